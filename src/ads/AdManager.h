@@ -1,0 +1,140 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Schema.h"
+#include "engine/core/Sequence.h"
+
+namespace engine {
+class GameObject;
+class Scene;
+class Texture;
+enum class LoadSceneMode;
+template <class T>
+class SchemaBuilder;
+namespace ui {
+class Text;
+class Image;
+}  // namespace ui
+}  // namespace engine
+
+// The persistent manager: start-up and scene loading, and the hub every page and action reports
+// to. It lives in the start-up scene and survives every scene load.
+class AdManager : public engine::Component {
+public:
+    enum class GameCategory { Driving, Simulation, Action, Racing, Casual, Tapping, Match3, Other };
+    enum class PageType { Menu, LvlSelection, Upgrade, InGame, LCPage, LFPage, Pause, Settings, Store, Loading };
+    enum class Actiontype {
+        Launch_Ad,
+        Menu_Play,
+        LvlSelection_Play,
+        Upgrade_Play,
+        Lvl_Win,
+        Lvl_Fail,
+        Pause_Home,
+        LC_Next,
+        Pause_Click
+    };
+    enum class Ad_Type { Admob, Mediation, EngineAds, FB };
+
+    static AdManager* instance;
+
+    // Start-up and loading.
+    engine::Ref<engine::GameObject> Loading;
+    GameCategory Game_Category = GameCategory::Casual;
+    engine::Ref<engine::ui::Text> LoadingTxt;
+    engine::Ref<engine::ui::Image> LoadingBar;
+    engine::Ref<engine::GameObject> ParticlesCamera;
+    engine::Ref<engine::GameObject> Upgrades_N_Camera;
+    std::string MenuAdUrl;
+    bool IsMenuLoaded = false;
+    bool IsFirstTime = false;
+    int IsDebugOn = 1;
+    int SessionCount = 0;
+
+    // Configuration and dispatch.
+    float menuAdDelay = 1.0f;
+    std::string AllCommonUrl;
+    std::vector<int> RatingPopInLevels;
+    std::vector<int> SharingPopInLevels;
+    std::vector<int> GiftPopInLevels;
+    float PopUpDelayTime = 1.0f;
+    int PageNavigateCount = 0;
+    int AdIndexAtRAdsList = 0;
+    int AdIndexAtVideoRAdsList = 0;
+    int AdIndexAtRBannerAdsList = 0;
+    int WelcomeGiftReward = 0;
+    int RewardToWatchAnotherVideo = 0;
+    std::array<int, 8> AdInPages{};
+    std::array<int, 10> BannerAdInPages{};
+    std::vector<Ad_Type> RotationAdsList{Ad_Type::Admob, Ad_Type::Mediation, Ad_Type::EngineAds};
+    std::vector<Ad_Type> RotationVideoAdsList{Ad_Type::Admob, Ad_Type::Mediation, Ad_Type::EngineAds};
+    std::vector<int> RotationBannerAdsList{1, 2, 3};
+    int AdDelay = 90;
+    std::vector<int> WatchToUnlockPopList_LC;
+    std::vector<int> WatchToUnlockPopList_LF;
+    int VideoRewardCoins = 0;
+    float LastAdShownTime = 0.0f;
+    std::shared_ptr<engine::Texture> MenuAdTexture;
+    std::shared_ptr<engine::Texture> ExitAdTexture;
+    std::string MenuAdImgLink, MenuAdLinkTo, ExitAdImgLink, ExitAdLinkTo;
+    std::vector<std::shared_ptr<engine::Texture>> MgImgList;
+    std::vector<std::string> MgImgLinkList;
+    std::vector<std::string> MgLinkToList;
+    std::vector<int> GiftBoxCoinsList;
+    int IsAdsOn = 0;
+    int IsMenuAdOn = 0;
+    bool Interstitial_Launch_Ad = false, Interstitial_Menu_Play = false, Interstitial_LvlSelection_Play = false,
+         Interstitial_Upgrade_Play = false, Interstitial_Lvl_Win = false, Interstitial_Lvl_Fail = false,
+         Interstitial_Pause_Home = false, Interstitial_Pause_Click = false;
+    bool BannerAd_Menu = false, BannerAd_LvlSelection = false, BannerAd_Upgrade = false, BannerAd_InGame = false,
+         BannerAd_LCPage = false, BannerAd_LFPage = false, BannerAd_Pause = false, BannerAd_Settings = false,
+         BannerAd_Store = false, BannerAd_Loading = false;
+    bool IsMenuAdShown = false;
+    bool IsForceHideBannerAd = false;
+    bool IsShowBannerAd = false;
+    int RotationAdCheckCount = 0;
+    int RotationVideoAdCheckCount = 0;
+
+    ~AdManager() override;
+
+    // Start-up.
+    void InitValues();
+    void SetInitialAdIndex();
+    void LoadFirstScene();
+    engine::Sequence OpenMenuScene(float waitTime, bool IsFromXml);
+    engine::Sequence LoadScene();
+    void OnSceneLoaded(engine::Scene& scene, engine::LoadSceneMode mode);
+    void EnableParticlesCamera();
+    void DisableParticlesCamera();
+
+    // Reports from pages and player actions.
+    void RunActions(PageType CurrentPage, int LvlNo, int score);
+    void RunActions(Actiontype CurrentAction, int LvlNo, int score);
+    void setNextVideoAdIndex();
+
+    // The address of the promotion document for a category, or null outside the table.
+    static const char* PromotionPath(GameCategory category);
+
+    static void describe(engine::SchemaBuilder<AdManager>& s);
+
+protected:
+    void onCreate() override;
+    void onEnable() override;
+    void onStart() override;
+    void onDisable() override;
+
+private:
+    int sceneLoadedSubscription_ = 0;
+};
+
+std::span<const engine::EnumEntry<AdManager::GameCategory>> enumEntries(AdManager::GameCategory);
+std::span<const engine::EnumEntry<AdManager::Ad_Type>> enumEntries(AdManager::Ad_Type);
+std::string toString(AdManager::PageType page);
+std::string toString(AdManager::Actiontype action);

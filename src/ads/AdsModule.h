@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the advertising components known to scene files.
+void registerAdsComponents();

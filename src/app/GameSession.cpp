@@ -1,0 +1,73 @@
+#include "app/GameSession.h"
+
+#include <cstdlib>
+
+#include "ads/AdsModule.h"
+#include "boot/BootModule.h"
+#include "engine/ui/UiModule.h"
+#include "game/GameModule.h"
+#include "platform/app/DataDirectory.h"
+#include "platform/store/SqliteStore.h"
+#include "screens/ScreensModule.h"
+
+namespace app {
+
+void registerAllComponents() {
+    engine::ui::registerComponents();
+    registerBootComponents();
+    registerAdsComponents();
+    registerGameComponents();
+    registerScreenComponents();
+}
+
+std::vector<std::filesystem::path> buildList() { return {"scenes/Startup.json", "scenes/Game.json"}; }
+
+const std::map<std::string, std::string>& knownSettings() {
+    static const std::map<std::string, std::string> keys = {
+        {"promotion_endpoint", "storage endpoint that serves the promotion documents"},
+        {"common_config_url", "address of the common configuration document"},
+        {"store_web_host", "host of the store's web page for shared links"},
+        {"mediation_app_key", "application key of the ad mediation"},
+        {"app_id", "application identifier"},
+        {"reachability", "none, carrier or local: overrides the network state"},
+    };
+    return keys;
+}
+
+std::filesystem::path defaultAssetsDir() {
+    if (const char* dir = std::getenv("PINFLOW_ASSETS"); dir && *dir) return dir;
+    return PINFLOW_DEFAULT_ASSETS_DIR;
+}
+
+GameSession::GameSession(const CommandLine& cl) {
+    const std::filesystem::path dataDir = cl.dataDir.value_or(platform::defaultDataDirectory());
+    platform::prepareDataDirectory(dataDir);
+    settings_.loadFile(cl.settingsFile.value_or(dataDir / "settings.ini"), knownSettings());
+    for (const auto& [key, value] : cl.settings) {
+        if (!knownSettings().contains(key)) throw platform::SettingsError("unknown setting '" + key + "'");
+        settings_.set(key, value);
+    }
+
+    registerAllComponents();
+    // The scene files are checked with a throwaway store before the player's store is opened.
+    engine::Engine::Options options;
+    options.assetsDir = cl.assetsDir.value_or(defaultAssetsDir());
+    options.settings = &settings_;
+    {
+        platform::SqliteStore scratch(":memory:");
+        options.store = &scratch;
+        engine::Engine check(options);
+        check.scenes().setBuildList(buildList());
+        check.scenes().checkBuildList();
+    }
+    store_ = std::make_unique<platform::SqliteStore>(dataDir / "progress.db");
+    options.store = store_.get();
+    engine_ = std::make_unique<engine::Engine>(options);
+    engine_->scenes().setBuildList(buildList());
+}
+
+GameSession::~GameSession() = default;
+
+void GameSession::start() { engine_->scenes().loadSceneNow(0); }
+
+}  // namespace app

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "engine/core/Engine.h"
+#include "platform/settings/Settings.h"
+#include "platform/store/KeyValueStore.h"
+
+namespace app {
+
+// Everything one run of the game needs: settings, the progress store, the engine with every
+// component known, and the build list. Construction checks every scene file before anything
+// runs, so a broken file stops the program with the store untouched.
+class GameSession {
+public:
+    explicit GameSession(const CommandLine& commandLine);
+    ~GameSession();
+
+    engine::Engine& engine() { return *engine_; }
+    // Loads the start-up scene.
+    void start();
+
+private:
+    platform::Settings settings_;
+    std::unique_ptr<platform::KeyValueStore> store_;
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+// Makes every component class known to scene files (safe to call more than once).
+void registerAllComponents();
+// The scenes by build index, relative to the assets folder.
+std::vector<std::filesystem::path> buildList();
+// The settings a settings file may hold, with what each is for.
+const std::map<std::string, std::string>& knownSettings();
+std::filesystem::path defaultAssetsDir();
+
+}  // namespace app

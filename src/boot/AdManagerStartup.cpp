@@ -1,0 +1,126 @@
+// The manager's start-up: count the start, show the loading screen, wait, load the game scene.
+
+#include <charconv>
+
+#include "ads/AdManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "platform/log/Log.h"
+
+namespace {
+
+constexpr int kGameSceneIndex = 1;
+
+// A fraction the way the log has always shown it: "0", "0.45", "1".
+std::string formatFraction(float value) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::to_string(value);
+}
+
+void show(const engine::Ref<engine::GameObject>& object, bool visible) {
+    if (object) object->setActive(visible);
+}
+
+}  // namespace
+
+const char* AdManager::PromotionPath(GameCategory category) {
+    switch (category) {
+        case GameCategory::Driving: return "/PromotionXmls/Driving.xml";
+        case GameCategory::Simulation: return "/PromotionXmls/Simulation.xml";
+        case GameCategory::Action: return "/PromotionXmls/Action.xml";
+        case GameCategory::Racing: return "/PromotionXmls/Racing.xml";
+        case GameCategory::Casual: return "/PromotionXmls/Casual.xml";
+        case GameCategory::Tapping: return "/PromotionXmls/Tapping.xml";
+        case GameCategory::Match3: return "/PromotionXmls/Match3.xml";
+        case GameCategory::Other: return "/PromotionXmls/Other.xml";
+    }
+    return nullptr;
+}
+
+void AdManager::onCreate() {
+    platform::log::setEnabled(IsDebugOn == 1);
+    instance = this;
+    // The first interstitial of the run is never held back by the interval.
+    LastAdShownTime = -static_cast<float>(AdDelay);
+    if (const char* path = PromotionPath(Game_Category))
+        MenuAdUrl = engine::Engine::current().settings().get("promotion_endpoint") + path;
+    InitValues();
+}
+
+void AdManager::InitValues() {
+    IsMenuAdShown = false;
+    GiftPopInLevels.clear();
+    WatchToUnlockPopList_LC.clear();
+    WatchToUnlockPopList_LF.clear();
+    show(Upgrades_N_Camera, false);
+}
+
+void AdManager::onEnable() {
+    sceneLoadedSubscription_ = engine::Engine::current().scenes().subscribeSceneLoaded(
+        [this](engine::Scene& scene, engine::LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
+}
+
+void AdManager::onDisable() {
+    engine::Engine::current().scenes().unsubscribeSceneLoaded(sceneLoadedSubscription_);
+    sceneLoadedSubscription_ = 0;
+}
+
+void AdManager::onStart() {
+    platform::log::error("AdManager Start");
+    IsFirstTime = true;
+    show(Loading, true);
+    show(ParticlesCamera, false);
+    LoadFirstScene();
+    // No banner until the game scene has loaded.
+    IsForceHideBannerAd = true;
+    SessionCount = engine::prefs::getInt("SessionCount", 0);
+    engine::prefs::setInt("SessionCount", SessionCount + 1);
+    gameObject().setName("AdManager");
+    SetInitialAdIndex();
+}
+
+void AdManager::LoadFirstScene() {
+    platform::log::error("LoadFirstscene");
+    show(Loading, false);
+    if (IsMenuLoaded) return;
+    show(Loading, true);
+    startSequence(OpenMenuScene(MenuAdTexture ? 0.0f : 3.0f, false));
+}
+
+engine::Sequence AdManager::OpenMenuScene(float waitTime, bool /*IsFromXml*/) {
+    platform::log::error("openmenuscene");
+    co_await engine::WaitSeconds(waitTime);
+    // Several of these may wait at once; the first one here loads the game scene.
+    if (IsMenuLoaded) co_return;
+    cancelInvoke("OpenMenuScene");
+    startSequence(LoadScene());
+    IsMenuLoaded = true;
+}
+
+engine::Sequence AdManager::LoadScene() {
+    co_await engine::NextFrame();
+    auto load = engine::Engine::current().scenes().loadSceneAsync(kGameSceneIndex);
+    platform::log::info("Pro :" + formatFraction(load->progress()));
+    while (!load->isDone()) {
+        const float progress = load->progress();
+        if (LoadingTxt) LoadingTxt->text = "Loading " + std::to_string(static_cast<int>(progress * 100.0f)) + "%";
+        if (LoadingBar) LoadingBar->fillAmount = progress;
+        co_await engine::NextFrame();
+    }
+}
+
+void AdManager::OnSceneLoaded(engine::Scene& scene, engine::LoadSceneMode /*mode*/) {
+    if (scene.buildIndex() != kGameSceneIndex) return;
+    show(Loading, false);
+    IsForceHideBannerAd = false;
+    RunActions(Actiontype::Launch_Ad, 1, 0);
+}
+
+void AdManager::EnableParticlesCamera() { show(ParticlesCamera, true); }
+void AdManager::DisableParticlesCamera() { show(ParticlesCamera, false); }

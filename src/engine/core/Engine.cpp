@@ -1,0 +1,246 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneFile.h"
+#include "engine/core/Schema.h"
+#include "platform/log/Log.h"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(Options options)
+    : assetsDir_(std::move(options.assetsDir)),
+      store_(options.store),
+      settings_(options.settings),
+      scheduler_(clock_),
+      resources_(assetsDir_ / "resources"),
+      scenes_(*this) {
+    if (!store_) throw std::invalid_argument("the engine needs a key-value store");
+    previous_ = g_current;
+    g_current = this;
+    resources_.setPrefabLoader([this](const std::filesystem::path& file) {
+        auto roots = SceneFileBuilder::loadAll(file, assetsDir_, resources_, layers_);
+        if (roots.size() != 1) throw SceneFileError(file, "", "", "a template file holds exactly one object");
+        return std::move(roots.front());
+    });
+}
+
+Engine::~Engine() {
+    scenes_.unloadAll();
+    g_current = previous_;
+}
+
+Engine& Engine::current() {
+    if (!g_current) throw std::logic_error("no engine is running");
+    return *g_current;
+}
+
+bool Engine::exists() { return g_current != nullptr; }
+
+void Engine::frame(float deltaSeconds) {
+    clock_.beginFrame(deltaSeconds);
+    input_.beginFrame();
+    for (auto& s : systems_) s.system->beginFrame();
+    scheduler_.runDue();
+    updateComponents();
+
+    const float step = clock_.fixedDeltaTime();
+    fixedAccumulator_ += clock_.deltaTime();
+    // A small tolerance so that a frame of exactly one step always runs one step.
+    for (int steps = 0; fixedAccumulator_ >= step * 0.999f && steps < 8; ++steps) {
+        fixedAccumulator_ -= step;
+        for (auto& s : systems_) s.system->fixedUpdate(step);
+    }
+    if (fixedAccumulator_ > step) fixedAccumulator_ = 0.0f;  // too far behind: drop the backlog
+
+    for (auto& s : systems_) s.system->lateUpdate(clock_.deltaTime());
+    for (auto& s : systems_) s.system->render();
+    endOfFrame();
+}
+
+void Engine::runFrames(int count) {
+    for (int i = 0; i < count; ++i) frame(clock_.fixedDeltaTime());
+}
+
+void Engine::runSeconds(double seconds) {
+    const double end = clock_.time() + seconds - 1e-9;
+    while (clock_.time() < end) frame(clock_.fixedDeltaTime());
+}
+
+void Engine::runHook(Component& component, const char* hook, void (Component::*fn)()) {
+    try {
+        (component.*fn)();
+    } catch (const FatalError&) {
+        throw;
+    } catch (const std::exception& e) {
+        platform::log::error(std::string(hook) + " of " + component.typeName() + " on '" +
+                             component.gameObject().path() + "' failed: " + e.what());
+    }
+}
+
+void Engine::updateComponents() {
+    // Components made while this runs get their first-frame step in the same pass.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->live_ && !c->started_) {
+            c->started_ = true;
+            runHook(*c, "first frame", &Component::onStart);
+        }
+    }
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c && c->live_ && c->started_) runHook(*c, "frame step", &Component::onUpdate);
+    }
+}
+
+void Engine::registerComponent(Component& component) {
+    component.engineSlot_ = components_.size();
+    components_.push_back(&component);
+}
+
+void Engine::unregisterComponent(Component& component) {
+    if (component.engineSlot_ < components_.size() && components_[component.engineSlot_] == &component)
+        components_[component.engineSlot_] = nullptr;
+    component.engineSlot_ = SIZE_MAX;
+}
+
+void Engine::destroy(GameObject& object) {
+    if (object.destroyPending_) return;
+    object.destroyPending_ = true;
+    destroyQueue_.emplace_back(&object);
+}
+
+void Engine::destroy(Component& component) {
+    if (component.destroyPending_) return;
+    component.destroyPending_ = true;
+    destroyQueue_.emplace_back(&component);
+}
+
+void Engine::destroyNow(GameObject& object) {
+    Scene* scene = object.scene();
+    if (scene && scene->isLive() && object.activeInHierarchy()) object.deactivateHierarchy();
+    // Destroyed hooks run for every component that was created, children first.
+    std::vector<Component*> created;
+    object.getComponentsInChildren(created, true);
+    for (auto it = created.rbegin(); it != created.rend(); ++it)
+        if ((*it)->created_) runHook(**it, "destroyed", &Component::onDestroy);
+    std::unique_ptr<GameObject> owned = object.detach();
+    // `owned` goes out of scope here and frees the tree.
+}
+
+void Engine::endOfFrame() {
+    // Destruction may queue more destruction (a destroyed hook destroying another object).
+    while (!destroyQueue_.empty()) {
+        std::vector<Ref<Object>> queue;
+        queue.swap(destroyQueue_);
+        for (auto& ref : queue) {
+            Object* o = ref.get();
+            if (!o) continue;
+            if (auto* go = dynamic_cast<GameObject*>(o)) {
+                destroyNow(*go);
+            } else if (auto* c = dynamic_cast<Component*>(o)) {
+                if (c->live_) {
+                    c->live_ = false;
+                    runHook(*c, "disabled", &Component::onDisable);
+                }
+                if (c->created_) runHook(*c, "destroyed", &Component::onDestroy);
+                c->gameObject().removeComponent(*c);
+            }
+        }
+    }
+    scenes_.update();
+    // Drop the slots of components that have gone.
+    size_t out = 0;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        if (!components_[i]) continue;
+        components_[i]->engineSlot_ = out;
+        components_[out++] = components_[i];
+    }
+    components_.resize(out);
+}
+
+GameObject* Engine::find(std::string_view path) const {
+    if (Scene* s = scenes_.activeScene())
+        if (GameObject* o = s->find(path)) return o;
+    return const_cast<SceneManager&>(scenes_).persistentScene().find(path);
+}
+
+GameObject& Engine::createObject(std::string name, GameObject* parent) {
+    auto object = std::make_unique<GameObject>(std::move(name));
+    GameObject& ref = *object;
+    if (parent) {
+        parent->adoptBuiltChild(std::move(object));
+        ref.setSceneRecursive(parent->scene());
+    } else {
+        Scene* scene = scenes_.activeScene();
+        if (!scene) throw std::logic_error("no scene to create an object in");
+        scene->addRoot(std::move(object));
+    }
+    return ref;
+}
+
+std::unique_ptr<GameObject> Engine::cloneTree(const GameObject& original, CopyContext& map,
+                                              std::vector<std::pair<const Component*, Component*>>& pairs) {
+    auto copy = std::make_unique<GameObject>(original.name());
+    map.add(original, *copy);
+    copy->setTag(original.tag());
+    copy->setLayer(original.layer());
+    copy->setActive(original.activeSelf());
+    copy->transform().setLocalPosition(original.transform().localPosition());
+    copy->transform().setLocalRotation(original.transform().localRotation());
+    copy->transform().setLocalScale(original.transform().localScale());
+    for (const auto& c : original.components()) {
+        const ComponentType* type = c->componentType();
+        if (!type) continue;  // only described components can be copied
+        std::unique_ptr<Component> made = type->create();
+        made->setEnabled(c->enabled());
+        map.add(*c, *made);
+        pairs.emplace_back(c.get(), made.get());
+        copy->attach(std::move(made));
+    }
+    for (const auto& child : original.children()) copy->adoptBuiltChild(cloneTree(*child, map, pairs));
+    return copy;
+}
+
+GameObject& Engine::instantiate(const GameObject& original, GameObject* parent) {
+    return copyTree(original, parent, nullptr);
+}
+
+GameObject& Engine::instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
+                                GameObject* parent) {
+    const Pose pose{position, rotation};
+    return copyTree(original, parent, &pose);
+}
+
+GameObject& Engine::copyTree(const GameObject& original, GameObject* parent, const Pose* pose) {
+    CopyContext map;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    std::unique_ptr<GameObject> copy = cloneTree(original, map, pairs);
+    for (auto& [from, to] : pairs)
+        for (const FieldInfo& field : from->componentType()->fields) field.copy(*from, *to, map);
+    GameObject& ref = *copy;
+    Scene* scene = parent ? parent->scene() : scenes_.activeScene();
+    if (!scene) throw std::logic_error("no scene to copy an object into");
+    if (parent) {
+        parent->adoptBuiltChild(std::move(copy));
+        ref.setSceneRecursive(scene);
+    } else {
+        scene->addRoot(std::move(copy));
+    }
+    // Placed before its components wake, as if it had been made there.
+    if (pose) {
+        ref.transform().setPosition(pose->position);
+        ref.transform().setRotation(pose->rotation);
+    }
+    if (scene->isLive() && ref.activeInHierarchy()) ref.activateHierarchy();
+    return ref;
+}
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Input.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Screen.h"
+#include "engine/core/System.h"
+
+#include "platform/settings/Settings.h"
+
+namespace platform {
+class KeyValueStore;
+}
+
+namespace engine {
+
+class Component;
+class CopyContext;
+class GameObject;
+
+// One running game: clock, input, scenes, sequences, the systems, and the store the game's
+// progress goes to. Game code reaches the running engine through Engine::current().
+class Engine {
+public:
+    struct Options {
+        std::filesystem::path assetsDir;
+        platform::KeyValueStore* store = nullptr;
+        // Deployment values; none when not given.
+        const platform::Settings* settings = nullptr;
+    };
+
+    explicit Engine(Options options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static bool exists();
+
+    // One frame of `deltaSeconds` (the fixed step headless, the real time in a window).
+    void frame(float deltaSeconds);
+    // Headless helpers: frames at the fixed step.
+    void runFrames(int count);
+    void runSeconds(double seconds);
+
+    Clock& clock() { return clock_; }
+    Input& input() { return input_; }
+    Screen& screen() { return screen_; }
+    Layers& layers() { return layers_; }
+    Scheduler& scheduler() { return scheduler_; }
+    SceneManager& scenes() { return scenes_; }
+    Resources& resources() { return resources_; }
+    platform::KeyValueStore& store() { return *store_; }
+    const platform::Settings& settings() const { return settings_ ? *settings_ : noSettings_; }
+    const std::filesystem::path& assetsDir() const { return assetsDir_; }
+
+    template <class T>
+    T& addSystem(std::unique_ptr<T> system) {
+        T& ref = *system;
+        systems_.push_back({typeid(T), std::move(system)});
+        return ref;
+    }
+    template <class T>
+    T* system() const {
+        for (const auto& s : systems_)
+            if (s.type == typeid(T)) return static_cast<T*>(s.system.get());
+        return nullptr;
+    }
+
+    // Copies an object tree with its components and fields. References inside the tree point
+    // into the copy. The copy joins the parent's scene, or the active scene.
+    GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);
+    GameObject& instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
+                            GameObject* parent = nullptr);
+    // Makes a new empty object in the active scene.
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    // Destruction happens at the end of the frame.
+    void destroy(GameObject& object);
+    void destroy(Component& component);
+    // Finds an object by path in the active scene, then in the persistent one.
+    GameObject* find(std::string_view path) const;
+
+private:
+    friend class Component;
+    friend class GameObject;
+    friend class SceneManager;
+
+    struct Pose {
+        glm::vec3 position;
+        glm::quat rotation;
+    };
+    GameObject& copyTree(const GameObject& original, GameObject* parent, const Pose* pose);
+    static std::unique_ptr<GameObject> cloneTree(const GameObject& original, CopyContext& map,
+                                                 std::vector<std::pair<const Component*, Component*>>& pairs);
+
+    struct SystemEntry {
+        std::type_index type;
+        std::unique_ptr<System> system;
+    };
+
+    // Lifecycle plumbing used by objects and components.
+    void registerComponent(Component& component);
+    void unregisterComponent(Component& component);
+    void destroyNow(GameObject& object);
+    void runHook(Component& component, const char* hook, void (Component::*fn)());
+    void updateComponents();
+    void endOfFrame();
+
+    std::filesystem::path assetsDir_;
+    platform::KeyValueStore* store_;
+    const platform::Settings* settings_;
+    platform::Settings noSettings_;
+    Clock clock_;
+    Input input_;
+    Screen screen_;
+    Layers layers_;
+    Scheduler scheduler_;
+    Resources resources_;
+    std::vector<SystemEntry> systems_;
+    std::vector<Component*> components_;
+    std::vector<Ref<Object>> destroyQueue_;
+    float fixedAccumulator_ = 0.0f;
+    Engine* previous_ = nullptr;
+    // Last so that scenes go first when the engine shuts down.
+    SceneManager scenes_;
+};
+
+}  // namespace engine

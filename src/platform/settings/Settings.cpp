@@ -1,0 +1,62 @@
+#include "platform/settings/Settings.h"
+
+#include <charconv>
+#include <fstream>
+
+namespace platform {
+namespace {
+
+std::string_view trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+void Settings::loadFile(const std::filesystem::path& file,
+                        const std::map<std::string, std::string>& knownKeys) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;
+    std::ifstream in(file);
+    if (!in) throw SettingsError("cannot read the settings file '" + file.string() + "'");
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        std::string_view text = line;
+        if (auto hash = text.find('#'); hash != std::string_view::npos) text = text.substr(0, hash);
+        text = trim(text);
+        if (text.empty()) continue;
+        const auto equals = text.find('=');
+        const std::string where = file.string() + ":" + std::to_string(number);
+        if (equals == std::string_view::npos)
+            throw SettingsError(where + ": expected 'key = value', found '" + std::string(text) + "'");
+        std::string key(trim(text.substr(0, equals)));
+        if (!knownKeys.contains(key))
+            throw SettingsError(where + ": unknown setting '" + key + "'");
+        values_[key] = std::string(trim(text.substr(equals + 1)));
+    }
+}
+
+void Settings::set(std::string key, std::string value) { values_[std::move(key)] = std::move(value); }
+
+bool Settings::has(std::string_view key) const { return values_.contains(key); }
+
+std::string Settings::get(std::string_view key, std::string_view fallback) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? std::string(fallback) : it->second;
+}
+
+int Settings::getInt(std::string_view key, int fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    int value = 0;
+    const std::string& text = it->second;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        throw SettingsError("setting '" + std::string(key) + "' must be a whole number, not '" +
+                            text + "'");
+    return value;
+}
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class GameObject;
+template <class T>
+class SchemaBuilder;
+namespace ui {
+class Text;
+}
+}  // namespace engine
+
+// The title page: coin balance and tap to continue. Opens on the first entry of a run.
+class MenuPageHandler : public engine::Component {
+public:
+    static MenuPageHandler* _Instance;
+
+    engine::Ref<engine::GameObject> MenuObj;
+    engine::Ref<engine::ui::Text> CoinsTxt;
+
+    ~MenuPageHandler() override;
+    void Open();
+    void BackToMenuPage();
+    void Close();
+    void TapToContinueClick();
+    void UpgradesBtnClick() {}
+    void StoreBtnClick() {}
+    static void describe(engine::SchemaBuilder<MenuPageHandler>& s);
+
+protected:
+    void onCreate() override;
+    void onStart() override;
+};

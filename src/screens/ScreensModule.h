@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the page components known to scene files.
+void registerScreenComponents();

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/settings/Settings.h"
+#include "platform/store/MemoryStore.h"
+
+namespace testing_support {
+
+// A folder under the system's temporary directory, removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    // Writes a file (creating folders) and returns its full path.
+    std::filesystem::path write(const std::filesystem::path& relative, std::string_view content) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// Collects log lines while it lives.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    const std::vector<std::string>& lines() const { return lines_; }
+    bool contains(std::string_view line) const;
+    size_t count(std::string_view line) const;
+
+private:
+    std::vector<std::string> lines_;
+    platform::log::Sink previous_;
+    bool wasEnabled_;
+};
+
+// The real engine, headless, on a store in memory, with every game component registered.
+// Scenes come from the shipped assets or from files a test writes into its own folder.
+class TestWorld {
+public:
+    // Uses the shipped assets folder.
+    TestWorld();
+    // Uses `assets` as the assets folder.
+    explicit TestWorld(std::filesystem::path assets);
+    ~TestWorld();
+
+    engine::Engine& engine() { return *engine_; }
+    platform::MemoryStore& store() { return store_; }
+    platform::Settings& settings() { return settings_; }
+
+    void frames(int count) { engine_->runFrames(count); }
+    void seconds(double s) { engine_->runSeconds(s); }
+    // Loads a scene file (relative to the assets folder) as the only scene of the build list.
+    void loadScene(const std::filesystem::path& file);
+
+private:
+    platform::MemoryStore store_;
+    platform::Settings settings_;
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+std::filesystem::path shippedAssets();
+
+}  // namespace testing_support
