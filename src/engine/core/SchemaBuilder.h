@@ -235,7 +235,7 @@ void Codec<std::array<T, N>>::copy(const std::array<T, N>& src, std::array<T, N>
 }
 
 template <class A>
-A argumentAs(const MethodArgument& argument) {
+std::remove_cvref_t<A> argumentAs(const MethodArgument& argument) {
     using Plain = std::remove_cvref_t<A>;
     if (const auto* value = std::get_if<Plain>(&argument)) return *value;
     if constexpr (std::is_same_v<Plain, float>)

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/System.h"
+
+namespace engine {
+
+class GameObject;
+class Collider2D;
+class Rigidbody2D;
+
+struct Collision2D {
+    GameObject* other = nullptr;
+    Collider2D* otherCollider = nullptr;
+    Rigidbody2D* otherRigidbody = nullptr;
+    glm::vec2 point{0.0f};
+};
+
+struct RaycastHit2D {
+    Collider2D* collider = nullptr;
+    // The object of the body that owns the collider, or the collider's own object.
+    GameObject* object = nullptr;
+    glm::vec2 point{0.0f};
+};
+
+class Rigidbody2D : public Component {
+public:
+    float mass = 1.0f;
+    float gravityScale = 1.0f;
+    float linearDrag = 0.0f;
+    bool isKinematic = false;
+    bool freezeRotation = false;
+
+    glm::vec2 velocity() const;
+    void setVelocity(const glm::vec2& v);
+    void addForce(const glm::vec2& force);
+    // Takes effect at once on a live body.
+    void setGravityScale(float scale);
+
+    ~Rigidbody2D() override;
+    void onEnable() override;
+    void onDisable() override;
+
+    struct Native;
+    Native* native() const { return native_; }
+    void setNative(Native* n) { native_ = n; }
+
+private:
+    Native* native_ = nullptr;
+};
+
+class Collider2D : public Component {
+public:
+    bool isTrigger = false;
+    glm::vec2 offset{0.0f};
+    float friction = 0.4f;
+    float restitution = 0.0f;
+
+    ~Collider2D() override;
+    void onEnable() override;
+    void onDisable() override;
+
+    struct Native;
+    Native* native() const { return native_; }
+    void setNative(Native* n) { native_ = n; }
+
+private:
+    Native* native_ = nullptr;
+};
+
+class CircleCollider2D : public Collider2D {
+public:
+    float radius = 0.5f;
+};
+
+class BoxCollider2D : public Collider2D {
+public:
+    glm::vec2 size{1.0f};
+};
+
+// The 2D physics world in the x-y plane, stepped at the fixed step. Layers come from the
+// engine's named layers; two layers collide unless the matrix says otherwise.
+class Physics2D : public System {
+public:
+    explicit Physics2D(glm::vec2 gravity = {0.0f, -9.81f});
+    ~Physics2D() override;
+
+    static Physics2D& get();
+
+    // The collider at a world point (a ray of zero length), if any.
+    std::optional<RaycastHit2D> overlapPoint(glm::vec2 point) const;
+    void setLayerCollision(int layerA, int layerB, bool collide);
+    bool layersCollide(int layerA, int layerB) const;
+
+    void fixedUpdate(float step) override;
+
+    struct World;
+    World& world() { return *world_; }
+
+private:
+    std::unique_ptr<World> world_;
+};
+
+}  // namespace engine

@@ -1,0 +1,165 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/System.h"
+
+namespace engine {
+
+class GameObject;
+class Collider;
+class Rigidbody;
+
+struct Ray {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
+};
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    // The object of the rigid body that owns the collider, or the collider's own object when
+    // it has none.
+    GameObject* object = nullptr;
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
+    float distance = 0.0f;
+};
+
+// A new contact between two solid colliders, told to the components of both objects.
+struct Collision {
+    GameObject* other = nullptr;
+    Collider* otherCollider = nullptr;
+    Rigidbody* otherRigidbody = nullptr;
+    glm::vec3 point{0.0f};
+    glm::vec3 relativeVelocity{0.0f};
+};
+
+// A body the 3D physics moves (dynamic) or that follows its transform (kinematic). The colliders
+// on its object and on children without a body of their own make up its shape.
+class Rigidbody : public Component {
+public:
+    float mass = 1.0f;
+    float drag = 0.0f;         // linear damping
+    float angularDrag = 0.05f;
+    bool useGravity = true;
+    bool isKinematic = false;
+    // Moves in x and y only and turns about z only: bodies of the play plane, such as drops.
+    bool lockToPlane = false;
+    bool freezeRotation = false;
+    // Swept collision for fast small bodies.
+    bool continuous = false;
+
+    glm::vec3 velocity() const;
+    void setVelocity(const glm::vec3& v);
+    glm::vec3 angularVelocity() const;
+    void setAngularVelocity(const glm::vec3& v);
+    void addForce(const glm::vec3& force);
+    bool isSleeping() const;
+    void wakeUp();
+
+    ~Rigidbody() override;
+    void onEnable() override;
+    void onDisable() override;
+
+    // Owned by the physics world while the body is live.
+    struct Native;
+    Native* native() const { return native_; }
+    void setNative(Native* n) { native_ = n; }
+
+private:
+    Native* native_ = nullptr;
+    glm::vec3 pendingVelocity_{0.0f};
+    bool hasPendingVelocity_ = false;
+    friend class Physics3D;
+};
+
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    glm::vec3 center{0.0f};
+    float friction = 0.5f;
+    float restitution = 0.0f;
+
+    Rigidbody* attachedRigidbody() const;
+
+    ~Collider() override;
+    void onEnable() override;
+    void onDisable() override;
+
+    struct Native;
+    Native* native() const { return native_; }
+    void setNative(Native* n) { native_ = n; }
+
+private:
+    Native* native_ = nullptr;
+};
+
+class BoxCollider : public Collider {
+public:
+    glm::vec3 size{1.0f};
+};
+
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+};
+
+// Axis 0 = x, 1 = y, 2 = z.
+class CapsuleCollider : public Collider {
+public:
+    float radius = 0.5f;
+    float height = 2.0f;
+    int direction = 1;
+};
+
+class CylinderCollider : public Collider {
+public:
+    float radius = 0.5f;
+    float height = 2.0f;
+    int direction = 1;
+};
+
+// The 3D physics world, one per engine, stepped at the fixed step. Trigger entries and new
+// contacts are told after each step, once per new overlap or contact, to both objects.
+class Physics3D : public System {
+public:
+    struct Settings {
+        glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+        int solverIterations = 30;
+        // Bodies resting under these speeds for a while go to sleep.
+        float sleepLinear = 0.05f;
+        float sleepAngular = 0.1f;
+        // Bodies that fall below this height are destroyed: they can no longer matter.
+        float killHeight = -50.0f;
+    };
+
+    explicit Physics3D(Settings settings);
+    Physics3D() : Physics3D(Settings{}) {}
+    ~Physics3D() override;
+
+    // The running engine's 3D physics.
+    static Physics3D& get();
+
+    std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance) const;
+    std::vector<RaycastHit> raycastAll(const Ray& ray, float maxDistance) const;
+
+    void fixedUpdate(float step) override;
+    const Settings& settings() const { return settings_; }
+    // Wall-clock cost of the last step inside the physics library alone, for benchmarks.
+    double lastLibraryStepSeconds() const;
+    size_t bodyCount() const;
+
+    struct World;
+    World& world() { return *world_; }
+
+private:
+    Settings settings_;
+    std::unique_ptr<World> world_;
+};
+
+}  // namespace engine
