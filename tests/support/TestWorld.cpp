@@ -52,11 +52,12 @@ std::filesystem::path shippedAssets() { return app::defaultAssetsDir(); }
 
 TestWorld::TestWorld() : TestWorld(shippedAssets()) {}
 
-TestWorld::TestWorld(std::filesystem::path assets) {
+TestWorld::TestWorld(std::filesystem::path assets, platform::KeyValueStore* store)
+    : activeStore_(store ? store : &store_) {
     app::registerAllComponents();
     engine::Engine::Options options;
     options.assetsDir = std::move(assets);
-    options.store = &store_;
+    options.store = activeStore_;
     options.settings = &settings_;
     engine_ = std::make_unique<engine::Engine>(options);
     engine_->scenes().setBuildList(app::buildList());

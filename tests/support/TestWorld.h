@@ -49,12 +49,13 @@ class TestWorld {
 public:
     // Uses the shipped assets folder.
     TestWorld();
-    // Uses `assets` as the assets folder.
-    explicit TestWorld(std::filesystem::path assets);
+    // Uses `assets` as the assets folder, and `store` (kept by the caller) when given, so that
+    // two runs can share one store.
+    explicit TestWorld(std::filesystem::path assets, platform::KeyValueStore* store = nullptr);
     ~TestWorld();
 
     engine::Engine& engine() { return *engine_; }
-    platform::MemoryStore& store() { return store_; }
+    platform::KeyValueStore& store() { return *activeStore_; }
     platform::Settings& settings() { return settings_; }
 
     void frames(int count) { engine_->runFrames(count); }
@@ -64,6 +65,7 @@ public:
 
 private:
     platform::MemoryStore store_;
+    platform::KeyValueStore* activeStore_;
     platform::Settings settings_;
     std::unique_ptr<engine::Engine> engine_;
 };

@@ -1,0 +1,103 @@
+#include <fstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/settings/Settings.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/store/SqliteStore.h"
+#include "support/TestWorld.h"
+
+using testing::HasSubstr;
+
+namespace {
+
+std::string readAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The same rules for both stores.
+template <class Store>
+void checkTypedReads(Store& store) {
+    EXPECT_EQ(store.getInt("missing", 7), 7);
+    EXPECT_EQ(store.getString("missing", "dflt"), "dflt");
+    store.setInt("n", -42);
+    store.setString("s", "text with 'quotes'; DROP TABLE prefs;");
+    EXPECT_EQ(store.getInt("n", 0), -42);
+    EXPECT_EQ(store.getString("s", ""), "text with 'quotes'; DROP TABLE prefs;");
+    // A read of the other type gives the default, not a conversion.
+    EXPECT_EQ(store.getString("n", "dflt"), "dflt");
+    EXPECT_EQ(store.getInt("s", 5), 5);
+    store.setString("n", "now a string");
+    EXPECT_EQ(store.getInt("n", 3), 3);
+    EXPECT_TRUE(store.hasKey("n"));
+    store.deleteKey("n");
+    EXPECT_FALSE(store.hasKey("n"));
+}
+
+TEST(StoreTest, ReadsReturnTheDefaultForMissingKeysAndForTheOtherType) {
+    platform::MemoryStore memory;
+    checkTypedReads(memory);
+    platform::SqliteStore sqlite(":memory:");
+    checkTypedReads(sqlite);
+}
+
+TEST(StoreTest, EveryWriteIsThereAfterTheFileIsReopened) {
+    testing_support::TempDir dir;
+    const auto file = dir.path() / "progress.db";
+    {
+        platform::SqliteStore store(file);
+        store.setInt("STORECOINS", 150);
+        store.setInt("UnlockedLevel", 4);
+        store.setString("IsRated", "true");
+        store.setInt("STORECOINS", 175);
+    }
+    platform::SqliteStore again(file);
+    EXPECT_EQ(again.getInt("STORECOINS", 0), 175);
+    EXPECT_EQ(again.getInt("UnlockedLevel", 1), 4);
+    EXPECT_EQ(again.getString("IsRated", "false"), "true");
+}
+
+TEST(StoreTest, AFileThatIsNotADatabaseIsReportedByNameAndLeftAlone) {
+    testing_support::TempDir dir;
+    const std::string text = "these are somebody's notes, not a database\n";
+    const auto file = dir.write("progress.db", text);
+    try {
+        platform::SqliteStore store(file);
+        FAIL() << "opened a text file as a store";
+    } catch (const platform::StoreError& e) {
+        EXPECT_THAT(e.what(), HasSubstr(file.string()));
+        EXPECT_THAT(e.what(), HasSubstr("not a database"));
+    }
+    EXPECT_EQ(readAll(file), text);
+}
+
+TEST(SettingsTest, ReadsKeyValueLinesAndRejectsUnknownKeysAndBadLines) {
+    testing_support::TempDir dir;
+    const std::map<std::string, std::string> known = {{"promotion_endpoint", ""}, {"retries", ""}};
+    platform::Settings settings;
+    settings.loadFile(dir.write("ok.ini", "# deployment\npromotion_endpoint = https://cdn.example.test \nretries=3\n"), known);
+    EXPECT_EQ(settings.get("promotion_endpoint"), "https://cdn.example.test");
+    EXPECT_EQ(settings.getInt("retries", 0), 3);
+    settings.set("retries", "three");
+    EXPECT_THROW(settings.getInt("retries", 0), platform::SettingsError);
+    settings.loadFile(dir.path() / "absent.ini", known);  // no file: nothing changes
+
+    struct Case {
+        const char* content;
+        const char* message;
+    };
+    for (const Case& c : {Case{"promotoin_endpoint = x\n", "bad.ini:1: unknown setting 'promotoin_endpoint'"},
+                          Case{"\n\nretries\n", "bad.ini:3: expected 'key = value'"}}) {
+        platform::Settings s;
+        try {
+            s.loadFile(dir.write("bad.ini", c.content), known);
+            ADD_FAILURE() << "accepted " << c.content;
+        } catch (const platform::SettingsError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.message));
+        }
+    }
+}
+
+}  // namespace
