@@ -45,7 +45,11 @@ std::unique_ptr<SceneFileBuilder> SceneManager::makeBuilder(int buildIndex) cons
 }
 
 void SceneManager::checkBuildList() {
-    for (size_t i = 0; i < buildList_.size(); ++i) makeBuilder(static_cast<int>(i))->finish();
+    for (size_t i = 0; i < buildList_.size(); ++i) {
+        auto builder = makeBuilder(static_cast<int>(i));
+        builder->parse();
+        builder->finish();
+    }
 }
 
 void SceneManager::loadSceneNow(int buildIndex) {
