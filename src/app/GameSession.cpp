@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "ads/AdsModule.h"
+#include "audio/AudioModule.h"
+#include "engine/render/RenderModule.h"
 #include "boot/BootModule.h"
 #include "engine/ui/UiModule.h"
 #include "game/GameModule.h"
@@ -14,6 +16,8 @@ namespace app {
 
 void registerAllComponents() {
     engine::ui::registerComponents();
+    engine::registerRenderComponents();
+    registerGameAudioComponents();
     registerBootComponents();
     registerAdsComponents();
     registerGameComponents();

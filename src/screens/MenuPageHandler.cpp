@@ -4,7 +4,7 @@
 #include "boot/StaticVariables.h"
 #include "engine/core/SchemaBuilder.h"
 #include "engine/ui/Text.h"
-#include "game/GameManager.h"
+#include "game/level/GameManager.h"
 
 MenuPageHandler* MenuPageHandler::_Instance = nullptr;
 

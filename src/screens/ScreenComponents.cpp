@@ -1,5 +1,11 @@
 #include "engine/core/SchemaBuilder.h"
+#include "screens/LevelCompleteHandler.h"
+#include "screens/LevelFailHandler.h"
 #include "screens/MenuPageHandler.h"
 #include "screens/ScreensModule.h"
 
-void registerScreenComponents() { engine::registerComponent<MenuPageHandler>("MenuPageHandler"); }
+void registerScreenComponents() {
+    engine::registerComponent<MenuPageHandler>("MenuPageHandler");
+    engine::registerComponent<LevelCompleteHandler>("LevelCompleteHandler");
+    engine::registerComponent<LevelFailHandler>("LevelFailHandler");
+}

@@ -7,7 +7,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/GameManager.h"
+#include "game/level/GameManager.h"
 #include "screens/MenuPageHandler.h"
 #include "support/TestWorld.h"
 

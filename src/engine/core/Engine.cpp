@@ -117,6 +117,10 @@ void Engine::destroy(GameObject& object) {
     destroyQueue_.emplace_back(&object);
 }
 
+void Engine::destroy(GameObject& object, float delaySeconds) {
+    timedDestroys_.push_back({Ref<GameObject>(&object), clock_.time() + delaySeconds});
+}
+
 void Engine::destroy(Component& component) {
     if (component.destroyPending_) return;
     component.destroyPending_ = true;
@@ -136,6 +140,12 @@ void Engine::destroyNow(GameObject& object) {
 }
 
 void Engine::endOfFrame() {
+    std::erase_if(timedDestroys_, [this](const TimedDestroy& d) {
+        if (!d.object) return true;
+        if (clock_.time() < d.due) return false;
+        destroy(*d.object);
+        return true;
+    });
     // Destruction may queue more destruction (a destroyed hook destroying another object).
     while (!destroyQueue_.empty()) {
         std::vector<Ref<Object>> queue;

@@ -85,8 +85,9 @@ public:
                             GameObject* parent = nullptr);
     // Makes a new empty object in the active scene.
     GameObject& createObject(std::string name, GameObject* parent = nullptr);
-    // Destruction happens at the end of the frame.
+    // Destruction happens at the end of the frame (of the frame `delaySeconds` later).
     void destroy(GameObject& object);
+    void destroy(GameObject& object, float delaySeconds);
     void destroy(Component& component);
     // Finds an object by path in the active scene, then in the persistent one.
     GameObject* find(std::string_view path) const;
@@ -130,6 +131,11 @@ private:
     std::vector<SystemEntry> systems_;
     std::vector<Component*> components_;
     std::vector<Ref<Object>> destroyQueue_;
+    struct TimedDestroy {
+        Ref<GameObject> object;
+        double due;
+    };
+    std::vector<TimedDestroy> timedDestroys_;
     float fixedAccumulator_ = 0.0f;
     Engine* previous_ = nullptr;
     // Last so that scenes go first when the engine shuts down.

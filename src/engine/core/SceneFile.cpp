@@ -200,6 +200,7 @@ void SceneFileBuilder::addComponents(GameObject& object, const json& list, const
         std::unique_ptr<Component> component = type->create();
         Component& c = *component;
         object.attach(std::move(component));
+        if (type->validate) validations_.push_back({&c, type, file, work.displayPath});
         for (auto it = entry.begin(); it != entry.end(); ++it) {
             if (it.key() == "type") continue;
             const std::string fieldLabel = typeName + "." + it.key();
@@ -293,6 +294,14 @@ std::vector<std::unique_ptr<GameObject>> SceneFileBuilder::finish() {
         }
     }
     pending_.clear();
+    for (const Validation& v : validations_) {
+        try {
+            v.type->validate(*v.component);
+        } catch (const FieldError& e) {
+            throw SceneFileError(v.file, v.objectPath, "", v.type->name + ": " + e.what());
+        }
+    }
+    validations_.clear();
     return std::move(roots_);
 }
 

@@ -77,6 +77,13 @@ private:
     std::vector<std::unique_ptr<FileScope>> scopes_;
     std::vector<Work> work_;
     std::vector<Pending> pending_;
+    struct Validation {
+        const Component* component;
+        const ComponentType* type;
+        std::filesystem::path file;
+        std::string objectPath;
+    };
+    std::vector<Validation> validations_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     size_t total_ = 0;
     size_t built_ = 0;

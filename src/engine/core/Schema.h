@@ -75,6 +75,8 @@ struct ComponentType {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    // Checks a loaded component as a whole (lists of matching lengths, say); throws FieldError.
+    std::function<void(const Component&)> validate;
 
     const FieldInfo* field(std::string_view fieldName) const;
     const MethodInfo* method(std::string_view methodName) const;

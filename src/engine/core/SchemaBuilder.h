@@ -286,6 +286,12 @@ public:
         return *this;
     }
 
+    // A check of the whole component once its file is loaded and its references resolved.
+    SchemaBuilder& validate(std::function<void(const T&)> check) {
+        type_.validate = [check](const Component& c) { check(static_cast<const T&>(c)); };
+        return *this;
+    }
+
 private:
     ComponentType& type_;
 };

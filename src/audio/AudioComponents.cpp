@@ -1,0 +1,5 @@
+#include "audio/AudioClipManager.h"
+#include "audio/AudioModule.h"
+#include "engine/core/SchemaBuilder.h"
+
+void registerGameAudioComponents() { engine::registerComponent<AudioClipManager>("AudioClipManager"); }

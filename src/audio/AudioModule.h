@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the game's sound components known to scene files.
+void registerGameAudioComponents();

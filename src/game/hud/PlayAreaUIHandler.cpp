@@ -1,0 +1,47 @@
+#include "game/hud/PlayAreaUIHandler.h"
+
+#include "audio/AudioClipManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SchemaBuilder.h"
+#include "engine/ui/Text.h"
+
+PlayAreaUIHandler* PlayAreaUIHandler::_Instance = nullptr;
+
+namespace {
+void hide(const engine::Ref<engine::GameObject>& object) {
+    if (object) object->setActive(false);
+}
+}  // namespace
+
+PlayAreaUIHandler::~PlayAreaUIHandler() {
+    if (_Instance == this) _Instance = nullptr;
+}
+
+void PlayAreaUIHandler::describe(engine::SchemaBuilder<PlayAreaUIHandler>& s) {
+    s.field("T_LvlNo", &PlayAreaUIHandler::T_LvlNo)
+        .field("G_HelpMain", &PlayAreaUIHandler::G_HelpMain)
+        .field("G_Help1", &PlayAreaUIHandler::G_Help1)
+        .field("G_Help2", &PlayAreaUIHandler::G_Help2)
+        .method("RetryClick", &PlayAreaUIHandler::RetryClick)
+        .method("HideHelp", &PlayAreaUIHandler::HideHelp);
+}
+
+void PlayAreaUIHandler::onCreate() {
+    _Instance = this;
+    HideHelp();
+}
+
+void PlayAreaUIHandler::HideHelp() {
+    hide(G_HelpMain);
+    hide(G_Help1);
+    hide(G_Help2);
+    b_IsHelpActive = false;
+}
+
+void PlayAreaUIHandler::RetryClick() {
+    AudioClipManager::Play(AudioClipManager::MenuSounds::Button);
+    engine::SceneManager& scenes = engine::Engine::current().scenes();
+    if (const engine::Scene* scene = scenes.activeScene()) scenes.loadScene(scene->name());
+}

@@ -1,0 +1,73 @@
+#include "game/liquid/WaterCreator.h"
+
+#include "boot/LoadingHandler.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SchemaBuilder.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics3D.h"
+#include "platform/log/Log.h"
+
+namespace {
+constexpr float kPipeInterval = 0.05f;  // at most 20 drops a second
+constexpr float kPipeDropLife = 5.0f;
+}  // namespace
+
+void WaterCreator::describe(engine::SchemaBuilder<WaterCreator>& s) {
+    s.field("waterParticle", &WaterCreator::waterParticle)
+        .field("waterContainer", &WaterCreator::waterContainer)
+        .field("rows", &WaterCreator::rows)
+        .field("columns", &WaterCreator::columns)
+        .field("velocityFactor", &WaterCreator::velocityFactor)
+        .field("isPipe", &WaterCreator::isPipe)
+        .validate([](const WaterCreator& w) {
+            if (!w.waterParticle) throw engine::FieldError("waterParticle: a liquid needs a drop template");
+            if (w.isPipe && !w.waterContainer)
+                throw engine::FieldError("waterContainer: a pipe needs an object to hold its drops");
+            if (w.rows < 0 || w.columns < 0) throw engine::FieldError("rows and columns cannot be negative");
+        });
+}
+
+void WaterCreator::onStart() { startSequence(startBatch()); }
+
+engine::Sequence WaterCreator::startBatch() {
+    co_await engine::WaitSeconds(0);
+    WaterDropsList.clear();
+    // Four sequences side by side, so a big batch grows by up to four drops a frame.
+    const int quarter = rows / 4;
+    startSequence(createWater(quarter));
+    startSequence(createWater(quarter));
+    startSequence(createWater(quarter));
+    startSequence(createWater(rows - 3 * quarter));
+}
+
+engine::Sequence WaterCreator::createWater(int count) {
+    for (int made = 0; made < count; ++made) {
+        co_await engine::WaitSeconds(0.005);
+        if (!waterParticle) break;
+        // At the spawner's origin: every drop of the batch starts at the same point and the
+        // physics pushes them apart.
+        engine::GameObject& drop = engine::Engine::current().instantiate(
+            *waterParticle, transform().position(), waterParticle->transform().localRotation(), &gameObject());
+        WaterDropsList.emplace_back(&drop);
+    }
+    if (LoadingHandler::_Instance) LoadingHandler::_Instance->Close();
+}
+
+void WaterCreator::onUpdate() {
+    if (!isPipe || !waterParticle || !waterContainer) return;
+    interval += engine::time::deltaTime();
+    if (interval < kPipeInterval) return;
+    engine::Engine& engine = engine::Engine::current();
+    engine::GameObject& drop = engine.instantiate(*waterParticle, transform().position(),
+                                                  waterParticle->transform().localRotation(), waterContainer.get());
+    if (auto* body = drop.getComponent<engine::Rigidbody>())
+        body->setVelocity(transform().transformDirection(glm::vec3(1, 0, 0)) * velocityFactor);
+    interval = 0.0f;
+    engine.destroy(drop, kPipeDropLife);
+    platform::log::error("created.. " + waterParticle->name());
+}
+
+void LiquidDropHandler::describe(engine::SchemaBuilder<LiquidDropHandler>& s) {
+    s.field("IsCollided", &LiquidDropHandler::IsCollided);
+}

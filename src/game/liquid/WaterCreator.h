@@ -1,0 +1,43 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Sequence.h"
+
+namespace engine {
+class GameObject;
+template <class T>
+class SchemaBuilder;
+}  // namespace engine
+
+// One body of liquid: a batch of drops piled at the spawner when the level shows it, and for a
+// pipe a steady stream shot along the spawner's right-hand axis.
+class WaterCreator : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> waterParticle;
+    engine::Ref<engine::GameObject> waterContainer;
+    int rows = 0;
+    int columns = 0;
+    std::vector<engine::Ref<engine::GameObject>> WaterDropsList;
+    float interval = 0.0f;
+    float velocityFactor = 3.0f;
+    bool isPipe = true;
+
+    engine::Sequence createWater(int count);
+    static void describe(engine::SchemaBuilder<WaterCreator>& s);
+
+    void onStart() override;
+    void onUpdate() override;
+
+private:
+    engine::Sequence startBatch();
+};
+
+// Marks a drop; a collector sets IsCollided once it has counted it.
+class LiquidDropHandler : public engine::Component {
+public:
+    bool IsCollided = false;
+    static void describe(engine::SchemaBuilder<LiquidDropHandler>& s);
+};

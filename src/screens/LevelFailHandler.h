@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class GameObject;
+template <class T>
+class SchemaBuilder;
+}  // namespace engine
+
+// The page after a lost level: Retry only.
+class LevelFailHandler : public engine::Component {
+public:
+    static LevelFailHandler* _Instance;
+
+    engine::Ref<engine::GameObject> LFObj;
+
+    ~LevelFailHandler() override;
+    void Open();
+    void Close();
+    void RetryClick();
+    static void describe(engine::SchemaBuilder<LevelFailHandler>& s);
+
+    void onCreate() override;
+};

@@ -1,0 +1,120 @@
+#include "ads/AdManager.h"
+#include "audio/AudioClipManager.h"
+#include "boot/StaticVariables.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SchemaBuilder.h"
+#include "engine/ui/Text.h"
+#include "game/level/GameManager.h"
+#include "screens/LevelCompleteHandler.h"
+#include "screens/LevelFailHandler.h"
+
+namespace {
+
+void show(const engine::Ref<engine::GameObject>& object, bool visible) {
+    if (object) object->setActive(visible);
+}
+
+void reloadCurrentScene() {
+    engine::SceneManager& scenes = engine::Engine::current().scenes();
+    if (const engine::Scene* scene = scenes.activeScene()) scenes.loadScene(scene->name());
+}
+
+}  // namespace
+
+LevelCompleteHandler* LevelCompleteHandler::_Instance = nullptr;
+LevelFailHandler* LevelFailHandler::_Instance = nullptr;
+
+LevelCompleteHandler::~LevelCompleteHandler() {
+    if (_Instance == this) _Instance = nullptr;
+}
+
+void LevelCompleteHandler::describe(engine::SchemaBuilder<LevelCompleteHandler>& s) {
+    s.field("LCObj", &LevelCompleteHandler::LCObj)
+        .field("PlayerParticles", &LevelCompleteHandler::PlayerParticles)
+        .field("CoinsTxt", &LevelCompleteHandler::CoinsTxt)
+        .field("TotalCoinsTxt", &LevelCompleteHandler::TotalCoinsTxt)
+        .field("FillStars", &LevelCompleteHandler::FillStars)
+        .method("Open", &LevelCompleteHandler::Open)
+        .method("Close", &LevelCompleteHandler::Close)
+        .method("RetryClick", &LevelCompleteHandler::RetryClick)
+        .method("NextClick", &LevelCompleteHandler::NextClick)
+        .method("MenuBtnClick", &LevelCompleteHandler::MenuBtnClick)
+        .method("WatchVideoBtnClick", &LevelCompleteHandler::WatchVideoBtnClick);
+}
+
+void LevelCompleteHandler::onCreate() {
+    _Instance = this;
+    show(LCObj, false);
+}
+
+void LevelCompleteHandler::Open() {
+    AudioClipManager::Play(2);
+    show(LCObj, true);
+    for (const auto& star : FillStars) show(star, false);
+    const int level = StaticVariables::_iSelectedLevel();
+    const std::vector<int>* rewards = GameManager::Instance ? &GameManager::Instance->LvlRewards : nullptr;
+    // The reward table is expected to cover every level; a level beyond it earns nothing.
+    const int reward = rewards && level >= 1 && level <= static_cast<int>(rewards->size())
+                           ? (*rewards)[static_cast<size_t>(level - 1)]
+                           : 0;
+    if (CoinsTxt) CoinsTxt->text = std::to_string(reward);
+    StaticVariables::StoreCoins(StaticVariables::StoreCoins() + reward);
+    if (TotalCoinsTxt) TotalCoinsTxt->text = std::to_string(StaticVariables::StoreCoins());
+    startSequence(ShowAnim());
+    if (AdManager::instance) AdManager::instance->RunActions(AdManager::PageType::LCPage, level, 0);
+}
+
+engine::Sequence LevelCompleteHandler::ShowAnim() {
+    co_await engine::WaitSeconds(0);
+    starCount = GameManager::Instance && GameManager::Instance->Percentage == 100 ? 3 : 2;
+    co_await engine::WaitSeconds(0.6);
+    for (int i = 0; i < starCount && i < static_cast<int>(FillStars.size()); ++i) {
+        show(FillStars[static_cast<size_t>(i)], true);
+        co_await engine::WaitSeconds(0.2);
+    }
+}
+
+void LevelCompleteHandler::Close() { show(LCObj, false); }
+
+void LevelCompleteHandler::RetryClick() { reloadCurrentScene(); }
+
+void LevelCompleteHandler::NextClick() {
+    StaticVariables::AdvanceLevel();
+    reloadCurrentScene();
+    if (AdManager::instance) AdManager::instance->RunActions(AdManager::Actiontype::LC_Next, 1, 0);
+}
+
+void LevelCompleteHandler::MenuBtnClick() {
+    if (AdManager::instance) AdManager::instance->IsFirstTime = true;
+    reloadCurrentScene();
+    if (AdManager::instance) AdManager::instance->RunActions(AdManager::Actiontype::Pause_Home, 1, 0);
+}
+
+LevelFailHandler::~LevelFailHandler() {
+    if (_Instance == this) _Instance = nullptr;
+}
+
+void LevelFailHandler::describe(engine::SchemaBuilder<LevelFailHandler>& s) {
+    s.field("LFObj", &LevelFailHandler::LFObj)
+        .method("Open", &LevelFailHandler::Open)
+        .method("Close", &LevelFailHandler::Close)
+        .method("RetryClick", &LevelFailHandler::RetryClick);
+}
+
+void LevelFailHandler::onCreate() {
+    _Instance = this;
+    show(LFObj, false);
+}
+
+void LevelFailHandler::Open() {
+    show(LFObj, true);
+    AudioClipManager::Play(3);
+    if (AdManager::instance)
+        AdManager::instance->RunActions(AdManager::PageType::LFPage, StaticVariables::_iSelectedLevel(), 0);
+}
+
+void LevelFailHandler::Close() { show(LFObj, false); }
+
+void LevelFailHandler::RetryClick() { reloadCurrentScene(); }
