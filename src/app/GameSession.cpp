@@ -1,8 +1,10 @@
 #include "app/GameSession.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "ads/AdsModule.h"
+#include "app/EngineSetup.h"
 #include "audio/AudioModule.h"
 #include "engine/render/RenderModule.h"
 #include "boot/BootModule.h"
@@ -43,6 +45,17 @@ std::filesystem::path defaultAssetsDir() {
     return PINFLOW_DEFAULT_ASSETS_DIR;
 }
 
+int shippedLevelCount() {
+    // Levels are assets/levels/level01.json, level02.json, ... with no gaps.
+    int count = 0;
+    char name[32];
+    for (;;) {
+        std::snprintf(name, sizeof name, "level%02d.json", count + 1);
+        if (!std::filesystem::exists(defaultAssetsDir() / "levels" / name)) return count;
+        ++count;
+    }
+}
+
 GameSession::GameSession(const CommandLine& cl) {
     const std::filesystem::path dataDir = cl.dataDir.value_or(platform::defaultDataDirectory());
     platform::prepareDataDirectory(dataDir);
@@ -61,12 +74,14 @@ GameSession::GameSession(const CommandLine& cl) {
         platform::SqliteStore scratch(":memory:");
         options.store = &scratch;
         engine::Engine check(options);
+        prepareEngine(check);
         check.scenes().setBuildList(buildList());
         check.scenes().checkBuildList();
     }
     store_ = std::make_unique<platform::SqliteStore>(dataDir / "progress.db");
     options.store = store_.get();
     engine_ = std::make_unique<engine::Engine>(options);
+    prepareEngine(*engine_);
     engine_->scenes().setBuildList(buildList());
 }
 

@@ -35,5 +35,7 @@ std::vector<std::filesystem::path> buildList();
 // The settings a settings file may hold, with what each is for.
 const std::map<std::string, std::string>& knownSettings();
 std::filesystem::path defaultAssetsDir();
+// The number of levels the game scene holds.
+int shippedLevelCount();
 
 }  // namespace app

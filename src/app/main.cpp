@@ -1,9 +1,11 @@
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
+#include "app/LevelChecker.h"
 #include "engine/core/Object.h"
 #include "platform/app/AppInfo.h"
 #include "platform/app/DataDirectory.h"
@@ -27,6 +29,8 @@ int runHeadless(app::GameSession& session, const app::CommandLine& cl) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
+        if (!args.empty() && args[0] == "levels")
+            return app::runLevelsCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout);
         const app::CommandLine cl = app::parseCommandLine(args);
         if (cl.help) {
             std::fputs(app::usageText(), stdout);

@@ -4,6 +4,7 @@
 #include "game/collect/CollectingHandler.h"
 #include "game/hud/PlayAreaUIHandler.h"
 #include "game/level/GameManager.h"
+#include "game/level/CheckerAction.h"
 #include "game/level/LevelInfo.h"
 #include "game/liquid/DynamicParticle.h"
 #include "game/liquid/WaterCreator.h"
@@ -22,6 +23,7 @@ void MainPinHandler::describe(engine::SchemaBuilder<MainPinHandler>& s) {
 void registerGameComponents() {
     engine::registerComponent<GameManager>("GameManager");
     engine::registerComponent<LevelInfo>("LevelInfo");
+    engine::registerComponent<CheckerAction>("CheckerAction");
     engine::registerComponent<MainPinHandler>("MainPinHandler");
     engine::registerComponent<PinPuller>("PinPuller");
     engine::registerComponent<PinPullerType2>("PinPullerType2");

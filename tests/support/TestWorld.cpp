@@ -4,6 +4,7 @@
 #include <fstream>
 #include <random>
 
+#include "app/EngineSetup.h"
 #include "app/GameSession.h"
 #include "engine/core/Prefs.h"
 
@@ -60,6 +61,7 @@ TestWorld::TestWorld(std::filesystem::path assets, platform::KeyValueStore* stor
     options.store = activeStore_;
     options.settings = &settings_;
     engine_ = std::make_unique<engine::Engine>(options);
+    app::prepareEngine(*engine_);
     engine_->scenes().setBuildList(app::buildList());
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace app {
+
+enum class Outcome { None, Win, Loss };
+
+struct OrderResult {
+    std::vector<std::string> actions;  // the action names in the order they were played
+    Outcome outcome = Outcome::None;
+    double secondsToOutcome = 0.0;     // game time from the level's start to the outcome
+    int percent = 0;                   // collected per cent when the run ended
+};
+
+struct LevelReport {
+    int level = 0;
+    std::vector<OrderResult> orders;
+    int bestPercent = 0;
+    bool passes = false;  // some order wins and, but on the tutorial, some order loses
+    std::string problem;  // why the level could not be checked, if it could not
+};
+
+// Plays a level headless through the real game scene in every order of its checker actions.
+LevelReport checkLevel(int level);
+
+// `pinflow levels check [N...]`: checks the given levels (all shipped levels when none are
+// named), prints a report and returns the exit status: 0 when every level passes.
+int runLevelsCommand(const std::vector<std::string>& args, std::ostream& out);
+
+}  // namespace app
