@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -23,6 +24,9 @@ class Text;
 class Image;
 }  // namespace ui
 }  // namespace engine
+
+// The result handler of a rewarded video: true when it was watched to its reward.
+using RewardVideoCallback = std::function<void(bool rewarded)>;
 
 // The persistent manager: start-up and scene loading, and the hub every page and action reports
 // to. It lives in the start-up scene and survives every scene load.
@@ -101,6 +105,9 @@ public:
     bool IsShowBannerAd = false;
     int RotationAdCheckCount = 0;
     int RotationVideoAdCheckCount = 0;
+    RewardVideoCallback RewardSuccessEvent;
+    // Seconds a rewarded video of the simulated ad network plays.
+    float SimulatedVideoSeconds = 3.0f;
 
     ~AdManager() override;
 
@@ -119,6 +126,11 @@ public:
     void RunActions(Actiontype CurrentAction, int LvlNo, int score);
     void setNextVideoAdIndex();
 
+    // Rewards and links.
+    void ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback);
+    void ShowToast(const std::string& msg);
+    void PrivayPolicyClick();
+
     // The address of the promotion document for a category, or null outside the table.
     static const char* PromotionPath(GameCategory category);
 
@@ -131,6 +143,7 @@ protected:
     void onDisable() override;
 
 private:
+    engine::Sequence playSimulatedRewardVideo();
     int sceneLoadedSubscription_ = 0;
 };
 

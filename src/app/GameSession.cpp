@@ -36,6 +36,7 @@ const std::map<std::string, std::string>& knownSettings() {
         {"mediation_app_key", "application key of the ad mediation"},
         {"app_id", "application identifier"},
         {"reachability", "none, carrier or local: overrides the network state"},
+        {"privacy_policy_url", "web page of the privacy policy"},
     };
     return keys;
 }

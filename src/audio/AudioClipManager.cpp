@@ -1,5 +1,8 @@
 #include "audio/AudioClipManager.h"
 
+#include "audio/BGSoundManager.h"
+#include "audio/ManagerLookup.h"
+#include "audio/SoundManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/SchemaBuilder.h"
 
@@ -11,13 +14,31 @@ AudioClipManager::~AudioClipManager() {
     if (_instance == this) _instance = nullptr;
 }
 
-AudioClipManager* AudioClipManager::Instance() { return _instance; }
+AudioClipManager* AudioClipManager::Instance() {
+    // Found in the loaded scenes, never made: without one the game plays nothing.
+    if (_instance && _instance->isLive()) return _instance;
+    _instance = nullptr;
+    engine::Engine& engine = engine::Engine::current();
+    std::vector<AudioClipManager*> found;
+    if (engine::Scene* scene = engine.scenes().activeScene())
+        for (const auto& root : scene->roots()) root->getComponentsInChildren(found);
+    for (const auto& root : engine.scenes().persistentScene().roots()) root->getComponentsInChildren(found);
+    for (AudioClipManager* candidate : found)
+        if (candidate->isLive()) return _instance = candidate;
+    return nullptr;
+}
 
 bool AudioClipManager::canPlay(int index) const {
     return index >= 0 && static_cast<size_t>(index) < Sounds.size() && Sounds[static_cast<size_t>(index)];
 }
 
-void AudioClipManager::play(int /*slot*/, float /*volume*/) {}
+void AudioClipManager::play(int slot, float volume) {
+    AudioClipManager* manager = Instance();
+    if (!manager || !manager->canPlay(slot)) return;
+    const auto& clip = manager->Sounds[static_cast<size_t>(slot)];
+    if (slot == 0) BGSoundManager::Instance().PlayAudioClip(clip);
+    else SoundManager::Instance().PlayAudioClip(clip, volume);
+}
 
 void AudioClipManager::Play(int soundIndex) { play(soundIndex, soundIndex == 6 ? 0.15f : 1.0f); }
 
@@ -35,4 +56,7 @@ engine::Sequence AudioClipManager::PlaywithDelay(int soundIndex, float delayTime
     Play(soundIndex);
 }
 
-engine::Sequence AudioClipManager::BGvolumeChanger(float waitTime) { co_await engine::WaitSeconds(waitTime); }
+engine::Sequence AudioClipManager::BGvolumeChanger(float waitTime) {
+    co_await engine::WaitSeconds(waitTime);
+    BGSoundManager::Instance().SetVolume(100);
+}

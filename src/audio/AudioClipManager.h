@@ -33,7 +33,6 @@ public:
 
     static void describe(engine::SchemaBuilder<AudioClipManager>& s);
     ~AudioClipManager() override;
-    void onCreate() override { _instance = this; }
 
 private:
     static void play(int slot, float volume);

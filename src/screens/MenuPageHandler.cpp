@@ -1,10 +1,12 @@
 #include "screens/MenuPageHandler.h"
 
 #include "ads/AdManager.h"
+#include "audio/AudioClipManager.h"
 #include "boot/StaticVariables.h"
 #include "engine/core/SchemaBuilder.h"
 #include "engine/ui/Text.h"
 #include "game/level/GameManager.h"
+#include "screens/SettingsPageHandler.h"
 
 MenuPageHandler* MenuPageHandler::_Instance = nullptr;
 
@@ -19,6 +21,7 @@ void MenuPageHandler::describe(engine::SchemaBuilder<MenuPageHandler>& s) {
         .method("Close", &MenuPageHandler::Close)
         .method("BackToMenuPage", &MenuPageHandler::BackToMenuPage)
         .method("TapToContinueClick", &MenuPageHandler::TapToContinueClick)
+        .method("SettingsBtnClick", &MenuPageHandler::SettingsBtnClick)
         .method("UpgradesBtnClick", &MenuPageHandler::UpgradesBtnClick)
         .method("StoreBtnClick", &MenuPageHandler::StoreBtnClick);
 }
@@ -59,4 +62,9 @@ void MenuPageHandler::TapToContinueClick() {
     if (GameManager::Instance) GameManager::Instance->InitLevelData();
     Close();
     if (AdManager::instance) AdManager::instance->RunActions(AdManager::Actiontype::Menu_Play, 1, 0);
+}
+
+void MenuPageHandler::SettingsBtnClick() {
+    AudioClipManager::Play(AudioClipManager::MenuSounds::Button);
+    if (SettingsPageHandler::_Instance) SettingsPageHandler::_Instance->Open(true);
 }

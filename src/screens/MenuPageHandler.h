@@ -25,6 +25,7 @@ public:
     void BackToMenuPage();
     void Close();
     void TapToContinueClick();
+    void SettingsBtnClick();
     void UpgradesBtnClick() {}
     void StoreBtnClick() {}
     static void describe(engine::SchemaBuilder<MenuPageHandler>& s);

@@ -3,9 +3,13 @@
 #include "screens/LevelFailHandler.h"
 #include "screens/MenuPageHandler.h"
 #include "screens/ScreensModule.h"
+#include "screens/SettingsPageHandler.h"
+#include "screens/ToastHandler.h"
 
 void registerScreenComponents() {
     engine::registerComponent<MenuPageHandler>("MenuPageHandler");
     engine::registerComponent<LevelCompleteHandler>("LevelCompleteHandler");
     engine::registerComponent<LevelFailHandler>("LevelFailHandler");
+    engine::registerComponent<SettingsPageHandler>("SettingsPageHandler");
+    engine::registerComponent<ToastHandler>("ToastHandler");
 }

@@ -37,6 +37,7 @@ public:
     float time() const;
 
     static void describe(SchemaBuilder<AudioSource>& s);
+    AudioSource();
     ~AudioSource() override;
     void onEnable() override;
     void onDisable() override;

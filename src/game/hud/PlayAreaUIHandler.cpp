@@ -1,15 +1,33 @@
 #include "game/hud/PlayAreaUIHandler.h"
 
+#include "ads/AdManager.h"
 #include "audio/AudioClipManager.h"
+#include "boot/StaticVariables.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SchemaBuilder.h"
+#include "screens/SettingsPageHandler.h"
 #include "engine/ui/Text.h"
 
 PlayAreaUIHandler* PlayAreaUIHandler::_Instance = nullptr;
 
 namespace {
+void reloadActiveScene() {
+    engine::SceneManager& scenes = engine::Engine::current().scenes();
+    if (const engine::Scene* scene = scenes.activeScene()) scenes.loadScene(scene->name());
+}
+
+// Made at the first skip and kept for every later one.
+const RewardVideoCallback& skipReward() {
+    static const RewardVideoCallback callback = [](bool rewarded) {
+        if (!rewarded) return;
+        StaticVariables::AdvanceLevel();
+        reloadActiveScene();
+    };
+    return callback;
+}
+
 void hide(const engine::Ref<engine::GameObject>& object) {
     if (object) object->setActive(false);
 }
@@ -25,6 +43,8 @@ void PlayAreaUIHandler::describe(engine::SchemaBuilder<PlayAreaUIHandler>& s) {
         .field("G_Help1", &PlayAreaUIHandler::G_Help1)
         .field("G_Help2", &PlayAreaUIHandler::G_Help2)
         .method("RetryClick", &PlayAreaUIHandler::RetryClick)
+        .method("SkipBtnClick", &PlayAreaUIHandler::SkipBtnClick)
+        .method("SettingsBtnClick", &PlayAreaUIHandler::SettingsBtnClick)
         .method("HideHelp", &PlayAreaUIHandler::HideHelp);
 }
 
@@ -42,6 +62,14 @@ void PlayAreaUIHandler::HideHelp() {
 
 void PlayAreaUIHandler::RetryClick() {
     AudioClipManager::Play(AudioClipManager::MenuSounds::Button);
-    engine::SceneManager& scenes = engine::Engine::current().scenes();
-    if (const engine::Scene* scene = scenes.activeScene()) scenes.loadScene(scene->name());
+    reloadActiveScene();
+}
+
+void PlayAreaUIHandler::SkipBtnClick() {
+    AudioClipManager::Play(AudioClipManager::MenuSounds::Button);
+    if (AdManager::instance) AdManager::instance->ShowRewardVideoWithCallback(skipReward());
+}
+
+void PlayAreaUIHandler::SettingsBtnClick() {
+    if (SettingsPageHandler::_Instance) SettingsPageHandler::_Instance->Open(false);
 }

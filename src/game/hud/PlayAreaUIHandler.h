@@ -25,6 +25,8 @@ public:
 
     ~PlayAreaUIHandler() override;
     void RetryClick();
+    void SkipBtnClick();
+    void SettingsBtnClick();
     void HideHelp();
     static void describe(engine::SchemaBuilder<PlayAreaUIHandler>& s);
 

@@ -1,0 +1,26 @@
+#include "screens/ToastHandler.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SchemaBuilder.h"
+#include "engine/ui/Text.h"
+
+ToastHandler* ToastHandler::Instance = nullptr;
+
+ToastHandler::~ToastHandler() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void ToastHandler::describe(engine::SchemaBuilder<ToastHandler>& s) {
+    s.field("ToastTxt", &ToastHandler::ToastTxt).method("ShowToast", &ToastHandler::ShowToast);
+}
+
+void ToastHandler::onCreate() {
+    Instance = this;
+    gameObject().setActive(false);
+}
+
+void ToastHandler::ShowToast(const std::string& msg) {
+    if (ToastTxt) ToastTxt->text = msg;
+    gameObject().setActive(false);
+    gameObject().setActive(true);
+}

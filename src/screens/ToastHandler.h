@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+template <class T>
+class SchemaBuilder;
+namespace ui {
+class Text;
+}
+}  // namespace engine
+
+// A short message strip over whatever page is open. Showing it again restarts what the toast
+// does when it appears.
+class ToastHandler : public engine::Component {
+public:
+    static ToastHandler* Instance;
+
+    engine::Ref<engine::ui::Text> ToastTxt;
+
+    ~ToastHandler() override;
+    void ShowToast(const std::string& msg);
+    static void describe(engine::SchemaBuilder<ToastHandler>& s);
+
+    void onCreate() override;
+};
