@@ -1,6 +1,7 @@
 #include "engine/core/SchemaBuilder.h"
 #include "game/GameModule.h"
 #include "game/collect/CharacterController.h"
+#include "game/effects/FadeEffectHandler.h"
 #include "game/collect/CollectingHandler.h"
 #include "game/hud/PlayAreaUIHandler.h"
 #include "game/level/GameManager.h"
@@ -36,4 +37,5 @@ void registerGameComponents() {
     engine::registerComponent<CollectingHandler>("CollectingHandler");
     engine::registerComponent<CharacterController>("CharacterController");
     engine::registerComponent<PlayAreaUIHandler>("PlayAreaUIHandler");
+    engine::registerComponent<FadeEffectHandler>("FadeEffectHandler");
 }

@@ -5,6 +5,7 @@
 #include "screens/ScreensModule.h"
 #include "screens/SettingsPageHandler.h"
 #include "screens/ToastHandler.h"
+#include "screens/popin/PopInAnimations.h"
 
 void registerScreenComponents() {
     engine::registerComponent<MenuPageHandler>("MenuPageHandler");
@@ -12,4 +13,7 @@ void registerScreenComponents() {
     engine::registerComponent<LevelFailHandler>("LevelFailHandler");
     engine::registerComponent<SettingsPageHandler>("SettingsPageHandler");
     engine::registerComponent<ToastHandler>("ToastHandler");
+    engine::registerComponent<ScaleTweenAnim>("ScaleTweenAnim");
+    engine::registerComponent<MoveTweenAnim>("MoveTweenAnim");
+    engine::registerComponent<LoopScaleTweenAnim>("LoopScaleTweenAnim");
 }
