@@ -2,9 +2,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/RenderModule.h"
+#include "engine/tween/TweenModule.h"
 
 namespace app {
 
-void prepareEngine(engine::Engine& engine) { engine::installRenderAssetLoaders(engine.resources()); }
+void prepareEngine(engine::Engine& engine) {
+    engine::installRenderAssetLoaders(engine.resources());
+    engine::installTweens(engine);
+}
 
 }  // namespace app
