@@ -4,6 +4,7 @@
 
 #include "ads/AdsModule.h"
 #include "boot/BootModule.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/ui/UiModule.h"
 #include "game/GameModule.h"
 #include "platform/app/DataDirectory.h"
@@ -14,6 +15,7 @@ namespace app {
 
 void registerAllComponents() {
     engine::ui::registerComponents();
+    engine::registerPhysicsComponents();
     registerBootComponents();
     registerAdsComponents();
     registerGameComponents();
@@ -63,6 +65,7 @@ GameSession::GameSession(const CommandLine& cl) {
     store_ = std::make_unique<platform::SqliteStore>(dataDir / "progress.db");
     options.store = store_.get();
     engine_ = std::make_unique<engine::Engine>(options);
+    engine::installPhysics(*engine_);
     engine_->scenes().setBuildList(buildList());
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/GameSession.h"
 #include "engine/core/Prefs.h"
+#include "engine/physics/PhysicsModule.h"
 
 namespace testing_support {
 
@@ -59,6 +60,7 @@ TestWorld::TestWorld(std::filesystem::path assets) {
     options.store = &store_;
     options.settings = &settings_;
     engine_ = std::make_unique<engine::Engine>(options);
+    engine::installPhysics(*engine_);
     engine_->scenes().setBuildList(app::buildList());
 }
 
