@@ -1,6 +1,7 @@
 #include "app/EngineSetup.h"
 
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderModule.h"
 #include "engine/tween/TweenModule.h"
 
@@ -9,6 +10,7 @@ namespace app {
 void prepareEngine(engine::Engine& engine) {
     engine::installRenderAssetLoaders(engine.resources());
     engine::installTweens(engine);
+    engine::installPhysics(engine);
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "audio/AudioModule.h"
 #include "engine/render/RenderModule.h"
 #include "boot/BootModule.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/ui/UiModule.h"
 #include "game/GameModule.h"
 #include "platform/app/DataDirectory.h"
@@ -20,6 +21,7 @@ void registerAllComponents() {
     engine::ui::registerComponents();
     engine::registerRenderComponents();
     registerGameAudioComponents();
+    engine::registerPhysicsComponents();
     registerBootComponents();
     registerAdsComponents();
     registerGameComponents();

@@ -13,8 +13,12 @@ namespace engine {
 class GameObject;
 class Collider2D;
 class Rigidbody2D;
+template <class T>
+class SchemaBuilder;
 
+// A new contact between two solid 2D colliders, told to the components of both objects.
 struct Collision2D {
+    // The other collider's own object.
     GameObject* other = nullptr;
     Collider2D* otherCollider = nullptr;
     Rigidbody2D* otherRigidbody = nullptr;
@@ -28,6 +32,9 @@ struct RaycastHit2D {
     glm::vec2 point{0.0f};
 };
 
+// A body of the 2D physics, in the x-y plane. The colliders on its object and on children without a
+// body of their own are its shape. Changes to the fields take effect at the next step; moving the
+// transform of a dynamic body teleports it before the next step.
 class Rigidbody2D : public Component {
 public:
     float mass = 1.0f;
@@ -42,6 +49,8 @@ public:
     // Takes effect at once on a live body.
     void setGravityScale(float scale);
 
+    static void describe(SchemaBuilder<Rigidbody2D>& s);
+
     ~Rigidbody2D() override;
     void onEnable() override;
     void onDisable() override;
@@ -51,9 +60,17 @@ public:
     void setNative(Native* n) { native_ = n; }
 
 private:
+    friend class Box2DBodies;
     Native* native_ = nullptr;
+    // Velocity and force given before the body is built are applied when it is.
+    glm::vec2 pendingVelocity_{0.0f};
+    glm::vec2 pendingForce_{0.0f};
+    bool hasPendingVelocity_ = false;
 };
 
+// A 2D shape. It belongs to the nearest 2D body on its object or above; with none it is static.
+// The collision layer is its object's layer. Sizes follow the object's world scale in x and y when
+// the collider is built; other changes take effect when it is enabled again.
 class Collider2D : public Component {
 public:
     bool isTrigger = false;
@@ -76,11 +93,13 @@ private:
 class CircleCollider2D : public Collider2D {
 public:
     float radius = 0.5f;
+    static void describe(SchemaBuilder<CircleCollider2D>& s);
 };
 
 class BoxCollider2D : public Collider2D {
 public:
     glm::vec2 size{1.0f};
+    static void describe(SchemaBuilder<BoxCollider2D>& s);
 };
 
 // The 2D physics world in the x-y plane, stepped at the fixed step. Layers come from the
@@ -92,12 +111,16 @@ public:
 
     static Physics2D& get();
 
-    // The collider at a world point (a ray of zero length), if any.
+    // The collider at a world point (a ray of zero length), if any; triggers count. Of several, the
+    // one whose object has the lowest z.
     std::optional<RaycastHit2D> overlapPoint(glm::vec2 point) const;
+    // Layers are indices 0..31; a pair collides unless it is switched off here.
     void setLayerCollision(int layerA, int layerB, bool collide);
     bool layersCollide(int layerA, int layerB) const;
 
     void fixedUpdate(float step) override;
+    // Live 2D bodies.
+    size_t bodyCount() const;
 
     struct World;
     World& world() { return *world_; }

@@ -14,6 +14,8 @@ namespace engine {
 class GameObject;
 class Collider;
 class Rigidbody;
+template <class T>
+class SchemaBuilder;
 
 struct Ray {
     glm::vec3 origin{0.0f};
@@ -30,17 +32,23 @@ struct RaycastHit {
     float distance = 0.0f;
 };
 
-// A new contact between two solid colliders, told to the components of both objects.
+// A new contact between two solid colliders, told to the components of both objects (the
+// collider's own object and, when different, the object of its rigid body).
 struct Collision {
+    // The other collider's own object.
     GameObject* other = nullptr;
     Collider* otherCollider = nullptr;
     Rigidbody* otherRigidbody = nullptr;
     glm::vec3 point{0.0f};
+    // Velocity of the other side as seen from this one (other minus this), taken before the step
+    // in which they met, so it is the speed of approach.
     glm::vec3 relativeVelocity{0.0f};
 };
 
 // A body the 3D physics moves (dynamic) or that follows its transform (kinematic). The colliders
-// on its object and on children without a body of their own make up its shape.
+// on its object and on children without a body of their own make up its shape, sized by their
+// objects' world scale when the body is built. Changes to the fields below take effect at the
+// next step; moving the transform of a dynamic body teleports it there before the next step.
 class Rigidbody : public Component {
 public:
     float mass = 1.0f;
@@ -62,6 +70,8 @@ public:
     bool isSleeping() const;
     void wakeUp();
 
+    static void describe(SchemaBuilder<Rigidbody>& s);
+
     ~Rigidbody() override;
     void onEnable() override;
     void onDisable() override;
@@ -75,9 +85,18 @@ private:
     Native* native_ = nullptr;
     glm::vec3 pendingVelocity_{0.0f};
     bool hasPendingVelocity_ = false;
+    // Forces and velocities given before the body is built are applied when it is.
+    glm::vec3 pendingForce_{0.0f};
+    glm::vec3 pendingAngularVelocity_{0.0f};
+    bool hasPendingAngularVelocity_ = false;
     friend class Physics3D;
+    friend class BulletBodies;
 };
 
+// A shape of the 3D physics. It belongs to the nearest rigid body on its object or above it;
+// with none, it is static. A trigger senses what enters it and stops nothing. Its size follows its
+// object's world scale at the time it (or its body) is built; other changes to its fields take
+// effect when it is enabled again.
 class Collider : public Component {
 public:
     bool isTrigger = false;
@@ -102,19 +121,22 @@ private:
 class BoxCollider : public Collider {
 public:
     glm::vec3 size{1.0f};
+    static void describe(SchemaBuilder<BoxCollider>& s);
 };
 
 class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
+    static void describe(SchemaBuilder<SphereCollider>& s);
 };
 
-// Axis 0 = x, 1 = y, 2 = z.
+// Axis 0 = x, 1 = y, 2 = z. `height` is the whole length, caps included.
 class CapsuleCollider : public Collider {
 public:
     float radius = 0.5f;
     float height = 2.0f;
     int direction = 1;
+    static void describe(SchemaBuilder<CapsuleCollider>& s);
 };
 
 class CylinderCollider : public Collider {
@@ -122,6 +144,7 @@ public:
     float radius = 0.5f;
     float height = 2.0f;
     int direction = 1;
+    static void describe(SchemaBuilder<CylinderCollider>& s);
 };
 
 // The 3D physics world, one per engine, stepped at the fixed step. Trigger entries and new
@@ -145,13 +168,16 @@ public:
     // The running engine's 3D physics.
     static Physics3D& get();
 
+    // Rays hit solid colliders and triggers alike. `maxDistance` may be infinite.
     std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance) const;
+    // Every collider along the ray, nearest first.
     std::vector<RaycastHit> raycastAll(const Ray& ray, float maxDistance) const;
 
     void fixedUpdate(float step) override;
     const Settings& settings() const { return settings_; }
     // Wall-clock cost of the last step inside the physics library alone, for benchmarks.
     double lastLibraryStepSeconds() const;
+    // Live rigid bodies.
     size_t bodyCount() const;
 
     struct World;

@@ -1,0 +1,241 @@
+// One fixed step of the 3D world: transforms in, Bullet's step, poses out, then the events.
+
+#include <chrono>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/BulletShapes.h"
+#include "engine/physics/BulletWorld.h"
+#include "platform/log/Log.h"
+
+namespace engine {
+namespace {
+
+bool isTrigger(const btCollisionObject& object) {
+    return object.getUserIndex() == static_cast<int>(BulletOwner::Collider) &&
+           static_cast<const Collider::Native*>(object.getUserPointer())->trigger;
+}
+
+bool isCompound(const btCollisionObject& object) {
+    return object.getUserIndex() == static_cast<int>(BulletOwner::Body) &&
+           static_cast<const Rigidbody::Native*>(object.getUserPointer())->compound != nullptr;
+}
+
+glm::vec3 velocityBefore(const Collider::Native& n) {
+    const Rigidbody::Native* body = n.body ? n.body->native() : nullptr;
+    return body ? bullet::toGlm(body->velocityBefore) : glm::vec3(0.0f);
+}
+
+}  // namespace
+
+void Physics3D::World::step(float seconds) {
+    flush();
+    syncBeforeStep();
+    const auto start = std::chrono::steady_clock::now();
+    // No sub-steps: the engine already runs the physics at its fixed step.
+    dynamics.stepSimulation(seconds, 0, seconds);
+    librarySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    syncAfterStep();
+    collectContacts();
+    collectOverlaps();
+    deliverEvents();
+}
+
+void Physics3D::World::syncBeforeStep() {
+    for (Rigidbody::Native* n : bodies) {
+        if (!n->body) continue;
+        if (!(BodySettings::of(*n->owner) == n->applied)) build(*n);
+        btRigidBody& body = *n->body;
+        const Transform& t = *n->transform;
+        if (n->applied.isKinematic) {
+            // Bullet turns the move into the body's velocity, so what it meets is pushed along.
+            const btTransform target = bullet::pose(t.position(), t.rotation());
+            if (!bullet::samePose(target, n->kinematicPose)) {
+                n->motion->setWorldTransform(target);
+                n->kinematicPose = target;
+                body.activate(true);
+            }
+            n->velocityBefore = body.getLinearVelocity();
+            continue;
+        }
+        if (t.localPosition() != n->writtenPosition || t.localRotation() != n->writtenRotation) {
+            // Game code placed the body (a drop put at its spawner, say): move it there.
+            const btTransform target = bullet::pose(t.position(), t.rotation());
+            body.setWorldTransform(target);
+            body.setInterpolationWorldTransform(target);
+            body.activate(true);
+            n->writtenPosition = t.localPosition();
+            n->writtenRotation = t.localRotation();
+        }
+        n->velocityBefore = body.getLinearVelocity();
+    }
+    retiredShapes.clear();
+    // Statics follow their transforms too; moving one is a teleport.
+    for (Collider::Native* c : standalone) {
+        if (c->body) continue;
+        const btTransform placed = colliderWorldPose(*c->owner);
+        if (bullet::samePose(placed, c->object->getWorldTransform())) continue;
+        c->object->setWorldTransform(placed);
+        dynamics.updateSingleAabb(c->object.get());
+    }
+}
+
+void Physics3D::World::syncAfterStep() {
+    const float killHeight = settings.killHeight;
+    for (Rigidbody::Native* n : bodies) {
+        if (!n->body || !n->body->isActive()) continue;
+        const btTransform& pose = n->body->getWorldTransform();
+        for (Collider* trigger : n->triggers) {
+            Collider::Native& tn = *trigger->native();
+            tn.object->setWorldTransform(pose * tn.local);
+        }
+        if (n->applied.isKinematic) continue;
+        const glm::vec3 position = bullet::toGlm(pose.getOrigin());
+        const glm::quat rotation = bullet::toGlm(pose.getRotation());
+        Transform& t = *n->transform;
+        if (t.parent()) {
+            t.setPosition(position);
+            t.setRotation(rotation);
+        } else {
+            t.setLocalPosition(position);
+            t.setLocalRotation(rotation);
+        }
+        n->writtenPosition = t.localPosition();
+        n->writtenRotation = t.localRotation();
+        if (position.y < killHeight) Engine::current().destroy(n->owner->gameObject());
+    }
+}
+
+void Physics3D::World::collectContacts() {
+    contacts.begin();
+    const int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
+        const int points = m.getNumContacts();
+        if (points == 0) continue;
+        const btCollisionObject& o0 = *m.getBody0();
+        const btCollisionObject& o1 = *m.getBody1();
+        if (isTrigger(o0) || isTrigger(o1)) continue;  // told as overlaps
+        if (!isCompound(o0) && !isCompound(o1)) {
+            Collider::Native* a = colliderNativeOf(o0, -1);
+            Collider::Native* b = colliderNativeOf(o1, -1);
+            if (!a || !b) continue;
+            int deepest = 0;
+            for (int p = 1; p < points; ++p)
+                if (m.getContactPoint(p).getDistance() < m.getContactPoint(deepest).getDistance()) deepest = p;
+            const btManifoldPoint& pt = m.getContactPoint(deepest);
+            contacts.offer(PairTracker<BulletContact>::key(a->id, b->id), pt.getDistance() < 0.0f,
+                           {a, b, pt.getPositionWorldOnB()});
+            continue;
+        }
+        // A compound's points may come from several of its parts.
+        for (int p = 0; p < points; ++p) {
+            const btManifoldPoint& pt = m.getContactPoint(p);
+            Collider::Native* a = colliderNativeOf(o0, pt.m_index0);
+            Collider::Native* b = colliderNativeOf(o1, pt.m_index1);
+            if (!a || !b) continue;
+            contacts.offer(PairTracker<BulletContact>::key(a->id, b->id), pt.getDistance() < 0.0f,
+                           {a, b, pt.getPositionWorldOnB()});
+        }
+    }
+    entered.clear();
+    contacts.finish(entered);
+    queueEvents(false);
+}
+
+void Physics3D::World::collectOverlaps() {
+    overlaps.begin();
+    btOverlappingPairCache& worldPairs = *dynamics.getPairCache();
+    for (Collider::Native* trigger : standalone) {
+        if (!trigger->trigger) continue;
+        auto& ghost = static_cast<btPairCachingGhostObject&>(*trigger->object);
+        // The ghost's pairs only say that bounds overlap; the contact points of the world's own
+        // pair say whether the shapes do.
+        btBroadphasePairArray& pairs = ghost.getOverlappingPairCache()->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i) {
+            btBroadphasePair* pair = worldPairs.findPair(pairs[i].m_pProxy0, pairs[i].m_pProxy1);
+            if (!pair || !pair->m_algorithm) continue;
+            manifoldScratch.resizeNoInitialize(0);
+            pair->m_algorithm->getAllContactManifolds(manifoldScratch);
+            for (int k = 0; k < manifoldScratch.size(); ++k) {
+                const btPersistentManifold& m = *manifoldScratch[k];
+                const bool ghostFirst = m.getBody0() == &ghost;
+                const btCollisionObject& other = ghostFirst ? *m.getBody1() : *m.getBody0();
+                for (int p = 0; p < m.getNumContacts(); ++p) {
+                    const btManifoldPoint& pt = m.getContactPoint(p);
+                    Collider::Native* o = colliderNativeOf(other, ghostFirst ? pt.m_index1 : pt.m_index0);
+                    if (!o || (trigger->body && o->body == trigger->body)) continue;
+                    overlaps.offer(PairTracker<BulletContact>::key(trigger->id, o->id), pt.getDistance() < 0.0f,
+                                   {trigger, o, pt.getPositionWorldOnB()});
+                }
+            }
+        }
+    }
+    entered.clear();
+    overlaps.finish(entered);
+    queueEvents(true);
+}
+
+void Physics3D::World::queueEvents(bool trigger) {
+    for (const BulletContact& c : entered) {
+        BulletEvent& e = events.emplace_back();
+        e.a = c.a->owner;
+        e.b = c.b->owner;
+        e.point = bullet::toGlm(c.point);
+        e.velocityA = velocityBefore(*c.a);
+        e.velocityB = velocityBefore(*c.b);
+        e.trigger = trigger;
+    }
+}
+
+void Physics3D::World::deliverEvents() {
+    for (size_t i = 0; i < events.size(); ++i) {
+        const BulletEvent& e = events[i];
+        for (int side = 0; side < 2; ++side) {
+            const Ref<Collider>& self = side == 0 ? e.a : e.b;
+            const Ref<Collider>& other = side == 0 ? e.b : e.a;
+            Collider* c = self.get();
+            if (!c || !other) break;
+            // The collider's own object hears it, and its body's object when that is another one.
+            Ref<GameObject> own(&c->gameObject());
+            Rigidbody* body = c->attachedRigidbody();
+            Ref<GameObject> bodyObject(body && &body->gameObject() != &c->gameObject() ? &body->gameObject() : nullptr);
+            if (own) tell(*own, other, e, side == 0);
+            if (bodyObject) tell(*bodyObject, other, e, side == 0);
+        }
+    }
+    events.clear();
+    listeners.clear();
+}
+
+void Physics3D::World::tell(GameObject& object, const Ref<Collider>& other, const BulletEvent& e, bool sideA) {
+    listeners.clear();
+    for (const auto& c : object.components()) listeners.emplace_back(c.get());
+    for (const Ref<Component>& ref : listeners) {
+        Component* listener = ref.get();
+        Collider* otherCollider = other.get();
+        if (!otherCollider) return;
+        if (!listener || !listener->isLive()) continue;
+        try {
+            if (e.trigger) {
+                listener->onTriggerEnter(*otherCollider);
+            } else {
+                Collision collision;
+                collision.other = &otherCollider->gameObject();
+                collision.otherCollider = otherCollider;
+                collision.otherRigidbody = otherCollider->attachedRigidbody();
+                collision.point = e.point;
+                collision.relativeVelocity = sideA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
+                listener->onCollisionEnter(collision);
+            }
+        } catch (const FatalError&) {
+            throw;
+        } catch (const std::exception& ex) {
+            platform::log::error(std::string(e.trigger ? "trigger entry" : "contact") + " of " + listener->typeName() +
+                                 " on '" + object.path() + "' failed: " + ex.what());
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,362 @@
+#include "engine/physics/BulletWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/BulletShapes.h"
+#include "engine/physics/PhysicsText.h"
+#include "platform/log/Log.h"
+
+namespace engine {
+namespace {
+
+template <class T>
+void eraseValue(std::vector<T>& list, const T& value) {
+    auto it = std::find(list.begin(), list.end(), value);
+    if (it != list.end()) list.erase(it);
+}
+
+// Removes by moving the last entry into the gap; entries know their slot.
+template <class T>
+void swapRemove(std::vector<T*>& list, T& entry) {
+    const size_t slot = entry.slot;
+    if (slot >= list.size() || list[slot] != &entry) return;
+    list[slot] = list.back();
+    list[slot]->slot = slot;
+    list.pop_back();
+    entry.slot = SIZE_MAX;
+}
+
+// The nearest live body on the collider's object or above it.
+Rigidbody* bodyAbove(const Collider& collider) {
+    for (const GameObject* o = &collider.gameObject(); o; o = o->parent())
+        for (const auto& c : o->components())
+            if (auto* body = dynamic_cast<Rigidbody*>(c.get()); body && body->native()) return body;
+    return nullptr;
+}
+
+// Bullet's damping is the share of speed lost per second; drag is a rate (v' = -drag * v).
+btScalar damping(float drag) { return std::clamp(1.0f - std::exp(-std::max(drag, 0.0f)), 0.0f, 1.0f); }
+
+bool isIdentity(const btTransform& t) {
+    return t.getOrigin().length2() < 1e-12f && t.getRotation().getAngle() < 1e-5f;
+}
+
+btTransform objectPose(const Transform& t) { return bullet::pose(t.position(), t.rotation()); }
+
+}  // namespace
+
+BodySettings BodySettings::of(const Rigidbody& b) {
+    return {b.mass, b.drag, b.angularDrag, b.useGravity, b.isKinematic, b.lockToPlane, b.freezeRotation,
+            b.continuous};
+}
+
+Physics3D::World::World(const Physics3D::Settings& s) : settings(s) {
+    dynamics.setGravity(bullet::toBt(s.gravity));
+    dynamics.getSolverInfo().m_numIterations = std::max(s.solverIterations, 1);
+    // Sleeping piles and statics keep their bounds; the engine refreshes what it moves itself.
+    dynamics.setForceUpdateAllAabbs(false);
+    broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
+    emptyShape = std::make_unique<btEmptyShape>();
+}
+
+Physics3D::World::~World() {
+    for (Collider::Native* c : colliders) {
+        if (c->object) dynamics.removeCollisionObject(c->object.get());
+        c->owner->setNative(nullptr);
+        delete c;
+    }
+    for (Rigidbody::Native* b : bodies) {
+        if (b->body) dynamics.removeRigidBody(b->body.get());
+        b->owner->setNative(nullptr);
+        delete b;
+    }
+    broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(nullptr);
+}
+
+void Physics3D::World::addBody(Rigidbody& owner) {
+    auto* n = new Rigidbody::Native;
+    n->world = this;
+    n->owner = &owner;
+    n->transform = &owner.transform();
+    n->slot = bodies.size();
+    bodies.push_back(n);
+    owner.setNative(n);
+    markDirty(*n);
+    // Colliders here and below may belong to this body now.
+    std::vector<Collider*> below;
+    owner.gameObject().getComponentsInChildren(below);
+    for (Collider* c : below) markDirty(*c);
+}
+
+void Physics3D::World::removeBody(Rigidbody& owner) {
+    Rigidbody::Native* n = owner.native();
+    if (!n) return;
+    if (n->body) dynamics.removeRigidBody(n->body.get());
+    // Its colliders go to the next body up, or become static, unless they go too.
+    for (auto* list : {&n->parts, &n->triggers})
+        for (Collider* c : *list) {
+            c->native()->body = nullptr;
+            markDirty(*c);
+        }
+    swapRemove(bodies, *n);
+    owner.setNative(nullptr);
+    delete n;
+}
+
+void Physics3D::World::addCollider(Collider& owner) {
+    auto* n = new Collider::Native;
+    n->world = this;
+    n->owner = &owner;
+    n->id = nextColliderId++;
+    n->slot = colliders.size();
+    colliders.push_back(n);
+    owner.setNative(n);
+    markDirty(owner);
+}
+
+void Physics3D::World::removeCollider(Collider& owner) {
+    Collider::Native* n = owner.native();
+    if (!n) return;
+    detachFromBody(*n);
+    removeStandalone(*n);
+    // A body's shape may still point at it until the body is rebuilt.
+    if (n->shape) retiredShapes.push_back(std::move(n->shape));
+    swapRemove(colliders, *n);
+    owner.setNative(nullptr);
+    delete n;
+}
+
+void Physics3D::World::markDirty(Collider& collider) {
+    Collider::Native* n = collider.native();
+    if (!n || n->dirty) return;
+    n->dirty = true;
+    dirtyColliders.emplace_back(&collider);
+}
+
+void Physics3D::World::markDirty(Rigidbody::Native& body) {
+    if (body.dirty) return;
+    body.dirty = true;
+    dirtyBodies.emplace_back(body.owner);
+}
+
+void Physics3D::World::flush() {
+    if (dirtyColliders.empty() && dirtyBodies.empty()) return;
+    for (size_t i = 0; i < dirtyColliders.size(); ++i) {
+        Collider* c = dirtyColliders[i].get();
+        Collider::Native* n = c ? c->native() : nullptr;
+        if (!n || !n->dirty) continue;
+        n->dirty = false;
+        resolve(*n);
+    }
+    dirtyColliders.clear();
+    for (size_t i = 0; i < dirtyBodies.size(); ++i) {
+        Rigidbody* b = dirtyBodies[i].get();
+        Rigidbody::Native* n = b ? b->native() : nullptr;
+        if (!n || !n->dirty) continue;
+        n->dirty = false;
+        build(*n);
+    }
+    dirtyBodies.clear();
+    retiredShapes.clear();
+}
+
+void Physics3D::World::detachFromBody(Collider::Native& n) {
+    if (!n.body) return;
+    Rigidbody::Native* body = n.body->native();
+    n.body = nullptr;
+    if (!body) return;
+    if (n.object) {
+        eraseValue(body->triggers, n.owner);
+    } else {
+        eraseValue(body->parts, n.owner);
+        markDirty(*body);
+    }
+}
+
+void Physics3D::World::removeStandalone(Collider::Native& n) {
+    if (!n.object) return;
+    dynamics.removeCollisionObject(n.object.get());
+    const size_t slot = n.standaloneSlot;
+    if (slot < standalone.size() && standalone[slot] == &n) {
+        standalone[slot] = standalone.back();
+        standalone[slot]->standaloneSlot = slot;
+        standalone.pop_back();
+    }
+    n.standaloneSlot = SIZE_MAX;
+    n.object.reset();
+}
+
+void Physics3D::World::resolve(Collider::Native& n) {
+    Collider& c = *n.owner;
+    detachFromBody(n);
+    removeStandalone(n);
+    if (n.shape) retiredShapes.push_back(std::move(n.shape));
+    n.trigger = c.isTrigger;
+    Rigidbody* body = bodyAbove(c);
+    if (body && !n.trigger) {
+        // Shaped and placed when the body is built.
+        n.body = body;
+        body->native()->parts.push_back(&c);
+        markDirty(*body->native());
+        return;
+    }
+
+    n.shape = makeBulletShape(c);
+    const btTransform placed = colliderWorldPose(c);
+    int group = bullet_group::kStatic;
+    int mask = bullet_group::kAll & ~(bullet_group::kStatic | bullet_group::kStaticTrigger);
+    if (n.trigger) {
+        n.object = std::make_unique<btPairCachingGhostObject>();
+        n.object->setCollisionFlags(n.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        if (body) {
+            n.body = body;
+            body->native()->triggers.push_back(&c);
+            n.local = objectPose(body->transform()).inverse() * placed;
+            group = bullet_group::kMovingTrigger;
+            mask = bullet_group::kAll;
+        } else {
+            group = bullet_group::kStaticTrigger;
+        }
+    } else {
+        n.object = std::make_unique<btCollisionObject>();
+    }
+    btCollisionObject& object = *n.object;
+    object.setCollisionShape(n.shape.get());
+    object.setWorldTransform(placed);
+    object.setFriction(c.friction);
+    object.setRestitution(c.restitution);
+    object.setUserIndex(static_cast<int>(BulletOwner::Collider));
+    object.setUserPointer(&n);
+    dynamics.addCollisionObject(&object, group, mask);
+    // What does not move by itself skips the per-step bounds update; the engine refreshes it when
+    // its transform moves. Triggers on bodies stay awake so they sense resting bodies too.
+    if (!n.body) object.forceActivationState(ISLAND_SLEEPING);
+    n.standaloneSlot = standalone.size();
+    standalone.push_back(&n);
+}
+
+void Physics3D::World::build(Rigidbody::Native& n) {
+    Rigidbody& owner = *n.owner;
+    BodySettings s = BodySettings::of(owner);
+    n.applied = s;
+    if (!s.isKinematic && !(s.mass > 0.0f)) {
+        platform::log::error("Rigidbody on '" + owner.gameObject().path() + "': mass " + formatNumber(s.mass) +
+                             " must be above 0; using 1");
+        s.mass = 1.0f;
+    }
+
+    // Keep the motion of a body that is only being reshaped.
+    const bool keepMotion = n.body && !n.body->isStaticOrKinematicObject() && !s.isKinematic;
+    const btVector3 linear = keepMotion ? n.body->getLinearVelocity() : btVector3(0, 0, 0);
+    const btVector3 angular = keepMotion ? n.body->getAngularVelocity() : btVector3(0, 0, 0);
+    if (n.body) dynamics.removeRigidBody(n.body.get());
+
+    const btTransform bodyPose = objectPose(*n.transform);
+    const btTransform toBody = bodyPose.inverse();
+    btCollisionShape* shape = emptyShape.get();
+    std::unique_ptr<btCompoundShape> compound;
+    for (Collider* part : n.parts) {
+        Collider::Native& pn = *part->native();
+        if (pn.shape) retiredShapes.push_back(std::move(pn.shape));
+        pn.shape = makeBulletShape(*part);
+        pn.local = toBody * colliderWorldPose(*part);
+    }
+    if (n.parts.size() == 1 && isIdentity(n.parts[0]->native()->local)) {
+        shape = n.parts[0]->native()->shape.get();
+    } else if (!n.parts.empty()) {
+        compound = std::make_unique<btCompoundShape>(n.parts.size() > 4, static_cast<int>(n.parts.size()));
+        for (Collider* part : n.parts) compound->addChildShape(part->native()->local, part->native()->shape.get());
+        shape = compound.get();
+    }
+
+    const btScalar mass = s.isKinematic ? 0.0f : s.mass;
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0.0f && shape != emptyShape.get()) shape->calculateLocalInertia(mass, inertia);
+    std::unique_ptr<btDefaultMotionState> motion;
+    if (s.isKinematic) motion = std::make_unique<btDefaultMotionState>(bodyPose);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, motion.get(), shape, inertia);
+    info.m_startWorldTransform = bodyPose;
+    info.m_linearDamping = damping(s.drag);
+    info.m_angularDamping = damping(s.angularDrag);
+    info.m_linearSleepingThreshold = settings.sleepLinear;
+    info.m_angularSleepingThreshold = settings.sleepAngular;
+    if (!n.parts.empty()) {
+        info.m_friction = n.parts[0]->friction;
+        info.m_restitution = n.parts[0]->restitution;
+    }
+    auto body = std::make_unique<btRigidBody>(info);
+    body->setUserIndex(static_cast<int>(BulletOwner::Body));
+    body->setUserPointer(&n);
+    if (!s.useGravity) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    if (s.lockToPlane) {
+        body->setLinearFactor(btVector3(1, 1, 0));
+        body->setAngularFactor(btVector3(0, 0, s.freezeRotation ? 0.0f : 1.0f));
+    } else if (s.freezeRotation) {
+        body->setAngularFactor(btVector3(0, 0, 0));
+    }
+    if (s.continuous) {
+        btVector3 centre;
+        btScalar radius = 0.0f;
+        shape->getBoundingSphere(centre, radius);
+        body->setCcdMotionThreshold(radius * 0.5f);
+        body->setCcdSweptSphereRadius(radius * 0.4f);
+    }
+
+    int group = bullet_group::kDynamic;
+    int mask = bullet_group::kAll;
+    if (s.isKinematic) {
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        group = bullet_group::kKinematic;
+        mask = bullet_group::kAll & ~(bullet_group::kStatic | bullet_group::kKinematic);
+    }
+    // The old body goes only now: its compound may hold shapes retired above.
+    n.body = std::move(body);
+    n.motion = std::move(motion);
+    n.compound = std::move(compound);
+    dynamics.addRigidBody(n.body.get(), group, mask);
+
+    if (keepMotion) {
+        n.body->setLinearVelocity(linear);
+        n.body->setAngularVelocity(angular);
+    }
+    BulletBodies::applyPending(owner, *n.body);
+    n.kinematicPose = bodyPose;
+    n.writtenPosition = n.transform->localPosition();
+    n.writtenRotation = n.transform->localRotation();
+    n.velocityBefore = n.body->getLinearVelocity();
+    for (Collider* trigger : n.triggers) {
+        Collider::Native& tn = *trigger->native();
+        tn.local = toBody * tn.object->getWorldTransform();
+    }
+}
+
+void BulletBodies::applyPending(Rigidbody& owner, btRigidBody& body) {
+    if (body.isStaticOrKinematicObject()) return;
+    if (owner.hasPendingVelocity_)
+        body.setLinearVelocity(bullet::toBt(owner.pendingVelocity_) * body.getLinearFactor());
+    if (owner.hasPendingAngularVelocity_)
+        body.setAngularVelocity(bullet::toBt(owner.pendingAngularVelocity_) * body.getAngularFactor());
+    if (owner.pendingForce_ != glm::vec3(0.0f)) body.applyCentralForce(bullet::toBt(owner.pendingForce_));
+    owner.hasPendingVelocity_ = owner.hasPendingAngularVelocity_ = false;
+    owner.pendingVelocity_ = owner.pendingAngularVelocity_ = owner.pendingForce_ = glm::vec3(0.0f);
+}
+
+Collider::Native* colliderNativeOf(const btCollisionObject& object, int childIndex) {
+    if (object.getUserIndex() == static_cast<int>(BulletOwner::Collider))
+        return static_cast<Collider::Native*>(object.getUserPointer());
+    const auto* body = static_cast<const Rigidbody::Native*>(object.getUserPointer());
+    if (!body || body->parts.empty()) return nullptr;
+    const bool pickChild = body->compound && childIndex >= 0 && static_cast<size_t>(childIndex) < body->parts.size();
+    return body->parts[pickChild ? static_cast<size_t>(childIndex) : 0]->native();
+}
+
+Collider* colliderOf(const btCollisionObject& object, int childIndex) {
+    Collider::Native* n = colliderNativeOf(object, childIndex);
+    return n ? n->owner : nullptr;
+}
+
+}  // namespace engine

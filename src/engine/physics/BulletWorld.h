@@ -1,0 +1,176 @@
+#pragma once
+
+// The 3D physics world on Bullet, and what each live body and collider keeps there. Internal to
+// the physics folder: nothing outside it sees a Bullet type.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Object.h"
+#include "engine/physics/PairTracker.h"
+#include "engine/physics/Physics3D.h"
+
+namespace engine {
+
+class Transform;
+
+// What a Bullet collision object stands for, kept in its user index; the user pointer is the
+// matching native record.
+enum class BulletOwner : int { Body = 1, Collider = 2 };
+
+// Broadphase groups. Only pairs with at least one moving body meet, as in most engines: statics do
+// not sense statics, triggers included.
+namespace bullet_group {
+constexpr int kDynamic = 1;
+constexpr int kStatic = 2;
+constexpr int kKinematic = 4;
+constexpr int kStaticTrigger = 32;
+constexpr int kMovingTrigger = 64;
+constexpr int kAll = -1;
+}  // namespace bullet_group
+
+// The fields of a Rigidbody that shape its Bullet body; a change rebuilds it.
+struct BodySettings {
+    float mass = 1.0f;
+    float drag = 0.0f;
+    float angularDrag = 0.0f;
+    bool useGravity = true;
+    bool isKinematic = false;
+    bool lockToPlane = false;
+    bool freezeRotation = false;
+    bool continuous = false;
+
+    static BodySettings of(const Rigidbody& body);
+    bool operator==(const BodySettings&) const = default;
+};
+
+struct Rigidbody::Native {
+    Physics3D::World* world = nullptr;
+    Rigidbody* owner = nullptr;
+    Transform* transform = nullptr;
+    BodySettings applied;
+    std::unique_ptr<btRigidBody> body;  // null until built
+    std::unique_ptr<btDefaultMotionState> motion;  // kinematic bodies only
+    std::unique_ptr<btCompoundShape> compound;
+    // Solid colliders in the body's shape, in the compound's child order.
+    std::vector<Collider*> parts;
+    // Triggers on the body's object or children: their ghosts follow the body.
+    std::vector<Collider*> triggers;
+    // The local pose the physics last gave the transform; anything else is a teleport.
+    glm::vec3 writtenPosition{0.0f};
+    glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    btTransform kinematicPose = btTransform::getIdentity();
+    btVector3 velocityBefore{0, 0, 0};
+    size_t slot = SIZE_MAX;  // index in World::bodies
+    bool dirty = false;
+};
+
+struct Collider::Native {
+    Physics3D::World* world = nullptr;
+    Collider* owner = nullptr;
+    uint32_t id = 0;
+    std::unique_ptr<btCollisionShape> shape;
+    // Static colliders and triggers have a collision object of their own; solid parts of a body
+    // live in the body's shape.
+    std::unique_ptr<btCollisionObject> object;
+    Rigidbody* body = nullptr;
+    // Pose relative to the body (parts, and triggers that follow a body).
+    btTransform local = btTransform::getIdentity();
+    size_t slot = SIZE_MAX;            // index in World::colliders
+    size_t standaloneSlot = SIZE_MAX;  // index in World::standalone
+    bool dirty = false;
+    bool trigger = false;  // as it was when last built
+};
+
+// A pair found touching in this step. For overlaps, `a` is the trigger.
+struct BulletContact {
+    Collider::Native* a = nullptr;
+    Collider::Native* b = nullptr;
+    btVector3 point{0, 0, 0};
+};
+
+// An event waiting to be told; references, because telling one may destroy the next one's objects.
+struct BulletEvent {
+    Ref<Collider> a;
+    Ref<Collider> b;
+    glm::vec3 point{0.0f};
+    glm::vec3 velocityA{0.0f};
+    glm::vec3 velocityB{0.0f};
+    bool trigger = false;
+};
+
+struct Physics3D::World {
+    explicit World(const Physics3D::Settings& settings);
+    ~World();
+
+    // Component hooks.
+    void addBody(Rigidbody& body);
+    void removeBody(Rigidbody& body);
+    void addCollider(Collider& collider);
+    void removeCollider(Collider& collider);
+
+    // Builds what was enabled or changed since the last call. Every step and query does it first.
+    void flush();
+    void step(float seconds);
+    void raycast(const Ray& ray, float maxDistance, bool all, std::vector<RaycastHit>& out);
+
+    Physics3D::Settings settings;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+    btGhostPairCallback ghostPairs;
+
+    std::vector<Rigidbody::Native*> bodies;
+    std::vector<Collider::Native*> colliders;
+    // Colliders with a collision object of their own (statics and triggers).
+    std::vector<Collider::Native*> standalone;
+    std::vector<Ref<Collider>> dirtyColliders;
+    std::vector<Ref<Rigidbody>> dirtyBodies;
+    // Shapes a body's compound may still point at until the body is rebuilt.
+    std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
+    std::unique_ptr<btCollisionShape> emptyShape;
+    uint32_t nextColliderId = 1;
+    double librarySeconds = 0.0;
+
+    PairTracker<BulletContact> contacts;
+    PairTracker<BulletContact> overlaps;
+    std::vector<BulletContact> entered;
+    std::vector<BulletEvent> events;
+    std::vector<Ref<Component>> listeners;
+    btManifoldArray manifoldScratch;
+
+private:
+    void markDirty(Collider& collider);
+    void markDirty(Rigidbody::Native& body);
+    void resolve(Collider::Native& collider);
+    void detachFromBody(Collider::Native& collider);
+    void removeStandalone(Collider::Native& collider);
+    void build(Rigidbody::Native& body);
+    void syncBeforeStep();
+    void syncAfterStep();
+    void collectContacts();
+    void collectOverlaps();
+    void queueEvents(bool trigger);
+    void deliverEvents();
+    void tell(GameObject& object, const Ref<Collider>& other, const BulletEvent& event, bool sideA);
+};
+
+// Collider lookups shared by rays and events.
+Collider* colliderOf(const btCollisionObject& object, int childIndex);
+Collider::Native* colliderNativeOf(const btCollisionObject& object, int childIndex);
+
+// Gives the physics access to what a Rigidbody keeps for a body still to be built.
+class BulletBodies {
+public:
+    static void applyPending(Rigidbody& owner, btRigidBody& body);
+};
+
+}  // namespace engine
