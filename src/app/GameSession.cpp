@@ -4,6 +4,8 @@
 
 #include "ads/AdsModule.h"
 #include "boot/BootModule.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/tween/TweenModule.h"
 #include "engine/ui/UiModule.h"
 #include "game/GameModule.h"
 #include "platform/app/DataDirectory.h"
@@ -14,6 +16,7 @@ namespace app {
 
 void registerAllComponents() {
     engine::ui::registerComponents();
+    engine::registerAudioComponents();
     registerBootComponents();
     registerAdsComponents();
     registerGameComponents();
@@ -57,12 +60,15 @@ GameSession::GameSession(const CommandLine& cl) {
         platform::SqliteStore scratch(":memory:");
         options.store = &scratch;
         engine::Engine check(options);
+        engine::installAudio(check, false);
         check.scenes().setBuildList(buildList());
         check.scenes().checkBuildList();
     }
     store_ = std::make_unique<platform::SqliteStore>(dataDir / "progress.db");
     options.store = store_.get();
     engine_ = std::make_unique<engine::Engine>(options);
+    engine::installAudio(*engine_, !cl.headless);
+    engine::installTweens(*engine_);
     engine_->scenes().setBuildList(buildList());
 }
 

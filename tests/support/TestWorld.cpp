@@ -5,6 +5,8 @@
 #include <random>
 
 #include "app/GameSession.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/tween/TweenModule.h"
 #include "engine/core/Prefs.h"
 
 namespace testing_support {
@@ -59,6 +61,8 @@ TestWorld::TestWorld(std::filesystem::path assets) {
     options.store = &store_;
     options.settings = &settings_;
     engine_ = std::make_unique<engine::Engine>(options);
+    engine::installAudio(*engine_, false);
+    engine::installTweens(*engine_);
     engine_->scenes().setBuildList(app::buildList());
 }
 
