@@ -22,6 +22,7 @@ void registerAllComponents() {
     engine::registerRenderComponents();
     registerGameAudioComponents();
     engine::registerPhysicsComponents();
+    engine::registerAudioComponents();
     registerBootComponents();
     registerAdsComponents();
     registerGameComponents();
@@ -84,7 +85,7 @@ GameSession::GameSession(const CommandLine& cl) {
     store_ = std::make_unique<platform::SqliteStore>(dataDir / "progress.db");
     options.store = store_.get();
     engine_ = std::make_unique<engine::Engine>(options);
-    prepareEngine(*engine_);
+    prepareEngine(*engine_, !cl.headless);
     engine_->scenes().setBuildList(buildList());
 }
 

@@ -6,6 +6,8 @@
 
 #include "app/EngineSetup.h"
 #include "app/GameSession.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/tween/TweenModule.h"
 #include "engine/core/Prefs.h"
 
 namespace testing_support {

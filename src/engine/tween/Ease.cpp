@@ -7,6 +7,13 @@
 #include <string>
 
 namespace engine {
+
+// Game data carries these numbers.
+static_assert(static_cast<int>(Ease::InOutCirc) == 20 && static_cast<int>(Ease::Linear) == 21 &&
+              static_cast<int>(Ease::Spring) == 22 && static_cast<int>(Ease::InBounce) == 23 &&
+              static_cast<int>(Ease::InBack) == 26 && static_cast<int>(Ease::InElastic) == 29 &&
+              static_cast<int>(Ease::Punch) == 32);
+
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -27,9 +34,15 @@ float out(In in, float t) {
     return 1.0f - in(1.0f - t);
 }
 
-float inSine(float t) { return 1.0f - std::cos(t * kPi * 0.5f); }
-float inExpo(float t) { return t <= 0.0f ? 0.0f : std::exp2(10.0f * t - 10.0f); }
-float inCirc(float t) { return 1.0f - std::sqrt(std::max(0.0f, 1.0f - t * t)); }
+float inSine(float t) {
+    return 1.0f - std::cos(t * kPi * 0.5f);
+}
+float inExpo(float t) {
+    return t <= 0.0f ? 0.0f : std::exp2(10.0f * t - 10.0f);
+}
+float inCirc(float t) {
+    return 1.0f - std::sqrt(std::max(0.0f, 1.0f - t * t));
+}
 
 float outBounce(float t) {
     constexpr float n = 7.5625f;
@@ -46,10 +59,14 @@ float outBounce(float t) {
     t -= 2.625f / d;
     return n * t * t + 0.984375f;
 }
-float inBounce(float t) { return 1.0f - outBounce(1.0f - t); }
+float inBounce(float t) {
+    return 1.0f - outBounce(1.0f - t);
+}
 
 constexpr float kBack = 1.70158f;
-float inBack(float t) { return t * t * ((kBack + 1.0f) * t - kBack); }
+float inBack(float t) {
+    return t * t * ((kBack + 1.0f) * t - kBack);
+}
 float inBackStrong(float t) {
     // The in-out form pulls back further so that each half overshoots about as much as the
     // one-sided curves do.
@@ -94,39 +111,72 @@ float ease(int code, float t) {
 
     const auto pow = [](int n) { return [n](float x) { return power(x, n); }; };
     switch (static_cast<Ease>(code)) {
-        case Ease::InQuad: return power(t, 2);
-        case Ease::OutQuad: return out(pow(2), t);
-        case Ease::InOutQuad: return inOut(pow(2), t);
-        case Ease::InCubic: return power(t, 3);
-        case Ease::OutCubic: return out(pow(3), t);
-        case Ease::InOutCubic: return inOut(pow(3), t);
-        case Ease::InQuart: return power(t, 4);
-        case Ease::OutQuart: return out(pow(4), t);
-        case Ease::InOutQuart: return inOut(pow(4), t);
-        case Ease::InQuint: return power(t, 5);
-        case Ease::OutQuint: return out(pow(5), t);
-        case Ease::InOutQuint: return inOut(pow(5), t);
-        case Ease::InSine: return inSine(t);
-        case Ease::OutSine: return std::sin(t * kPi * 0.5f);
-        case Ease::InOutSine: return 0.5f - 0.5f * std::cos(t * kPi);
-        case Ease::InExpo: return inExpo(t);
-        case Ease::OutExpo: return out(inExpo, t);
-        case Ease::InOutExpo: return inOut(inExpo, t);
-        case Ease::InCirc: return inCirc(t);
-        case Ease::OutCirc: return out(inCirc, t);
-        case Ease::InOutCirc: return inOut(inCirc, t);
-        case Ease::Linear: return t;
-        case Ease::Spring: return spring(t);
-        case Ease::InBounce: return inBounce(t);
-        case Ease::OutBounce: return outBounce(t);
-        case Ease::InOutBounce: return inOut(inBounce, t);
-        case Ease::InBack: return inBack(t);
-        case Ease::OutBack: return out(inBack, t);
-        case Ease::InOutBack: return inOut(inBackStrong, t);
-        case Ease::InElastic: return inElastic(t);
-        case Ease::OutElastic: return out(inElastic, t);
-        case Ease::InOutElastic: return inOut(inElasticWide, t);
-        case Ease::Punch: return punch(t);
+        case Ease::InQuad:
+            return power(t, 2);
+        case Ease::OutQuad:
+            return out(pow(2), t);
+        case Ease::InOutQuad:
+            return inOut(pow(2), t);
+        case Ease::InCubic:
+            return power(t, 3);
+        case Ease::OutCubic:
+            return out(pow(3), t);
+        case Ease::InOutCubic:
+            return inOut(pow(3), t);
+        case Ease::InQuart:
+            return power(t, 4);
+        case Ease::OutQuart:
+            return out(pow(4), t);
+        case Ease::InOutQuart:
+            return inOut(pow(4), t);
+        case Ease::InQuint:
+            return power(t, 5);
+        case Ease::OutQuint:
+            return out(pow(5), t);
+        case Ease::InOutQuint:
+            return inOut(pow(5), t);
+        case Ease::InSine:
+            return inSine(t);
+        case Ease::OutSine:
+            return std::sin(t * kPi * 0.5f);
+        case Ease::InOutSine:
+            return 0.5f - 0.5f * std::cos(t * kPi);
+        case Ease::InExpo:
+            return inExpo(t);
+        case Ease::OutExpo:
+            return out(inExpo, t);
+        case Ease::InOutExpo:
+            return inOut(inExpo, t);
+        case Ease::InCirc:
+            return inCirc(t);
+        case Ease::OutCirc:
+            return out(inCirc, t);
+        case Ease::InOutCirc:
+            return inOut(inCirc, t);
+        case Ease::Linear:
+            return t;
+        case Ease::Spring:
+            return spring(t);
+        case Ease::InBounce:
+            return inBounce(t);
+        case Ease::OutBounce:
+            return outBounce(t);
+        case Ease::InOutBounce:
+            return inOut(inBounce, t);
+        case Ease::InBack:
+            return inBack(t);
+        case Ease::OutBack:
+            return out(inBack, t);
+        case Ease::InOutBack:
+            return inOut(inBackStrong, t);
+        case Ease::InElastic:
+            return inElastic(t);
+        case Ease::OutElastic:
+            return out(inElastic, t);
+        case Ease::InOutElastic:
+            return inOut(inElasticWide, t);
+        case Ease::Punch:
+            return punch(t);
     }
     return t;
 }

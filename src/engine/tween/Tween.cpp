@@ -18,7 +18,8 @@ glm::vec3 positionOf(const GameObject& object, bool isLocal) {
     return isLocal ? object.transform().localPosition() : object.transform().position();
 }
 
-void move(GameObject& object, bool hasFrom, const glm::vec3& from, const glm::vec3& to, TweenOptions options) {
+void move(GameObject& object, bool hasFrom, const glm::vec3& from, const glm::vec3& to,
+          TweenOptions options) {
     TweenSystem::Spec spec;
     spec.kind = TweenSystem::Kind::Move;
     spec.hasFrom = hasFrom;
@@ -27,7 +28,8 @@ void move(GameObject& object, bool hasFrom, const glm::vec3& from, const glm::ve
     tweens().add(object, std::move(spec), std::move(options));
 }
 
-void scale(GameObject& object, bool hasFrom, const glm::vec3& from, const glm::vec3& to, TweenOptions options) {
+void scale(GameObject& object, bool hasFrom, const glm::vec3& from, const glm::vec3& to,
+           TweenOptions options) {
     TweenSystem::Spec spec;
     spec.kind = TweenSystem::Kind::Scale;
     spec.hasFrom = hasFrom;
@@ -56,7 +58,8 @@ void scaleTo(GameObject& object, const glm::vec3& scaleValue, TweenOptions optio
     scale(object, false, {}, scaleValue, std::move(options));
 }
 
-void value(GameObject& object, float from, float to, TweenOptions options, std::function<void(float)> onValue) {
+void value(GameObject& object, float from, float to, TweenOptions options,
+           std::function<void(float)> onValue) {
     TweenSystem::Spec spec;
     spec.kind = TweenSystem::Kind::Value;
     spec.fromValue = from;
@@ -65,8 +68,12 @@ void value(GameObject& object, float from, float to, TweenOptions options, std::
     tweens().add(object, std::move(spec), std::move(options));
 }
 
-void stopAll(GameObject& object) { tweens().stopAll(object); }
+void stopAll(GameObject& object) {
+    tweens().stopAll(object);
+}
 
-bool isTweening(const GameObject& object) { return tweens().isTweening(object); }
+bool isTweening(const GameObject& object) {
+    return tweens().isTweening(object);
+}
 
 }  // namespace engine::tween

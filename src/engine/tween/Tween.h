@@ -47,7 +47,8 @@ void scaleFrom(GameObject& object, const glm::vec3& scale, TweenOptions options 
 void scaleTo(GameObject& object, const glm::vec3& scale, TweenOptions options = {});
 // Calls `onValue` at every step with the eased value between `from` and `to`; the last call of
 // a tween that ends by itself gets exactly `to`. The object only gives the tween its lifetime.
-void value(GameObject& object, float from, float to, TweenOptions options, std::function<void(float)> onValue);
+void value(GameObject& object, float from, float to, TweenOptions options,
+           std::function<void(float)> onValue);
 
 // Ends every tween on the object where it stands, without completion calls.
 void stopAll(GameObject& object);

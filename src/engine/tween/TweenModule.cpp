@@ -9,7 +9,8 @@
 namespace engine {
 
 void installTweens(Engine& engine) {
-    if (engine.system<TweenSystem>()) throw std::logic_error("tweens are already installed in this engine");
+    if (engine.system<TweenSystem>())
+        throw std::logic_error("tweens are already installed in this engine");
     engine.addSystem(std::make_unique<TweenSystem>(engine.clock()));
 }
 

@@ -16,16 +16,19 @@ constexpr double kEpsilon = 1e-6;
 
 void check(const TweenOptions& o) {
     if (!std::isfinite(o.time) || o.time < 0.0f)
-        throw std::invalid_argument("tween time " + std::to_string(o.time) + " is not a number of seconds >= 0");
+        throw std::invalid_argument("tween time " + std::to_string(o.time) +
+                                    " is not a number of seconds >= 0");
     if (!std::isfinite(o.delay) || o.delay < 0.0f)
-        throw std::invalid_argument("tween delay " + std::to_string(o.delay) + " is not a number of seconds >= 0");
+        throw std::invalid_argument("tween delay " + std::to_string(o.delay) +
+                                    " is not a number of seconds >= 0");
     if (!isEaseCode(o.ease))
-        throw std::invalid_argument("tween ease code " + std::to_string(o.ease) + " is not between 0 and " +
-                                    std::to_string(kEaseCodeCount - 1));
+        throw std::invalid_argument("tween ease code " + std::to_string(o.ease) +
+                                    " is not between 0 and " + std::to_string(kEaseCodeCount - 1));
     if (o.loop < 0 || o.loop > 2)
         throw std::invalid_argument("tween loop code " + std::to_string(o.loop) +
                                     " is not 0 (none), 1 (loop) or 2 (ping-pong)");
-    if (o.loop != 0 && o.time <= 0.0f) throw std::invalid_argument("a looping tween needs a time above 0");
+    if (o.loop != 0 && o.time <= 0.0f)
+        throw std::invalid_argument("a looping tween needs a time above 0");
 }
 
 template <class T>
@@ -71,9 +74,8 @@ bool TweenSystem::isTweening(const GameObject& object) const {
 }
 
 size_t TweenSystem::count() const {
-    return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) {
-        return !t->dead && t->target;
-    }));
+    return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(),
+                                             [](const auto& t) { return !t->dead && t->target; }));
 }
 
 void TweenSystem::apply(Tween& tween, GameObject& object, float eased) {
@@ -85,7 +87,9 @@ void TweenSystem::apply(Tween& tween, GameObject& object, float eased) {
             else
                 object.transform().setPosition(lerp(s.from, s.to, eased));
             break;
-        case Kind::Scale: object.transform().setLocalScale(lerp(s.from, s.to, eased)); break;
+        case Kind::Scale:
+            object.transform().setLocalScale(lerp(s.from, s.to, eased));
+            break;
         case Kind::Value:
             if (s.onValue) s.onValue(lerp(s.fromValue, s.toValue, eased));
             break;
@@ -150,7 +154,8 @@ void TweenSystem::lateUpdate(float deltaTime) {
             try {
                 done();
             } catch (const std::exception& e) {
-                platform::log::error("the completion of a tween on '" + object->path() + "' failed: " + e.what());
+                platform::log::error("the completion of a tween on '" + object->path() +
+                                     "' failed: " + e.what());
             }
         }
     }

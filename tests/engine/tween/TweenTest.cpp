@@ -64,8 +64,9 @@ TEST_F(TweenTest, AValueTweenReportsEveryStepEndsOnItsTargetAndCompletesOnce) {
     tween::value(object("Box"), 10.0f, 16.0f, o, [&](float v) { values.push_back(v); });
     EXPECT_TRUE(values.empty()) << "nothing runs before the first frame";
     world->frames(8);
-    EXPECT_THAT(values, ElementsAre(FloatNear(11.0f, 1e-3f), FloatNear(12.0f, 1e-3f), FloatNear(13.0f, 1e-3f),
-                                    FloatNear(14.0f, 1e-3f), FloatNear(15.0f, 1e-3f), 16.0f));
+    EXPECT_THAT(values, ElementsAre(FloatNear(11.0f, 1e-3f), FloatNear(12.0f, 1e-3f),
+                                    FloatNear(13.0f, 1e-3f), FloatNear(14.0f, 1e-3f),
+                                    FloatNear(15.0f, 1e-3f), 16.0f));
     EXPECT_EQ(completed, 1);
     EXPECT_FALSE(tween::isTweening(object("Box")));
 }
@@ -82,7 +83,9 @@ struct LoopCase {
     int loop;
     std::vector<std::pair<double, float>> samples;  // seconds since start -> value
 };
-void PrintTo(const LoopCase& c, std::ostream* os) { *os << "loop code " << c.loop; }
+void PrintTo(const LoopCase& c, std::ostream* os) {
+    *os << "loop code " << c.loop;
+}
 
 class TweenLoopTest : public TweenTest, public testing::WithParamInterface<LoopCase> {};
 
@@ -105,10 +108,11 @@ TEST_P(TweenLoopTest, RunsOverSeveralPeriodsUntilStopped) {
     EXPECT_FALSE(completed) << "a looping tween never completes";
 }
 
-INSTANTIATE_TEST_SUITE_P(Loops, TweenLoopTest,
-                         testing::Values(LoopCase{1, {{0.25, 0.25f}, {1.25, 0.25f}, {2.5, 0.5f}, {3.75, 0.75f}}},
-                                         LoopCase{2, {{0.25, 0.25f}, {1.25, 0.75f}, {2.25, 0.25f}, {3.5, 0.5f},
-                                                      {3.75, 0.25f}}}));
+INSTANTIATE_TEST_SUITE_P(
+    Loops, TweenLoopTest,
+    testing::Values(
+        LoopCase{1, {{0.25, 0.25f}, {1.25, 0.25f}, {2.5, 0.5f}, {3.75, 0.75f}}},
+        LoopCase{2, {{0.25, 0.25f}, {1.25, 0.75f}, {2.25, 0.25f}, {3.5, 0.5f}, {3.75, 0.25f}}}));
 
 TEST_F(TweenTest, ADelayHoldsTheStartAndTheTweenThenRunsItsFullTime) {
     std::vector<float> values;
@@ -144,7 +148,9 @@ struct MoveCase {
     glm::vec3 startLocal;  // right after the call
     glm::vec3 halfLocal;   // half way
 };
-void PrintTo(const MoveCase& c, std::ostream* os) { *os << (c.isLocal ? "local" : "world"); }
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << (c.isLocal ? "local" : "world");
+}
 
 class TweenMoveFromTest : public TweenTest, public testing::WithParamInterface<MoveCase> {};
 
@@ -165,7 +171,8 @@ TEST_P(TweenMoveFromTest, UsesLocalOrWorldCoordinatesUnderAMovedParent) {
 INSTANTIATE_TEST_SUITE_P(Spaces, TweenMoveFromTest,
                          testing::Values(MoveCase{true, {0.0f, 0.0f, 0.0f}, {0.5f, 0.0f, 0.0f}},
                                          // World x 0 -> 11: local -10 -> 1.
-                                         MoveCase{false, {-10.0f, 0.0f, 0.0f}, {-4.5f, 0.0f, 0.0f}}));
+                                         MoveCase{
+                                             false, {-10.0f, 0.0f, 0.0f}, {-4.5f, 0.0f, 0.0f}}));
 
 TEST_F(TweenTest, ScaleFromReturnsToTheScaleItHadAndScaleToStartsWhereTheDelayLeftIt) {
     engine::GameObject& box = object("Box");
@@ -256,8 +263,11 @@ TEST_F(TweenTest, BadOptionsAreRejectedByValueBeforeAnythingMoves) {
     badEase.ease = 33;
     TweenOptions badLoop = linear(1.0f, 3);
     TweenOptions endlessZero = linear(0.0f, 1);
-    const std::vector<Bad> cases = {{negative, "time -1"},       {lateDelay, "delay -2"}, {badEase, "ease code 33"},
-                                    {badLoop, "loop code 3"},    {endlessZero, "looping"}};
+    const std::vector<Bad> cases = {{negative, "time -1"},
+                                    {lateDelay, "delay -2"},
+                                    {badEase, "ease code 33"},
+                                    {badLoop, "loop code 3"},
+                                    {endlessZero, "looping"}};
     engine::GameObject& box = object("Box");
     for (const auto& c : cases) {
         try {
