@@ -8,6 +8,7 @@
 #include "audio/AudioModule.h"
 #include "engine/render/RenderModule.h"
 #include "boot/BootModule.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/ui/UiModule.h"
 #include "game/GameModule.h"
