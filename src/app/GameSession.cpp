@@ -4,8 +4,11 @@
 
 #include "ads/AdsModule.h"
 #include "boot/BootModule.h"
+#include "engine/render/RenderModule.h"
 #include "engine/ui/UiModule.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameModule.h"
+#include "game/effects/EffectsModule.h"
 #include "platform/app/DataDirectory.h"
 #include "platform/store/SqliteStore.h"
 #include "screens/ScreensModule.h"
@@ -13,7 +16,9 @@
 namespace app {
 
 void registerAllComponents() {
+    engine::registerRenderComponents();
     engine::ui::registerComponents();
+    registerEffectComponents();
     registerBootComponents();
     registerAdsComponents();
     registerGameComponents();
@@ -32,6 +37,11 @@ const std::map<std::string, std::string>& knownSettings() {
         {"reachability", "none, carrier or local: overrides the network state"},
     };
     return keys;
+}
+
+void prepareEngine(engine::Engine& engine) {
+    engine::installRenderAssetLoaders(engine.resources());
+    engine.addSystem(std::make_unique<engine::ui::UiSystem>(engine.assetsDir()));
 }
 
 std::filesystem::path defaultAssetsDir() {
@@ -53,17 +63,20 @@ GameSession::GameSession(const CommandLine& cl) {
     engine::Engine::Options options;
     options.assetsDir = cl.assetsDir.value_or(defaultAssetsDir());
     options.settings = &settings_;
+    const std::vector<std::filesystem::path> scenes = cl.scene ? std::vector{*cl.scene} : buildList();
     {
         platform::SqliteStore scratch(":memory:");
         options.store = &scratch;
         engine::Engine check(options);
-        check.scenes().setBuildList(buildList());
+        prepareEngine(check);
+        check.scenes().setBuildList(scenes);
         check.scenes().checkBuildList();
     }
     store_ = std::make_unique<platform::SqliteStore>(dataDir / "progress.db");
     options.store = store_.get();
     engine_ = std::make_unique<engine::Engine>(options);
-    engine_->scenes().setBuildList(buildList());
+    prepareEngine(*engine_);
+    engine_->scenes().setBuildList(scenes);
 }
 
 GameSession::~GameSession() = default;
