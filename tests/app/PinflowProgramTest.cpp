@@ -20,10 +20,12 @@ struct ProgramRun {
     std::string output;
 };
 
-// Runs the pinflow program with no display in sight, as on a build server.
-ProgramRun pinflow(const testing_support::TempDir& dir, const std::string& args) {
+// Runs the pinflow program with no display in sight, as on a build server (unless `wrapper`
+// brings one).
+ProgramRun pinflow(const testing_support::TempDir& dir, const std::string& args, const std::string& wrapper = "") {
     const auto log = dir.path() / "output.txt";
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" + std::string(PINFLOW_BINARY) + "' --data-dir '" +
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + wrapper + "'" + std::string(PINFLOW_BINARY) +
+                                "' --data-dir '" +
                                 (dir.path() / "data").string() + "' " + args + " > '" + log.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(log);
@@ -90,6 +92,22 @@ TEST_F(ScreenshotTest, AHeadlessScreenshotDrawsTheFrameAtThatGameTimeOffScreen) 
     for (int y = 280; y < 320; ++y)
         for (int x = 0; x < 180; ++x) white += image->pixel(x, y) == 0xffffffffu;
     EXPECT_GT(white, 30) << "the label at the bottom";
+}
+
+// The same picture from a real window on a virtual X server, where the frame loop runs in real
+// time; the scene does not change, so the moment of the picture does not matter.
+TEST_F(ScreenshotTest, TheWindowShowsTheSameFrameUnderAVirtualXServer) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const auto shot = dir.path() / "window.png";
+    const ProgramRun run = pinflow(dir, "--assets '" + assets.path().string() +
+                                            "' --scene scenes/Shot.json --window 180x320 --screenshot '" +
+                                            shot.string() + "' --at 0.2",
+                                   "xvfb-run -a -s '-screen 0 640x480x24' ");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto image = engine::loadTextureFile(shot);
+    ASSERT_EQ(image->width(), 180);
+    EXPECT_EQ(image->pixel(90, 160), 0xff8000ffu);
+    EXPECT_EQ(image->pixel(2, 2), 0x203040ffu);
 }
 
 TEST_F(ScreenshotTest, AMissingFontOrAnUnwritableFileIsReportedByName) {

@@ -23,6 +23,7 @@ public:
         std::vector<glm::mat4> models;
         bool coarse = false;
         size_t vertices = 0;
+        std::vector<engine::ScreenVertex> screenVertices;
         const engine::RenderTexture* source = nullptr;
         std::vector<glm::vec2> offsets;
         engine::TextureRef texture;
@@ -55,6 +56,7 @@ public:
     void drawScreenTriangles(std::span<const engine::ScreenVertex> vertices, engine::TextureRef texture) override {
         Call c = call("screen");
         c.vertices = vertices.size();
+        c.screenVertices.assign(vertices.begin(), vertices.end());
         c.texture = texture;
         calls.push_back(std::move(c));
     }

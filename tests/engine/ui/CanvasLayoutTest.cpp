@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
 
 using testing_support::RecordedWorld;
@@ -73,6 +74,87 @@ TEST(LayoutTest, ElementsAnchoredToACornerFollowTheScreenAndScaleAboutTheirPivot
     // The pop-up, 400 reference pixels at half scale, covers 100 screen pixels around the centre.
     EXPECT_EQ(corner(nodes[2], nodes[2].rect.min), glm::vec2(220, 550));
     EXPECT_EQ(corner(nodes[2], nodes[2].rect.max), glm::vec2(320, 650));
+}
+
+}  // namespace
+
+namespace {
+
+// The screen rectangle and uv rectangle of the quads the UI sent, in drawing order.
+struct Quad {
+    engine::ui::Rect screen, uv;
+    const engine::Texture* texture;
+};
+std::vector<Quad> quads(const testing_support::RecordingDevice& device) {
+    std::vector<Quad> out;
+    for (const auto* call : device.of("screen"))
+        for (size_t i = 0; i + 6 <= call->screenVertices.size(); i += 6) {
+            Quad q{{glm::vec2(1e9f), glm::vec2(-1e9f)}, {glm::vec2(1e9f), glm::vec2(-1e9f)}, call->texture.image};
+            for (size_t k = i; k < i + 6; ++k) {
+                const auto& v = call->screenVertices[k];
+                q.screen = {glm::min(q.screen.min, v.position), glm::max(q.screen.max, v.position)};
+                q.uv = {glm::min(q.uv.min, v.uv), glm::max(q.uv.max, v.uv)};
+            }
+            out.push_back(q);
+        }
+    return out;
+}
+
+// A 1080 x 1920 screen: reference pixels are screen pixels, y up.
+TEST(UiDrawTest, FillAmountShowsTheLeftPartAndASpriteRectPicksItsRegionOfTheTexture) {
+    RecordedWorld w(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Bar", "components": [{"type": "RectTransform", "size": [800, 40]}, {"type": "Image", "fillAmount": 0.25}]},
+        {"name": "Icon", "components": [{"type": "RectTransform", "anchoredPosition": [0, 300], "size": [100, 50]},
+                                        {"type": "Image", "spriteRect": [64, 0, 64, 32]}]}
+    ]}]})",
+                    {}, {1080, 1920});
+    auto sheet = std::make_shared<engine::Texture>(256, 128, std::vector<uint8_t>(256 * 128 * 4, 255));
+    w.get<engine::ui::Image>("Canvas/Icon").texture = sheet;
+    w.world->frames(1);
+    const auto q = quads(w.device());
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_EQ(q[0].screen.min, glm::vec2(140, 940));  // the bar's left quarter
+    EXPECT_EQ(q[0].screen.max, glm::vec2(340, 980));
+    EXPECT_EQ(q[0].uv.max.x, 0.25f);
+    EXPECT_EQ(q[1].texture, sheet.get());
+    // Pixels 64..128 across and the top 32 rows: v runs from the bottom of the texture.
+    EXPECT_EQ(q[1].uv.min, glm::vec2(0.25f, 0.75f));
+    EXPECT_EQ(q[1].uv.max, glm::vec2(0.5f, 1.0f));
+}
+
+// Texts sit in their rectangles by their alignment, in whole pixels.
+TEST(UiDrawTest, TextIsPlacedInItsRectangleByItsAlignment) {
+    struct Case {
+        const char* alignment;
+        bool left, right, top, bottom;  // which edges of the rectangle the text touches
+    };
+    const Case cases[] = {{"UpperLeft", true, false, true, false},
+                          {"MiddleCenter", false, false, false, false},
+                          {"LowerRight", false, true, false, true}};
+    for (const Case& c : cases) {
+        RecordedWorld w(std::string(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Label", "components": [{"type": "RectTransform", "size": [600, 300]},
+                                             {"type": "Text", "text": "Hi", "fontSize": 60, "alignment": ")") +
+                            c.alignment + R"("}]}]}]})",
+                        {}, {1080, 1920});
+        w.world->frames(1);
+        const auto q = quads(w.device());
+        ASSERT_EQ(q.size(), 1u) << c.alignment;
+        const engine::ui::Rect& r = q[0].screen;  // the rectangle is 240..840 by 810..1110
+        EXPECT_EQ(r.min.x == 240.0f, c.left) << c.alignment;
+        EXPECT_EQ(r.max.x == 840.0f, c.right) << c.alignment;
+        EXPECT_EQ(r.max.y == 1110.0f, c.top) << c.alignment;
+        EXPECT_EQ(r.min.y == 810.0f, c.bottom) << c.alignment;
+        EXPECT_EQ(r.min, glm::round(r.min)) << c.alignment;
+        EXPECT_GT(r.size().x, 40.0f);
+        EXPECT_LT(r.size().x, 200.0f);
+        if (!c.left && !c.right) {
+            EXPECT_NEAR(r.center().x, 540.0f, 1.0f);
+        }
+        if (!c.top && !c.bottom) {
+            EXPECT_NEAR(r.center().y, 960.0f, 1.0f);
+        }
+    }
 }
 
 }  // namespace
