@@ -137,7 +137,7 @@ const Texture* UiSystem::textImage(const UiNode& node) {
                       horizontal(cached.alignment) == horizontal(text.alignment) &&
                       cached.lineSpacing == text.lineSpacing;
     if (same) return cached.image.get();
-    cached.owner = Ref<Text>(const_cast<Text*>(&text));
+    cached.owner = Ref<const Text>(&text);
     cached.text = text.text;
     cached.font = text.font;
     cached.pixelSize = pixelSize;

@@ -49,7 +49,7 @@ public:
 
 private:
     struct CachedText {
-        Ref<Text> owner;
+        Ref<const Text> owner;
         std::string text, font;
         int pixelSize = 0, wrapWidth = 0;
         TextAnchor alignment = TextAnchor::MiddleCenter;

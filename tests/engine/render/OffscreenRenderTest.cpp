@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/gl/GlShaders.h"
+#include "engine/ui/Image.h"
 #include "game/effects/BlurController.h"
 
 using testing_support::at;
@@ -131,6 +132,23 @@ TEST(OffscreenRenderTest, TheBlurSoftensAHardEdge) {
     EXPECT_GT(edge, 40);
     EXPECT_LT(edge, 215);
     EXPECT_GT(at(*after, 96, 100).r, at(*after, 104, 100).r);
+}
+
+// A picture's top row shows at the top, and a changed picture is sent to the driver again.
+TEST(OffscreenRenderTest, ImagesShowTheRightWayUpAndChangesReachTheScreen) {
+    GlWorld gl(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Picture", "components": [{"type": "RawImage"}]}]}]})",
+               {}, {90, 160});
+    auto picture = std::make_shared<engine::Texture>(1, 2, std::vector<uint8_t>{255, 0, 0, 255, 0, 255, 0, 255});
+    picture->smooth = false;
+    gl.world.get<engine::ui::RawImage>("Canvas/Picture").texture = picture;
+    auto frame = gl.shoot();
+    EXPECT_EQ(frame->pixel(45, 20), 0xff0000ffu);   // top: red
+    EXPECT_EQ(frame->pixel(45, 140), 0x00ff00ffu);  // bottom: green
+    picture->setPixels(1, 1, {0, 0, 255, 255});
+    frame = gl.shoot();
+    EXPECT_EQ(frame->pixel(45, 20), 0x0000ffffu);
+    EXPECT_EQ(frame->pixel(45, 140), 0x0000ffffu);
 }
 
 // The shaders are written so the same text builds for phones: each must compile as GLSL ES 3.00.
