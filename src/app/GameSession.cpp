@@ -11,7 +11,9 @@
 #include "engine/audio/AudioModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/ui/UiModule.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameModule.h"
+#include "game/effects/EffectsModule.h"
 #include "platform/app/DataDirectory.h"
 #include "platform/store/SqliteStore.h"
 #include "screens/ScreensModule.h"
@@ -19,11 +21,12 @@
 namespace app {
 
 void registerAllComponents() {
-    engine::ui::registerComponents();
     engine::registerRenderComponents();
+    engine::ui::registerComponents();
     registerGameAudioComponents();
     engine::registerPhysicsComponents();
     engine::registerAudioComponents();
+    registerEffectComponents();
     registerBootComponents();
     registerAdsComponents();
     registerGameComponents();
@@ -43,6 +46,11 @@ const std::map<std::string, std::string>& knownSettings() {
         {"privacy_policy_url", "web page of the privacy policy"},
     };
     return keys;
+}
+
+void prepareEngine(engine::Engine& engine) {
+    engine::installRenderAssetLoaders(engine.resources());
+    engine.addSystem(std::make_unique<engine::ui::UiSystem>(engine.assetsDir()));
 }
 
 std::filesystem::path defaultAssetsDir() {
@@ -75,19 +83,20 @@ GameSession::GameSession(const CommandLine& cl) {
     engine::Engine::Options options;
     options.assetsDir = cl.assetsDir.value_or(defaultAssetsDir());
     options.settings = &settings_;
+    const std::vector<std::filesystem::path> scenes = cl.scene ? std::vector{*cl.scene} : buildList();
     {
         platform::SqliteStore scratch(":memory:");
         options.store = &scratch;
         engine::Engine check(options);
         prepareEngine(check);
-        check.scenes().setBuildList(buildList());
+        check.scenes().setBuildList(scenes);
         check.scenes().checkBuildList();
     }
     store_ = std::make_unique<platform::SqliteStore>(dataDir / "progress.db");
     options.store = store_.get();
     engine_ = std::make_unique<engine::Engine>(options);
     prepareEngine(*engine_, !cl.headless);
-    engine_->scenes().setBuildList(buildList());
+    engine_->scenes().setBuildList(scenes);
 }
 
 GameSession::~GameSession() = default;

@@ -12,7 +12,8 @@ namespace app {
 
 // Everything one run of the game needs: settings, the progress store, the engine with every
 // component known, and the build list. Construction checks every scene file before anything
-// runs, so a broken file stops the program with the store untouched.
+// runs, so a broken file stops the program with the store untouched. With --scene, that file is
+// the whole build list.
 class GameSession {
 public:
     explicit GameSession(const CommandLine& commandLine);
@@ -30,6 +31,9 @@ private:
 
 // Makes every component class known to scene files (safe to call more than once).
 void registerAllComponents();
+// Teaches a new engine's resources every asset kind and adds the systems every run has (the UI).
+// The runner adds the renderer.
+void prepareEngine(engine::Engine& engine);
 // The scenes by build index, relative to the assets folder.
 std::vector<std::filesystem::path> buildList();
 // The settings a settings file may hold, with what each is for.

@@ -1,12 +1,18 @@
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/LevelChecker.h"
+#include "app/GlWindow.h"
+#include "app/Runners.h"
 #include "engine/core/Object.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Text.h"
 #include "platform/app/AppInfo.h"
 #include "platform/app/DataDirectory.h"
 #include "platform/log/Log.h"
@@ -15,13 +21,11 @@
 
 namespace {
 
-int runHeadless(app::GameSession& session, const app::CommandLine& cl) {
-    engine::Engine& engine = session.engine();
-    const double step = engine.clock().fixedDeltaTime();
-    const long long frames = cl.frames ? *cl.frames : cl.seconds ? static_cast<long long>(*cl.seconds / step + 0.5) : -1;
-    for (long long i = 0; (frames < 0 || i < frames) && !platform::quitRequested(); ++i)
-        engine.frame(static_cast<float>(step));
-    return 0;
+// Drawing needs the default font; say so before anything runs rather than show a game without
+// words.
+void requireDefaultFont(const app::CommandLine& cl) {
+    engine::ui::FontLibrary fonts(cl.assetsDir.value_or(app::defaultAssetsDir()));
+    fonts.require(engine::ui::Text::kDefaultFont);
 }
 
 }  // namespace
@@ -31,18 +35,40 @@ int main(int argc, char** argv) {
     try {
         if (!args.empty() && args[0] == "levels")
             return app::runLevelsCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout);
-        const app::CommandLine cl = app::parseCommandLine(args);
+        app::CommandLine cl = app::parseCommandLine(args);
         if (cl.help) {
             std::fputs(app::usageText(), stdout);
             return 0;
         }
+        if (!cl.headless && !app::displayAvailable()) {
+            std::fputs("pinflow: no display found: running headless\n", stderr);
+            cl.headless = true;
+        }
+        // The window and its context come first: when they fail, nothing has touched the data.
+        std::unique_ptr<app::GlWindow> window;
+        std::unique_ptr<engine::RenderDevice> device;
+        if (!cl.headless || cl.screenshot) {
+            window = std::make_unique<app::GlWindow>(app::WindowOptions{cl.window, cl.headless, cl.vsync});
+            device = engine::makeGlRenderDevice();
+            requireDefaultFont(cl);
+        }
         app::GameSession session(cl);
-        if (!cl.headless) platform::log::info("no window support in this build: running headless");
+        app::addRenderer(session.engine(), std::move(device));
         session.start();
-        return runHeadless(session, cl);
+        if (cl.headless) return app::runHeadless(session, cl);
+        return app::runWindowed(session, cl, *window);
     } catch (const app::UsageError& e) {
         std::fprintf(stderr, "pinflow: %s\n%s", e.what(), app::usageText());
         return 2;
+    } catch (const app::WindowError& e) {
+        std::fprintf(stderr, "pinflow: %s\n", e.what());
+        return 1;
+    } catch (const engine::RenderError& e) {
+        std::fprintf(stderr, "pinflow: %s\n", e.what());
+        return 1;
+    } catch (const engine::ui::FontError& e) {
+        std::fprintf(stderr, "pinflow: %s\n", e.what());
+        return 1;
     } catch (const engine::FatalError& e) {
         std::fprintf(stderr, "pinflow: %s\n", e.what());
         return 1;

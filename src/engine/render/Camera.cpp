@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SchemaBuilder.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
 namespace {
@@ -41,6 +42,8 @@ Camera::~Camera() { std::erase(liveCameras(), this); }
 void Camera::onEnable() { liveCameras().push_back(this); }
 void Camera::onDisable() { std::erase(liveCameras(), this); }
 
+const std::vector<Camera*>& Camera::live() { return liveCameras(); }
+
 Camera* Camera::main() {
     for (Camera* c : liveCameras())
         if (c->gameObject().compareTag("MainCamera")) return c;
@@ -48,6 +51,8 @@ Camera* Camera::main() {
 }
 
 float Camera::aspect() const {
+    if (targetTexture)
+        return static_cast<float>(targetTexture->width()) / static_cast<float>(targetTexture->height());
     const glm::vec2 size = screenSize();
     return size.x / size.y;
 }

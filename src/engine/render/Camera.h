@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Color.h"
@@ -10,6 +13,7 @@ namespace engine {
 
 template <class T>
 class SchemaBuilder;
+class RenderTexture;
 
 // A view into the scene. It looks down its object's forward axis (+z); screen points are in
 // pixels of the whole screen, x to the right and y up.
@@ -24,10 +28,15 @@ public:
     bool clearColor = true;  // false: draws over what earlier cameras drew
     float depth = 0.0f;      // cameras draw in rising depth order
     int cullingMask = -1;    // bit per layer drawn
+    // Draws into this picture instead of the screen (set from code).
+    std::shared_ptr<RenderTexture> targetTexture;
 
     // The first enabled camera tagged "MainCamera".
     static Camera* main();
+    // The live cameras in the order they went live.
+    static const std::vector<Camera*>& live();
 
+    // Width over height of what it draws into: its target texture, or the screen.
     float aspect() const;
     glm::mat4 viewMatrix() const;
     glm::mat4 projectionMatrix() const;

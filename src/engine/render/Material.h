@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Color.h"
 #include "engine/core/Resources.h"
@@ -14,10 +15,16 @@ class Texture;
 // so changing its colour changes all of them.
 class Material : public Asset {
 public:
-    // "lit" (shaded), "unlit" or "transparent" (lit, blended by the colour's alpha).
+    // Surfaces: "lit" (shaded), "unlit" or "transparent" (lit, blended by the colour's alpha,
+    // drawn after the opaque ones). Blits (image effects): "copy" or "fourTap".
     std::string shader = "lit";
     Color color = Color::white();
     std::shared_ptr<Texture> texture;
 };
+
+inline bool isSurfaceShader(std::string_view shader) {
+    return shader == "lit" || shader == "unlit" || shader == "transparent";
+}
+inline bool isBlitShader(std::string_view shader) { return shader == "copy" || shader == "fourTap"; }
 
 }  // namespace engine

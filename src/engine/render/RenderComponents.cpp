@@ -1,7 +1,9 @@
 #include "engine/core/SchemaBuilder.h"
-#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LiveList.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleBurst.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Renderers.h"
 #include "engine/render/Texture.h"
@@ -21,23 +23,41 @@ void MeshRenderer::describe(SchemaBuilder<MeshRenderer>& s) {
     s.field("mesh", &MeshRenderer::mesh).field("material", &MeshRenderer::material);
 }
 
+const std::vector<MeshRenderer*>& MeshRenderer::live() { return LiveList<MeshRenderer>::items(); }
+MeshRenderer::~MeshRenderer() { LiveList<MeshRenderer>::remove(this); }
+void MeshRenderer::onEnable() { LiveList<MeshRenderer>::add(this); }
+void MeshRenderer::onDisable() { LiveList<MeshRenderer>::remove(this); }
+
 void TrailRenderer::describe(SchemaBuilder<TrailRenderer>& s) {
     s.field("time", &TrailRenderer::time)
         .field("startWidth", &TrailRenderer::startWidth)
         .field("endWidth", &TrailRenderer::endWidth)
         .field("color", &TrailRenderer::color)
-        .field("emitting", &TrailRenderer::emitting);
+        .field("emitting", &TrailRenderer::emitting)
+        .field("minVertexDistance", &TrailRenderer::minVertexDistance)
+        .method("Clear", &TrailRenderer::Clear);
 }
-
-void Animator::SetTrigger(const std::string& name) {
-    currentClip = name;
-    clipTime = 0.0f;
-}
-
-void Animator::onUpdate() { clipTime += time::deltaTime(); }
 
 void Animator::describe(SchemaBuilder<Animator>& s) {
-    s.field("currentClip", &Animator::currentClip).method("SetTrigger", &Animator::SetTrigger);
+    s.field("currentClip", &Animator::currentClip)
+        .field("speed", &Animator::speed)
+        .field("amplitude", &Animator::amplitude)
+        .method("SetTrigger", &Animator::SetTrigger);
+}
+
+void ParticleBurst::describe(SchemaBuilder<ParticleBurst>& s) {
+    s.field("emitOnEnable", &ParticleBurst::emitOnEnable)
+        .field("count", &ParticleBurst::count)
+        .field("lifetime", &ParticleBurst::lifetime)
+        .field("speed", &ParticleBurst::speed)
+        .field("spreadAngle", &ParticleBurst::spreadAngle)
+        .field("gravity", &ParticleBurst::gravity)
+        .field("drag", &ParticleBurst::drag)
+        .field("size", &ParticleBurst::size)
+        .field("colors", &ParticleBurst::colors)
+        .field("seed", &ParticleBurst::seed)
+        .method("Play", &ParticleBurst::Play)
+        .method("Stop", &ParticleBurst::Stop);
 }
 
 void registerRenderComponents() {
@@ -45,6 +65,8 @@ void registerRenderComponents() {
     registerComponent<MeshRenderer>("MeshRenderer");
     registerComponent<TrailRenderer>("TrailRenderer");
     registerComponent<Animator>("Animator");
+    registerComponent<Light>("Light");
+    registerComponent<ParticleBurst>("ParticleBurst");
 }
 
 }  // namespace engine

@@ -2,16 +2,12 @@
 
 namespace engine {
 
-// Makes the camera and renderer components known to scene files.
-void registerRenderComponents();
-
-}  // namespace engine
-
-namespace engine {
-
 class Resources;
 
-// Teaches the resources how to load materials (and, with a renderer, textures).
+// Makes the camera, renderer, light and confetti components known to scene files.
+void registerRenderComponents();
+
+// Teaches the resources how to load materials ("<path>.json") and images ("<path>.png").
 void installRenderAssetLoaders(Resources& resources);
 
 }  // namespace engine

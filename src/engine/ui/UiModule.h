@@ -2,7 +2,8 @@
 
 namespace engine::ui {
 
-// Makes the UI components known to scene files.
+// Makes the UI components (Canvas, RectTransform, Text, Image, RawImage, Button) known to scene
+// files.
 void registerComponents();
 
 }  // namespace engine::ui

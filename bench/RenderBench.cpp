@@ -1,0 +1,102 @@
+// The cost of drawing a level-sized scene: 1000 lit drops of one material (one instanced call),
+// a few solid and glass shapes, and a UI with text.
+//   off-screen (no display):  ./RenderBench
+//   in a window under Xvfb:   xvfb-run -s "-screen 0 1280x1024x24" ./RenderBench
+// With a display the window benchmark also runs; its frames include the buffer swap (no vsync),
+// so its rate is the frames a second the window can show.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "app/GameSession.h"
+#include "app/GlWindow.h"
+#include "app/Runners.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Renderer.h"
+#include "platform/store/MemoryStore.h"
+
+namespace {
+
+constexpr int kDrops = 1000;
+
+std::filesystem::path writeAssets() {
+    const auto dir = std::filesystem::temp_directory_path() / ("pinflow-render-bench-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir / "scenes");
+    std::filesystem::create_directories(dir / "resources/materials");
+    std::filesystem::create_directory_symlink(app::defaultAssetsDir() / "fonts", dir / "fonts");
+    std::ofstream(dir / "resources/materials/Drop.json") << R"({"shader": "lit", "color": "#30c040"})";
+    std::ofstream(dir / "resources/materials/Pin.json") << R"({"shader": "lit", "color": "#c0c0c8"})";
+    std::ofstream(dir / "resources/materials/Glass.json") << R"({"shader": "transparent", "color": [0.8, 0.9, 1, 0.2]})";
+    std::string objects = R"({"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+        {"name": "Light", "rotation": [50, -30, 0], "components": [{"type": "Light"}]},
+        {"name": "Vessel", "position": [0, -1, 0.5], "scale": [3.2, 4.5, 1.2], "components": [{"type": "MeshRenderer", "material": "materials/Glass"}]},
+        {"name": "Pin", "position": [0, 1.4, 0], "rotation": [0, 0, 90], "scale": [0.15, 2, 0.15], "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "material": "materials/Pin"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Level", "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "size": [0, 200]},
+                                             {"type": "Text", "text": "LEVEL 12", "fontSize": 90, "color": "#ffffff"}]}]})";
+    for (int i = 0; i < kDrops; ++i)
+        objects += R"(, {"name": "Drop", "position": [)" + std::to_string(-1.4 + (i % 29) * 0.1) + ", " +
+                   std::to_string(-3.0 + (i / 29) * 0.1) +
+                   R"(, 0.5], "scale": [0.1, 0.1, 0.1], "components": [{"type": "MeshRenderer", "mesh": "Sphere", "material": "materials/Drop"}]})";
+    std::ofstream(dir / "scenes/Bench.json") << "{\"objects\": [" << objects << "]}";
+    return dir;
+}
+
+// A world drawing into `window`, the scene loaded.
+struct World {
+    explicit World(const std::filesystem::path& assets) {
+        app::registerAllComponents();
+        engine::Engine::Options options;
+        options.assetsDir = assets;
+        options.store = &store;
+        engine = std::make_unique<engine::Engine>(options);
+        app::prepareEngine(*engine);
+        renderer = &app::addRenderer(*engine, engine::makeGlRenderDevice());
+        engine->screen().setSize(540, 960);
+        engine->scenes().setBuildList({"scenes/Bench.json"});
+        engine->scenes().loadSceneNow(0);
+        engine->runFrames(2);  // uploads and text out of the way
+    }
+    platform::MemoryStore store;
+    std::unique_ptr<engine::Engine> engine;
+    engine::Renderer* renderer = nullptr;
+};
+
+void run(benchmark::State& state, bool offscreen) {
+    const auto assets = writeAssets();
+    {
+        app::GlWindow window(app::WindowOptions{{540, 960}, offscreen, false});
+        World world(assets);
+        for (auto _ : state) {
+            world.engine->frame(1.0f / 60.0f);
+            if (offscreen) world.renderer->device().finish();
+            else window.swap();
+        }
+        state.counters["drops"] = kDrops;
+        state.counters["meshCalls"] = static_cast<double>(world.renderer->lastFrame().meshCalls);
+        state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        state.SetLabel(window.driver());
+    }
+    std::filesystem::remove_all(assets);
+}
+
+void BM_OffscreenFrame(benchmark::State& state) { run(state, true); }
+void BM_WindowFrame(benchmark::State& state) {
+    if (!app::displayAvailable()) {
+        state.SkipWithError("no display: run under xvfb-run for the window figure");
+        return;
+    }
+    run(state, false);
+}
+
+BENCHMARK(BM_OffscreenFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,110 @@
+#include "app/GlWindow.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include <SDL.h>
+
+namespace app {
+namespace {
+
+bool isDisplayDriver(const char* driver) {
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
+           std::strcmp(driver, "evdev") != 0;
+}
+
+std::string sdlError() {
+    const char* e = SDL_GetError();
+    return e && *e ? e : "no reason given";
+}
+
+}  // namespace
+
+bool displayAvailable() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Without these the display drivers can only fail, after printing their own complaints.
+    const auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) return false;
+#endif
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const bool display = isDisplayDriver(SDL_GetCurrentVideoDriver()) && SDL_GetNumVideoDisplays() > 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return display;
+}
+
+GlWindow::GlWindow(const WindowOptions& options) {
+    if (options.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    // Later windows choose their driver afresh.
+    if (options.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (started != 0) throw WindowError("cannot start the video system: " + sdlError());
+    if (options.offscreen && std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") != 0) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw WindowError("cannot draw off-screen: the video system is already running on '" +
+                          std::string(SDL_GetCurrentVideoDriver()) + "'");
+    }
+
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.offscreen) flags |= SDL_WINDOW_HIDDEN;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options.size.width, options.size.height, flags);
+    if (!window_) {
+        const std::string why = sdlError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw WindowError("cannot open a window of " + std::to_string(options.size.width) + " x " +
+                          std::to_string(options.size.height) + ": " + why);
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        const std::string why = sdlError();
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw WindowError("cannot get an OpenGL 3.3 core context (the graphics driver may be too old): " + why);
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    vsync_ = options.vsync && !options.offscreen && SDL_GL_SetSwapInterval(1) == 0;
+    if (!vsync_) SDL_GL_SetSwapInterval(0);
+}
+
+GlWindow::~GlWindow() {
+    SDL_GL_DeleteContext(context_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+glm::ivec2 GlWindow::drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {w, h};
+}
+
+glm::ivec2 GlWindow::windowSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {w, h};
+}
+
+void GlWindow::swap() { SDL_GL_SwapWindow(window_); }
+
+void GlWindow::setFullScreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+
+int GlWindow::refreshRate() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return 60;
+}
+
+std::string GlWindow::driver() const { return SDL_GetCurrentVideoDriver(); }
+
+}  // namespace app

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "app/CommandLine.h"
+
+struct SDL_Window;
+
+namespace app {
+
+class WindowError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct WindowOptions {
+    WindowSize size;
+    // Draws into an invisible window of SDL's off-screen driver (no display or X server needed).
+    bool offscreen = false;
+    bool vsync = true;
+    std::string title = "Pinflow";
+};
+
+// Whether SDL finds a display to open windows on (not just its off-screen or dummy drivers).
+bool displayAvailable();
+
+// An SDL window with a current OpenGL 3.3 core context.
+class GlWindow {
+public:
+    // Throws WindowError saying what failed: the video system, the window or the context.
+    explicit GlWindow(const WindowOptions& options);
+    ~GlWindow();
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+
+    // Pixels of the frame buffer (more than the window size on high-density displays).
+    glm::ivec2 drawableSize() const;
+    glm::ivec2 windowSize() const;
+    void swap();
+    // Full screen at the desktop's resolution, or back to a window.
+    void setFullScreen(bool on);
+    // True when buffer swaps wait for the display.
+    bool vsync() const { return vsync_; }
+    // The display's refresh rate in frames a second (60 when it does not say).
+    int refreshRate() const;
+    std::string driver() const;
+    SDL_Window* handle() const { return window_; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool vsync_ = false;
+};
+
+}  // namespace app

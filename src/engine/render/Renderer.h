@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "engine/core/System.h"
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+
+class Camera;
+class ImageEffect;
+class RenderTexture;
+class Texture;
+
+// Something drawn over every camera's picture on the screen, such as the UI.
+class RenderOverlay {
+public:
+    virtual ~RenderOverlay() = default;
+    virtual void drawOverlay(RenderDevice& device, const RenderTexture& screen) = 0;
+};
+
+// The engine system that draws a frame: every live camera in rising depth order (opaque meshes
+// batched by mesh and material into instanced calls, then transparent meshes, trails and confetti
+// back to front), each camera's image effects, then the overlays.
+class Renderer : public System {
+public:
+    explicit Renderer(std::unique_ptr<RenderDevice> device);
+    ~Renderer() override;
+
+    // The running engine's renderer, or null when it has none.
+    static Renderer* current();
+
+    RenderDevice& device() { return *device_; }
+    // A renderer that is not drawing skips whole frames (headless runs draw only the frame they
+    // photograph). A null device never draws.
+    void setDrawing(bool drawing) { drawing_ = drawing; }
+    bool drawing() const { return drawing_ && !device_->isNull(); }
+
+    void addOverlay(RenderOverlay& overlay);
+    void removeOverlay(RenderOverlay& overlay);
+
+    void render() override;
+    // Draws one frame now, whatever setDrawing says.
+    void renderFrame();
+    // The frame last drawn to the screen, rows from the top; null on a null device.
+    std::shared_ptr<Texture> captureScreen();
+    const RenderTexture& screen() const { return *screen_; }
+
+    // Pooled pictures for image effects.
+    const RenderTexture& getTemporary(int width, int height, bool depth);
+    void releaseTemporary(const RenderTexture& texture);
+
+    // What the last frame took, for tests and benchmarks.
+    struct FrameStats {
+        size_t cameras = 0;
+        size_t meshCalls = 0;   // instanced mesh draw calls
+        size_t meshInstances = 0;
+        size_t worldTriangleCalls = 0;
+        size_t effects = 0;
+    };
+    const FrameStats& lastFrame() const { return stats_; }
+
+private:
+    struct Temporary {
+        std::unique_ptr<RenderTexture> texture;
+        bool inUse = false;
+        int idleFrames = 0;
+    };
+    struct Batch;
+    struct Transparent;
+
+    void drawCamera(Camera& camera);
+    void drawScene(Camera& camera, const RenderTexture& target);
+    void runEffects(const Camera& camera, const std::vector<ImageEffect*>& effects, const RenderTexture& drawn,
+                    const RenderTexture& destination);
+
+    std::unique_ptr<RenderDevice> device_;
+    std::unique_ptr<RenderTexture> screen_;
+    std::vector<RenderOverlay*> overlays_;
+    std::vector<Temporary> temporaries_;
+    bool drawing_ = true;
+    FrameStats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,6 @@
+#pragma once
+
+// The OpenGL entry points, straight from the system library (the dispatcher resolves them for
+// whichever context is current). Only files in engine/render/gl include this.
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>

@@ -1,0 +1,207 @@
+#include "engine/render/gl/GlShaders.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "engine/render/RenderDevice.h"
+#include "engine/render/gl/Gl.h"
+
+namespace engine::gl {
+namespace {
+
+// Everything here stays within GLSL ES 3.00: explicit attribute and output locations, no
+// features past it, and a default float precision (which desktop GLSL accepts and ignores).
+
+constexpr const char* kMeshVertex = R"(precision highp float;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec3 aNormalMatrix0;
+layout(location = 8) in vec3 aNormalMatrix1;
+layout(location = 9) in vec3 aNormalMatrix2;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(aNormalMatrix0, aNormalMatrix1, aNormalMatrix2) * aNormal;
+    vUv = aUv;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kMeshFragment = R"(precision highp float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform float uLit;
+uniform float uGlass;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 base = uColor * texture(uTexture, vUv);
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 toEye = normalize(uCameraPosition - vWorld);
+    float diffuse = max(dot(n, uToLight), 0.0);
+    vec3 halfway = normalize(uToLight + toEye);
+    float highlight = pow(max(dot(n, halfway), 0.0), 40.0) * 0.3;
+    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * highlight;
+    vec3 rgb = mix(base.rgb, lit, uLit);
+    float alpha = base.a;
+    if (uGlass > 0.5) {
+        // Glass shows its edges more than its face.
+        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
+        alpha = clamp(alpha + rim * 0.45 + highlight, 0.0, 1.0);
+        rgb += vec3(rim * 0.2);
+    }
+    fragColor = vec4(rgb, alpha);
+}
+)";
+
+constexpr const char* kWorldVertex = R"(precision highp float;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kColorFragment = R"(precision highp float;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+constexpr const char* kScreenVertex = R"(precision highp float;
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uTargetSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uTargetSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kScreenFragment = R"(precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTexture, vUv); }
+)";
+
+// One triangle that covers the target, made from the vertex number alone.
+constexpr const char* kBlitVertex = R"(precision highp float;
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kBlitFragment = R"(precision highp float;
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uTexel;
+uniform vec2 uOffsets[4];
+uniform int uTapCount;
+uniform vec4 uColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 sum = vec4(0.0);
+    for (int i = 0; i < 4; ++i) {
+        if (i < uTapCount) sum += texture(uSource, vUv + uOffsets[i] * uTexel);
+    }
+    fragColor = sum / float(uTapCount) * uColor;
+}
+)";
+
+constexpr std::array<ShaderSource, 4> kSources = {{{"mesh", kMeshVertex, kMeshFragment},
+                                                   {"world", kWorldVertex, kColorFragment},
+                                                   {"screen", kScreenVertex, kScreenFragment},
+                                                   {"blit", kBlitVertex, kBlitFragment}}};
+
+std::string infoLog(GLuint object, bool program) {
+    GLint length = 0;
+    if (program) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
+    if (program) glGetProgramInfoLog(object, length, nullptr, log.data());
+    else glGetShaderInfoLog(object, length, nullptr, log.data());
+    return log.c_str();
+}
+
+GLuint compile(GLenum stage, const char* header, const char* body, const char* name) {
+    const GLuint shader = glCreateShader(stage);
+    const char* parts[] = {header, body};
+    glShaderSource(shader, 2, parts, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        const std::string log = infoLog(shader, false);
+        glDeleteShader(shader);
+        throw RenderError(std::string("the ") + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                          " shader '" + name + "' does not compile: " + log);
+    }
+    return shader;
+}
+
+}  // namespace
+
+std::span<const ShaderSource> shaderSources() { return kSources; }
+
+const ShaderSource& shaderSource(const char* name) {
+    for (const ShaderSource& s : kSources)
+        if (std::strcmp(s.name, name) == 0) return s;
+    throw RenderError(std::string("no shader named '") + name + "'");
+}
+
+unsigned buildProgram(const ShaderSource& source, const char* header) {
+    const GLuint vertex = compile(GL_VERTEX_SHADER, header, source.vertex, source.name);
+    GLuint fragment = 0;
+    try {
+        fragment = compile(GL_FRAGMENT_SHADER, header, source.fragment, source.name);
+    } catch (...) {
+        glDeleteShader(vertex);
+        throw;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        const std::string log = infoLog(program, true);
+        glDeleteProgram(program);
+        throw RenderError(std::string("the shader program '") + source.name + "' does not link: " + log);
+    }
+    return program;
+}
+
+}  // namespace engine::gl

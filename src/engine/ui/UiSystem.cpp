@@ -1,0 +1,221 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "platform/log/Log.h"
+
+namespace engine::ui {
+namespace {
+
+// Text pictures not drawn for this many frames are dropped.
+constexpr uint64_t kTextIdleFrames = 120;
+
+Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+HorizontalAlign horizontal(TextAnchor a) {
+    switch (a) {
+        case TextAnchor::UpperLeft:
+        case TextAnchor::MiddleLeft:
+        case TextAnchor::LowerLeft: return HorizontalAlign::Left;
+        case TextAnchor::UpperRight:
+        case TextAnchor::MiddleRight:
+        case TextAnchor::LowerRight: return HorizontalAlign::Right;
+        default: return HorizontalAlign::Center;
+    }
+}
+
+// 0 bottom, 1 middle, 2 top.
+int vertical(TextAnchor a) {
+    switch (a) {
+        case TextAnchor::UpperLeft:
+        case TextAnchor::UpperCenter:
+        case TextAnchor::UpperRight: return 2;
+        case TextAnchor::LowerLeft:
+        case TextAnchor::LowerCenter:
+        case TextAnchor::LowerRight: return 0;
+        default: return 1;
+    }
+}
+
+// Collects quads and sends them in one call per texture run.
+class QuadBatch {
+public:
+    explicit QuadBatch(RenderDevice& device) : device_(device) {}
+    ~QuadBatch() { flush(); }
+
+    // A quad given by its local rectangle and uv rectangle, moved to the screen by `toScreen`.
+    void add(const glm::mat3& toScreen, const Rect& r, const Rect& uv, Color color, TextureRef texture) {
+        if (color.a <= 0.0f || r.size().x <= 0.0f || r.size().y <= 0.0f) return;
+        if (texture.image != current_.image || texture.picture != current_.picture) {
+            flush();
+            current_ = texture;
+        }
+        auto at = [&](float x, float y) { return glm::vec2(toScreen * glm::vec3(x, y, 1.0f)); };
+        const ScreenVertex a{at(r.min.x, r.min.y), {uv.min.x, uv.min.y}, color};
+        const ScreenVertex b{at(r.max.x, r.min.y), {uv.max.x, uv.min.y}, color};
+        const ScreenVertex c{at(r.max.x, r.max.y), {uv.max.x, uv.max.y}, color};
+        const ScreenVertex d{at(r.min.x, r.max.y), {uv.min.x, uv.max.y}, color};
+        vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
+    }
+
+    void flush() {
+        if (!vertices_.empty()) device_.drawScreenTriangles(vertices_, current_);
+        vertices_.clear();
+    }
+
+private:
+    RenderDevice& device_;
+    TextureRef current_;
+    std::vector<ScreenVertex> vertices_;
+};
+
+// The part of a texture an image shows, in uv (v from the bottom).
+Rect spriteUv(const Image& image) {
+    const Texture* t = image.texture.get();
+    const glm::vec4 s = image.spriteRect;
+    if (!t || t->width() == 0 || t->height() == 0 || s.z <= 0.0f || s.w <= 0.0f) return {{0, 0}, {1, 1}};
+    const float w = static_cast<float>(t->width()), h = static_cast<float>(t->height());
+    return {{s.x / w, 1.0f - (s.y + s.w) / h}, {(s.x + s.z) / w, 1.0f - s.y / h}};
+}
+
+}  // namespace
+
+UiSystem::UiSystem(std::filesystem::path assetsDir) : assetsDir_(std::move(assetsDir)) {}
+UiSystem::~UiSystem() = default;
+
+UiSystem* UiSystem::current() { return Engine::exists() ? Engine::current().system<UiSystem>() : nullptr; }
+
+FontLibrary& UiSystem::fonts() {
+    if (!fonts_) fonts_ = std::make_unique<FontLibrary>(assetsDir_);
+    return *fonts_;
+}
+
+void UiSystem::beginFrame() {
+    Engine& engine = Engine::current();
+    const Screen& screen = engine.screen();
+    layout_.build({static_cast<float>(std::max(screen.width(), 1)), static_cast<float>(std::max(screen.height(), 1))});
+    const Input& input = engine.input();
+    if (input.pointerDown()) {
+        const UiNode* node = layout_.hit(input.pointerPosition());
+        Button* button = node ? UiLayout::buttonOf(*node) : nullptr;
+        held_ = button && button->interactable ? Ref<Button>(button) : Ref<Button>();
+    }
+    if (input.pointerUp()) {
+        Button* pressed = held_.get();
+        held_.reset();
+        const UiNode* node = layout_.hit(input.pointerPosition());
+        Button* released = node ? UiLayout::buttonOf(*node) : nullptr;
+        if (pressed && pressed == released && pressed->interactable && pressed->isLive()) pressed->click();
+    }
+}
+
+bool UiSystem::isOverUi(glm::vec2 screenPoint) const { return layout_.hit(screenPoint) != nullptr; }
+
+bool pointerOverUi() {
+    const UiSystem* ui = UiSystem::current();
+    return ui && ui->isOverUi(Engine::current().input().pointerPosition());
+}
+
+const Texture* UiSystem::textImage(const UiNode& node) {
+    const Text& text = *node.text;
+    if (text.text.empty()) return nullptr;
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * node.canvasScale)));
+    const int wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::floor(node.rect.size().x * node.canvasScale)))
+                                    : 0;
+    CachedText& cached = texts_[&text];
+    cached.lastFrame = drawFrame_;
+    const bool same = cached.owner == &text && cached.image && cached.text == text.text && cached.font == text.font &&
+                      cached.pixelSize == pixelSize && cached.wrapWidth == wrapWidth &&
+                      horizontal(cached.alignment) == horizontal(text.alignment) &&
+                      cached.lineSpacing == text.lineSpacing;
+    if (same) return cached.image.get();
+    cached.owner = Ref<const Text>(&text);
+    cached.text = text.text;
+    cached.font = text.font;
+    cached.pixelSize = pixelSize;
+    cached.wrapWidth = wrapWidth;
+    cached.alignment = text.alignment;
+    cached.lineSpacing = text.lineSpacing;
+    try {
+        cached.image = fonts().render({text.font, text.text, pixelSize, wrapWidth, horizontal(text.alignment),
+                                       text.lineSpacing});
+    } catch (const FontError& e) {
+        cached.image.reset();
+        // Once per font, not once per frame.
+        if (std::find(reportedFonts_.begin(), reportedFonts_.end(), text.font) == reportedFonts_.end()) {
+            reportedFonts_.push_back(text.font);
+            platform::log::error(std::string(e.what()) + " (text on '" + text.gameObject().path() + "')");
+        }
+    }
+    return cached.image.get();
+}
+
+void UiSystem::drawOverlay(RenderDevice& device, const RenderTexture& screen) {
+    ++drawFrame_;
+    drawLayout_.build({static_cast<float>(screen.width()), static_cast<float>(screen.height())});
+    {
+        QuadBatch batch(device);
+        const Button* held = held_.get();
+        for (const UiNode& node : drawLayout_.nodes()) {
+            const Button* button = node.button;
+            const Color tint = button ? button->tint(button == held) : Color::white();
+            if (const Image* image = node.image) {
+                Rect r = node.rect;
+                Rect uv = spriteUv(*image);
+                const Texture* t = image->texture.get();
+                if (image->preserveAspect && t && t->width() > 0 && t->height() > 0) {
+                    const glm::vec2 uvSize = uv.size();
+                    const float aspect = (uvSize.x * static_cast<float>(t->width())) /
+                                         (uvSize.y * static_cast<float>(t->height()));
+                    glm::vec2 size = r.size();
+                    if (size.x / size.y > aspect) size.x = size.y * aspect;
+                    else size.y = size.x / aspect;
+                    const glm::vec2 c = r.center();
+                    r = {c - size * 0.5f, c + size * 0.5f};
+                }
+                const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
+                r.max.x = r.min.x + r.size().x * fill;
+                uv.max.x = uv.min.x + uv.size().x * fill;
+                batch.add(node.toScreen, r, uv, multiply(image->color, tint), {t, nullptr});
+            }
+            if (const RawImage* raw = node.rawImage) {
+                const glm::vec4 u = raw->uvRect;
+                batch.add(node.toScreen, node.rect, {{u.x, u.y}, {u.x + u.z, u.y + u.w}}, multiply(raw->color, tint),
+                          {raw->renderTexture ? nullptr : raw->texture.get(), raw->renderTexture.get()});
+            }
+            if (node.text) {
+                const Texture* image = textImage(node);
+                if (!image) continue;
+                const glm::vec2 size = glm::vec2(image->width(), image->height()) / node.canvasScale;
+                const Rect& r = node.rect;
+                glm::vec2 at;
+                const HorizontalAlign h = horizontal(node.text->alignment);
+                at.x = h == HorizontalAlign::Left    ? r.min.x
+                       : h == HorizontalAlign::Right ? r.max.x - size.x
+                                                     : r.center().x - size.x * 0.5f;
+                const int v = vertical(node.text->alignment);
+                at.y = v == 2 ? r.max.y - size.y : v == 0 ? r.min.y : r.center().y - size.y * 0.5f;
+                // Whole pixels keep the glyphs sharp when the text is neither turned nor scaled.
+                const glm::vec2 screenAt = glm::vec2(node.toScreen * glm::vec3(at, 1.0f));
+                const glm::vec2 snap = glm::round(screenAt) - screenAt;
+                glm::mat3 snapped = node.toScreen;
+                snapped[2] += glm::vec3(snap, 0.0f);
+                batch.add(snapped, {at, at + size}, {{0, 0}, {1, 1}}, node.text->color, {image, nullptr});
+            }
+        }
+    }
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (drawFrame_ - it->second.lastFrame > kTextIdleFrames || !it->second.owner) it = texts_.erase(it);
+        else ++it;
+    }
+}
+
+}  // namespace engine::ui

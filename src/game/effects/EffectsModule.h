@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the screen-effect components known to scene files.
+void registerEffectComponents();

@@ -1,0 +1,62 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+app::CommandLine parse(std::vector<std::string> args) { return app::parseCommandLine(args); }
+
+std::string usageError(std::vector<std::string> args) {
+    try {
+        parse(std::move(args));
+    } catch (const app::UsageError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(CommandLineTest, WindowScreenshotAndSceneFlagsAreRead) {
+    const app::CommandLine plain = parse({});
+    EXPECT_EQ(plain.window, (app::WindowSize{540, 960}));
+    EXPECT_FALSE(plain.screenshot);
+    EXPECT_TRUE(plain.vsync);
+
+    const app::CommandLine cl = parse({"--window", "720x1280", "--screenshot", "out/shot.png", "--at", "2.5",
+                                       "--scene", "scenes/Game.json", "--no-vsync", "--stats", "--headless"});
+    EXPECT_EQ(cl.window, (app::WindowSize{720, 1280}));
+    ASSERT_TRUE(cl.screenshot);
+    EXPECT_EQ(cl.screenshot->file, "out/shot.png");
+    EXPECT_DOUBLE_EQ(cl.screenshot->atSeconds, 2.5);
+    EXPECT_EQ(cl.scene, std::filesystem::path("scenes/Game.json"));
+    EXPECT_FALSE(cl.vsync);
+    EXPECT_TRUE(cl.stats);
+    EXPECT_TRUE(cl.headless);
+    EXPECT_EQ(parse({"--frames", "10", "--headless"}).frames, 10);
+}
+
+TEST(CommandLineTest, BadWindowSizesAndScreenshotCombinationsAreRefusedWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--window", "540"}, "--window needs WIDTHxHEIGHT in pixels (such as 540x960), not '540'"},
+        {{"--window", "540x"}, "not '540x'"},
+        {{"--window", "x960"}, "not 'x960'"},
+        {{"--window", "5a0x960"}, "not '5a0x960'"},
+        {{"--window", "-540x960"}, "not '-540x960'"},
+        {{"--window", "0x960"}, "--window sizes go from 1 to 16384 pixels a side, not '0x960'"},
+        {{"--window", "540x99999"}, "not '540x99999'"},
+        {{"--window"}, "--window needs a value"},
+        {{"--screenshot", "a.png"}, "--screenshot needs --at SECONDS"},
+        {{"--at", "1"}, "--at goes with --screenshot FILE"},
+        {{"--screenshot", "a.png", "--at", "soon"}, "--at needs a number that is not negative, not 'soon'"},
+        {{"--screenshot", "a.png", "--at", "-1"}, "not '-1'"},
+        {{"--screenshot", "a.png", "--at", "1", "--frames", "5"}, "leave out --frames and --seconds"},
+        {{"--screenshot", "", "--at", "1"}, "--screenshot needs a file name"},
+    };
+    for (const Case& c : cases) EXPECT_THAT(usageError(c.args), testing::HasSubstr(c.message)) << c.args[0];
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/render/Texture.h"
+#include "engine/render/TextureLoader.h"
+#include "support/TestWorld.h"
+
+using testing::HasSubstr;
+
+namespace {
+
+struct ProgramRun {
+    int exitCode;
+    std::string output;
+};
+
+// Runs the pinflow program with no display in sight, as on a build server (unless `wrapper`
+// brings one).
+ProgramRun pinflow(const testing_support::TempDir& dir, const std::string& args, const std::string& wrapper = "") {
+    const auto log = dir.path() / "output.txt";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + wrapper + "'" + std::string(PINFLOW_BINARY) +
+                                "' --data-dir '" +
+                                (dir.path() / "data").string() + "' " + args + " > '" + log.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+}
+
+TEST(PinflowProgramTest, AHeadlessRunOfTenFramesEndsWell) {
+    testing_support::TempDir dir;
+    const ProgramRun run = pinflow(dir, "--headless --frames 10");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "data/progress.db"));
+}
+
+TEST(PinflowProgramTest, WithNoDisplayTheGameSaysSoAndRunsHeadless) {
+    testing_support::TempDir dir;
+    const ProgramRun run = pinflow(dir, "--frames 5");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("no display found: running headless"));
+}
+
+TEST(PinflowProgramTest, BadFlagsStopTheProgramWithTheReasonAndTheUsage) {
+    testing_support::TempDir dir;
+    const ProgramRun run = pinflow(dir, "--window 0x960");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_THAT(run.output, HasSubstr("--window sizes go from 1 to 16384 pixels a side, not '0x960'"));
+    EXPECT_THAT(run.output, HasSubstr("usage: pinflow"));
+}
+
+class ScreenshotTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directory_symlink(testing_support::shippedAssets() / "fonts", assets.path() / "fonts");
+        assets.write("resources/materials/Cube.json", R"({"shader": "unlit", "color": "#ff8000"})");
+        assets.write("scenes/Shot.json", R"({"objects": [
+            {"name": "Camera", "position": [0, 0, -10],
+             "components": [{"type": "Camera", "orthographic": true, "backgroundColor": "#203040"}]},
+            {"name": "Cube", "scale": [3, 3, 3], "components": [{"type": "MeshRenderer", "material": "materials/Cube"}]},
+            {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+                {"name": "Label", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0],
+                                                  "pivot": [0.5, 0], "size": [0, 400]},
+                                                 {"type": "Text", "text": "HELLO", "fontSize": 200, "color": "#ffffff"}]}]}
+        ]})");
+    }
+    testing_support::TempDir assets;
+    testing_support::TempDir dir;
+};
+
+TEST_F(ScreenshotTest, AHeadlessScreenshotDrawsTheFrameAtThatGameTimeOffScreen) {
+    // Timing does not matter headless: frames advance at the fixed step.
+    const auto shot = dir.path() / "shot.png";
+    const ProgramRun run = pinflow(dir, "--headless --assets '" + assets.path().string() +
+                                     "' --scene scenes/Shot.json --window 180x320 --screenshot '" + shot.string() +
+                                     "' --at 0.5");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("wrote the frame at 0.500 s (180 x 320)"));
+    const auto image = engine::loadTextureFile(shot);
+    ASSERT_EQ(image->width(), 180);
+    ASSERT_EQ(image->height(), 320);
+    EXPECT_EQ(image->pixel(90, 160), 0xff8000ffu);  // the cube, unlit
+    EXPECT_EQ(image->pixel(2, 2), 0x203040ffu);     // the background
+    int white = 0;
+    for (int y = 280; y < 320; ++y)
+        for (int x = 0; x < 180; ++x) white += image->pixel(x, y) == 0xffffffffu;
+    EXPECT_GT(white, 30) << "the label at the bottom";
+}
+
+// The same picture from a real window on a virtual X server, where the frame loop runs in real
+// time; the scene does not change, so the moment of the picture does not matter.
+TEST_F(ScreenshotTest, TheWindowShowsTheSameFrameUnderAVirtualXServer) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const auto shot = dir.path() / "window.png";
+    const ProgramRun run = pinflow(dir, "--assets '" + assets.path().string() +
+                                            "' --scene scenes/Shot.json --window 180x320 --screenshot '" +
+                                            shot.string() + "' --at 0.2",
+                                   "xvfb-run -a -s '-screen 0 640x480x24' ");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto image = engine::loadTextureFile(shot);
+    ASSERT_EQ(image->width(), 180);
+    EXPECT_EQ(image->pixel(90, 160), 0xff8000ffu);
+    EXPECT_EQ(image->pixel(2, 2), 0x203040ffu);
+}
+
+TEST_F(ScreenshotTest, AMissingFontOrAnUnwritableFileIsReportedByName) {
+    std::filesystem::remove(assets.path() / "fonts");
+    ProgramRun run = pinflow(dir, "--headless --assets '" + assets.path().string() +
+                               "' --scene scenes/Shot.json --screenshot x.png --at 0");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.output, HasSubstr("cannot open the font '" + (assets.path() / "fonts/DejaVuSans-Bold.ttf").string()));
+
+    std::filesystem::create_directory_symlink(testing_support::shippedAssets() / "fonts", assets.path() / "fonts");
+    const auto nowhere = dir.path() / "no/such/folder/shot.png";
+    run = pinflow(dir, "--headless --assets '" + assets.path().string() + "' --scene scenes/Shot.json --screenshot '" +
+                           nowhere.string() + "' --at 0");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.output, HasSubstr("cannot write the picture to '" + nowhere.string() + "'"));
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/gl/GlShaders.h"
+#include "engine/ui/Image.h"
+#include "game/effects/BlurController.h"
+
+using testing_support::at;
+using testing_support::GlWorld;
+using testing_support::Rgba;
+
+namespace {
+
+// These draw for real with Mesa's software rasteriser through SDL's off-screen driver: no display,
+// no GPU, and no clock (frames advance at the fixed step).
+
+const testing_support::RenderWorld::Files kMaterials = {
+    {"resources/materials/Red.json", R"({"shader": "lit", "color": "#e02020"})"},
+    {"resources/materials/Green.json", R"({"shader": "unlit", "color": "#00ff00"})"},
+    {"resources/materials/White.json", R"({"shader": "unlit", "color": "#ffffff"})"},
+    {"resources/materials/BlueGlass.json", R"({"shader": "transparent", "color": [0, 0, 1, 0.5]})"},
+};
+
+std::string sphereBlock() {
+    std::string out;
+    for (int i = 0; i < 100; ++i)
+        out += std::string(out.empty() ? "" : ",") + R"({"name": "Drop", "position": [)" +
+               std::to_string(-0.9 + i % 10 * 0.2) + ", " + std::to_string(-3.4 + i / 10 * 0.2) +
+               R"(, 0], "scale": [0.3, 0.3, 0.3], "components": [{"type": "MeshRenderer", "mesh": "Sphere", "material": "materials/Green"}]})";
+    return out;
+}
+
+const std::string kScene = R"({"objects": [
+    {"name": "Camera", "position": [0, 0, -10],
+     "components": [{"type": "Camera", "backgroundColor": [0.1, 0.1, 0.3, 1]}]},
+    {"name": "Cube", "position": [0, 1.5, 0], "rotation": [15, 30, 0], "scale": [2, 2, 2],
+     "components": [{"type": "MeshRenderer", "mesh": "Cube", "material": "materials/Red"}]},
+    )" + sphereBlock() + R"(,
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Title", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "size": [0, 300]},
+            {"type": "Text", "text": "PINFLOW", "fontSize": 150, "color": "#ffffff"}]}
+    ]}
+]})";
+
+glm::ivec2 pixelOf(testing_support::RenderWorld& w, glm::vec3 world) {
+    const glm::vec3 s = w.get<engine::Camera>("Camera").worldToScreenPoint(world);
+    return {static_cast<int>(s.x), w.engine().screen().height() - 1 - static_cast<int>(s.y)};
+}
+
+TEST(OffscreenRenderTest, AFrameShowsTheLitCubeTheInstancedDropsAndTheText) {
+    GlWorld gl(kScene, kMaterials, {270, 480});
+    const auto frame = gl.shoot();
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(frame->width(), 270);
+    ASSERT_EQ(frame->height(), 480);
+    EXPECT_EQ(gl.world.renderer->lastFrame().meshCalls, 2u);
+    EXPECT_EQ(gl.world.renderer->lastFrame().meshInstances, 101u);
+
+    const Rgba background = at(*frame, 3, 470);
+    EXPECT_NEAR(background.r, 26, 2);
+    EXPECT_NEAR(background.b, 77, 2);
+
+    const glm::ivec2 cube = pixelOf(gl.world, {0, 1.5f, 0});
+    const Rgba red = at(*frame, cube.x, cube.y);
+    EXPECT_GT(red.r, 90) << "cube centre " << red.r << "," << red.g << "," << red.b;
+    EXPECT_LT(red.g, red.r / 3);
+    // Lit, not flat: the faces of the turned cube differ in brightness.
+    int darkest = 255, brightest = 0;
+    for (int dy = -25; dy <= 25; dy += 5)
+        for (int dx = -25; dx <= 25; dx += 5) {
+            const Rgba p = at(*frame, cube.x + dx, cube.y + dy);
+            if (p.r > p.b * 2) {
+                darkest = std::min(darkest, p.r);
+                brightest = std::max(brightest, p.r);
+            }
+        }
+    EXPECT_GT(brightest - darkest, 30);
+
+    const glm::ivec2 drops = pixelOf(gl.world, {0, -2.5f, 0});
+    const Rgba green = at(*frame, drops.x, drops.y);
+    EXPECT_GT(green.g, 240);
+    EXPECT_LT(green.r, 20);
+
+    // The title strip is the top 75 pixels: glyphs in white with the background between them.
+    int white = 0, other = 0;
+    for (int y = 0; y < 75; ++y)
+        for (int x = 0; x < 270; ++x) {
+            const Rgba p = at(*frame, x, y);
+            (p.r > 220 && p.g > 220 && p.b > 220 ? white : other)++;
+        }
+    EXPECT_GT(white, 300);
+    EXPECT_GT(other, 5000);
+}
+
+TEST(OffscreenRenderTest, GlassBlendsOverWhatIsBehindIt) {
+    GlWorld gl(R"({"objects": [
+        {"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera", "backgroundColor": [0, 0, 0, 1]}]},
+        {"name": "Glass", "position": [0, 0, -2], "scale": [3, 3, 3],
+         "components": [{"type": "MeshRenderer", "mesh": "Quad", "material": "materials/BlueGlass"}]},
+        {"name": "Wall", "position": [0, 0, 2], "scale": [6, 6, 1],
+         "components": [{"type": "MeshRenderer", "mesh": "Quad", "material": "materials/White"}]}
+    ]})",
+               kMaterials, {100, 100});
+    const auto frame = gl.shoot();
+    const Rgba mixed = at(*frame, 50, 50);
+    EXPECT_GT(mixed.r, 60);  // the white wall shows through
+    EXPECT_LT(mixed.r, 200);
+    EXPECT_GT(mixed.b, mixed.r + 30);  // tinted blue
+}
+
+TEST(OffscreenRenderTest, TheBlurSoftensAHardEdge) {
+    const std::string scene = R"({"objects": [
+        {"name": "Camera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 5, "backgroundColor": [0, 0, 0, 1]}]},
+        {"name": "Left", "position": [-5, 0, 0], "scale": [10, 20, 1],
+         "components": [{"type": "MeshRenderer", "mesh": "Quad", "material": "materials/White"}]}
+    ]})";
+    GlWorld sharp(scene, kMaterials, {200, 200});
+    const auto before = sharp.shoot();
+    EXPECT_GT(at(*before, 97, 100).r, 250);
+    EXPECT_LT(at(*before, 103, 100).r, 5);
+
+    GlWorld blurred(scene, kMaterials, {200, 200});
+    blurred.world.object("Camera").addComponent<BlurController>();
+    const auto after = blurred.shoot();
+    EXPECT_GT(at(*after, 20, 100).r, 240);
+    EXPECT_LT(at(*after, 180, 100).r, 15);
+    const int edge = at(*after, 100, 100).r;
+    EXPECT_GT(edge, 40);
+    EXPECT_LT(edge, 215);
+    EXPECT_GT(at(*after, 96, 100).r, at(*after, 104, 100).r);
+}
+
+// A picture's top row shows at the top, and a changed picture is sent to the driver again.
+TEST(OffscreenRenderTest, ImagesShowTheRightWayUpAndChangesReachTheScreen) {
+    GlWorld gl(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Picture", "components": [{"type": "RawImage"}]}]}]})",
+               {}, {90, 160});
+    auto picture = std::make_shared<engine::Texture>(1, 2, std::vector<uint8_t>{255, 0, 0, 255, 0, 255, 0, 255});
+    picture->smooth = false;
+    gl.world.get<engine::ui::RawImage>("Canvas/Picture").texture = picture;
+    auto frame = gl.shoot();
+    EXPECT_EQ(frame->pixel(45, 20), 0xff0000ffu);   // top: red
+    EXPECT_EQ(frame->pixel(45, 140), 0x00ff00ffu);  // bottom: green
+    picture->setPixels(1, 1, {0, 0, 255, 255});
+    frame = gl.shoot();
+    EXPECT_EQ(frame->pixel(45, 20), 0x0000ffffu);
+    EXPECT_EQ(frame->pixel(45, 140), 0x0000ffffu);
+}
+
+// The shaders are written so the same text builds for phones: each must compile as GLSL ES 3.00.
+TEST(OffscreenRenderTest, EveryShaderAlsoBuildsAsOpenGlEs30) {
+    app::GlWindow window(app::WindowOptions{{16, 16}, true, false});
+    for (const auto& source : engine::gl::shaderSources()) {
+        SCOPED_TRACE(source.name);
+        EXPECT_NO_THROW(engine::gl::buildProgram(source, engine::gl::kEmbeddedHeader));
+        EXPECT_NO_THROW(engine::gl::buildProgram(source, engine::gl::kDesktopHeader));
+    }
+}
+
+}  // namespace

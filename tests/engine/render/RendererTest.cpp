@@ -1,0 +1,195 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SchemaBuilder.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageEffect.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderers.h"
+#include "engine/render/RenderWorld.h"
+#include "support/TestWorld.h"
+
+using testing_support::RecordedWorld;
+using testing_support::RecordingDevice;
+
+namespace {
+
+const RecordedWorld::Files kMaterials = {
+    {"resources/materials/Red.json", R"({"shader": "lit", "color": "#ff0000"})"},
+    {"resources/materials/Blue.json", R"({"shader": "unlit", "color": "#0000ff"})"},
+    {"resources/materials/Glass.json", R"({"shader": "transparent", "color": [1, 1, 1, 0.3]})"},
+};
+
+std::string camera(const std::string& extra = "") {
+    return R"({"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10],
+               "components": [{"type": "Camera")" + extra + "}]}";
+}
+
+std::string drops(int count, const char* material, const char* name = "Drop") {
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += std::string(out.empty() ? "" : ",") + R"({"name": ")" + name + R"(", "position": [)" +
+               std::to_string(i % 40 * 0.1 - 2) + ", " + std::to_string(i / 40 * 0.1 - 2) +
+               R"(, 0], "scale": [0.1, 0.1, 0.1], "components": [{"type": "MeshRenderer", "mesh": "Sphere", "material": "materials/)" +
+               material + R"("}]})";
+    return out;
+}
+
+TEST(RendererTest, RenderersThatShareMeshAndMaterialGoInOneInstancedCall) {
+    RecordedWorld w("{\"objects\": [" + camera() + "," + drops(1000, "Red") + "," + drops(30, "Blue") +
+                        R"(, {"name": "Box", "components": [{"type": "MeshRenderer", "mesh": "Cube", "material": "materials/Red"}]}]})",
+                    kMaterials);
+    w.world->frames(1);
+    const auto meshes = w.device().of("meshes");
+    ASSERT_EQ(meshes.size(), 3u);
+    EXPECT_EQ(meshes[0]->models.size(), 1000u);
+    EXPECT_EQ(meshes[0]->mesh, engine::PrimitiveMesh::Sphere);
+    EXPECT_EQ(meshes[1]->models.size(), 30u);
+    EXPECT_EQ(meshes[2]->mesh, engine::PrimitiveMesh::Cube);
+    // Shared means one object: the material file is loaded once.
+    EXPECT_EQ(meshes[0]->material, meshes[2]->material);
+    EXPECT_EQ(w.renderer->lastFrame().meshInstances, 1031u);
+}
+
+TEST(RendererTest, TransparentMeshesDrawAfterOpaqueOnesFromBackToFront) {
+    RecordedWorld w("{\"objects\": [" + camera() + R"(,
+        {"name": "NearGlass", "position": [0, 0, -2], "components": [{"type": "MeshRenderer", "material": "materials/Glass"}]},
+        {"name": "FarGlass", "position": [0, 0, 5], "components": [{"type": "MeshRenderer", "material": "materials/Glass"}]},
+        {"name": "MidGlass", "position": [0, 0, 1], "components": [{"type": "MeshRenderer", "mesh": "Sphere", "material": "materials/Glass"}]},
+        {"name": "Solid", "position": [0, 0, 8], "components": [{"type": "MeshRenderer", "material": "materials/Red"}]}
+    ]})",
+                    kMaterials);
+    w.world->frames(1);
+    std::vector<float> zs;
+    std::vector<std::string> shaders;
+    for (const auto* c : w.device().of("meshes")) {
+        for (const auto& m : c->models) zs.push_back(m[3].z);
+        shaders.push_back(c->material->shader);
+    }
+    EXPECT_THAT(zs, testing::ElementsAre(8, 5, 1, -2));
+    EXPECT_THAT(shaders, testing::ElementsAre("lit", "transparent", "transparent", "transparent"));
+}
+
+TEST(RendererTest, CamerasDrawInDepthOrderAndOnlyTheLayersTheyCull) {
+    RecordedWorld w(R"({"objects": [
+        {"name": "Top", "components": [{"type": "Camera", "depth": 5, "clearColor": false, "cullingMask": 32}]},
+        {"name": "Main", "components": [{"type": "Camera", "depth": -1, "cullingMask": 1}]},
+        {"name": "Scene", "components": [{"type": "MeshRenderer", "material": "materials/Red"}]},
+        {"name": "Overlay", "layer": "UI", "components": [{"type": "MeshRenderer", "material": "materials/Blue"}]}
+    ]})",
+                    kMaterials);
+    w.world->frames(1);
+    const auto meshes = w.device().of("meshes");
+    ASSERT_EQ(meshes.size(), 2u);
+    EXPECT_EQ(meshes[0]->material->shader, "lit");    // the main camera draws the default layer first
+    EXPECT_EQ(meshes[1]->material->shader, "unlit");  // then the top camera the UI layer
+}
+
+TEST(RendererTest, ACameraWithATargetTextureDrawsIntoItAndNotOnTheScreen) {
+    RecordedWorld w("{\"objects\": [" + camera() + "," + drops(1, "Red") + "]}", kMaterials);
+    auto target = std::make_shared<engine::RenderTexture>(64, 32);
+    w.get<engine::Camera>("Camera").targetTexture = target;
+    w.world->frames(1);
+    const auto meshes = w.device().of("meshes");
+    ASSERT_EQ(meshes.size(), 1u);
+    EXPECT_EQ(meshes[0]->target, target.get());
+    EXPECT_FLOAT_EQ(w.get<engine::Camera>("Camera").aspect(), 2.0f);
+}
+
+TEST(RendererTest, AHiddenRendererOrOneWithoutMaterialIsNotDrawn) {
+    RecordedWorld w("{\"objects\": [" + camera() + R"(,
+        {"name": "Hidden", "active": false, "components": [{"type": "MeshRenderer", "material": "materials/Red"}]},
+        {"name": "Bare", "components": [{"type": "MeshRenderer"}]},
+        {"name": "Off", "components": [{"type": "MeshRenderer", "material": "materials/Red", "enabled": false}]}
+    ]})",
+                    kMaterials);
+    w.world->frames(1);
+    EXPECT_TRUE(w.device().of("meshes").empty());
+    w.object("Hidden").setActive(true);
+    w.device().calls.clear();
+    w.world->frames(1);
+    EXPECT_EQ(w.device().of("meshes").size(), 1u);
+}
+
+// An effect that inverts nothing: it records what it was given and fails when told to.
+class ProbeEffect : public engine::ImageEffect {
+public:
+    static inline std::vector<std::pair<const engine::RenderTexture*, const engine::RenderTexture*>> seen;
+    static inline bool fail = false;
+    void onRenderImage(const engine::RenderTexture& source, const engine::RenderTexture& destination) override {
+        seen.emplace_back(&source, &destination);
+        if (fail) throw std::runtime_error("probe failed");
+    }
+};
+
+TEST(RendererTest, ImageEffectsGetTheCamerasPictureAndTheLastWritesToTheScreen) {
+    engine::registerComponent<ProbeEffect>("ProbeEffect");
+    ProbeEffect::seen.clear();
+    ProbeEffect::fail = false;
+    RecordedWorld w("{\"objects\": [" + camera() + "]}", {}, {200, 100});
+    auto& cam = w.object("Camera");
+    cam.addComponent<ProbeEffect>();
+    cam.addComponent<ProbeEffect>();
+    w.world->frames(1);
+    ASSERT_EQ(ProbeEffect::seen.size(), 2u);
+    const auto [firstSource, firstOut] = ProbeEffect::seen[0];
+    const auto [secondSource, secondOut] = ProbeEffect::seen[1];
+    EXPECT_FALSE(firstSource->isScreen());
+    EXPECT_EQ(firstSource->width(), 200);
+    EXPECT_EQ(firstSource->height(), 100);
+    EXPECT_EQ(firstOut, secondSource);  // chained
+    EXPECT_TRUE(secondOut->isScreen());
+
+    // A failing effect is logged and the picture still reaches the screen.
+    ProbeEffect::seen.clear();
+    ProbeEffect::fail = true;
+    testing_support::LogCapture log;
+    w.device().calls.clear();
+    w.world->frames(1);
+    EXPECT_EQ(log.count("image effect ProbeEffect on 'Camera' failed: probe failed"), 2u);
+    const auto blits = w.device().of("blit");
+    ASSERT_FALSE(blits.empty());
+    EXPECT_TRUE(blits.back()->target->isScreen());
+}
+
+TEST(RendererTest, ANullRendererDrawsNothingAndANotDrawingOneSkipsItsFrames) {
+    RecordedWorld w("{\"objects\": [" + camera() + "," + drops(3, "Red") + "]}", kMaterials);
+    w.renderer->setDrawing(false);
+    w.world->frames(2);
+    EXPECT_TRUE(w.device().calls.empty());
+    w.renderer->setDrawing(true);
+    w.world->frames(1);
+    EXPECT_FALSE(w.device().calls.empty());
+
+    testing_support::RenderWorld null("{\"objects\": [" + camera() + "]}", {}, engine::makeNullRenderDevice());
+    EXPECT_FALSE(null.renderer->drawing());
+    EXPECT_EQ(null.renderer->captureScreen(), nullptr);
+}
+
+TEST(RendererTest, ATrailDrawsARibbonOnceItsObjectHasMoved) {
+    RecordedWorld w("{\"objects\": [" + camera() + R"(,
+        {"name": "Runner", "components": [{"type": "TrailRenderer", "time": 0.5, "startWidth": 0.2}]}]})");
+    w.world->frames(2);
+    EXPECT_TRUE(w.device().of("world").empty());
+    auto& runner = w.object("Runner");
+    for (int i = 0; i < 5; ++i) {
+        runner.transform().setPosition({0.1f * static_cast<float>(i + 1), 0, 0});
+        w.world->frames(1);
+    }
+    const auto trails = w.device().of("world");
+    ASSERT_FALSE(trails.empty());
+    EXPECT_GT(trails.back()->vertices, 6u);
+    EXPECT_EQ(trails.back()->vertices % 6, 0u);
+    // Standing still, the points age out and the ribbon goes.
+    w.device().calls.clear();
+    w.world->seconds(0.6);
+    w.device().calls.clear();
+    w.world->frames(1);
+    EXPECT_TRUE(w.device().of("world").empty());
+}
+
+}  // namespace
