@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 
+#include "app/EngineSetup.h"
 #include "app/GameSession.h"
 #include "app/GlWindow.h"
 #include "app/Runners.h"

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "app/EngineSetup.h"
+#include "engine/render/Camera.h"
 #include "app/GameSession.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics3D.h"

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "ads/AdManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "engine/core/Scene.h"

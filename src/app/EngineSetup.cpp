@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderModule.h"
 #include "engine/tween/TweenModule.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 
@@ -13,6 +14,7 @@ void prepareEngine(engine::Engine& engine, bool soundDevice) {
     engine::installTweens(engine);
     engine::installPhysics(engine);
     engine::installAudio(engine, soundDevice);
+    engine.addSystem(std::make_unique<engine::ui::UiSystem>(engine.assetsDir()));
 }
 
 }  // namespace app

@@ -48,11 +48,6 @@ const std::map<std::string, std::string>& knownSettings() {
     return keys;
 }
 
-void prepareEngine(engine::Engine& engine) {
-    engine::installRenderAssetLoaders(engine.resources());
-    engine.addSystem(std::make_unique<engine::ui::UiSystem>(engine.assetsDir()));
-}
-
 std::filesystem::path defaultAssetsDir() {
     if (const char* dir = std::getenv("PINFLOW_ASSETS"); dir && *dir) return dir;
     return PINFLOW_DEFAULT_ASSETS_DIR;

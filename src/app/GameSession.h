@@ -31,9 +31,6 @@ private:
 
 // Makes every component class known to scene files (safe to call more than once).
 void registerAllComponents();
-// Teaches a new engine's resources every asset kind and adds the systems every run has (the UI).
-// The runner adds the renderer.
-void prepareEngine(engine::Engine& engine);
 // The scenes by build index, relative to the assets folder.
 std::vector<std::filesystem::path> buildList();
 // The settings a settings file may hold, with what each is for.

@@ -69,7 +69,7 @@ TEST_F(OutcomePagesTest, RetryOnEitherPageReloadsTheSameLevelWithTheBalanceKept)
     LevelFailHandler::_Instance->Open();
     EXPECT_TRUE(LevelFailHandler::_Instance->LFObj->activeSelf());
     LevelFailHandler::_Instance->RetryClick();
-    level.world().frames(1);
+    level.world().frames(2);  // the reload, then the level's set-up
     EXPECT_FALSE(LevelFailHandler::_Instance->LFObj->activeSelf());
     EXPECT_EQ(GameManager::Instance->SelectedLevelNo, 3);
     EXPECT_EQ(StaticVariables::StoreCoins(), 10);

@@ -3,6 +3,7 @@
 #include "audio/BGSoundManager.h"
 #include "audio/SoundManager.h"
 #include "boot/StaticVariables.h"
+#include "engine/core/GameObject.h"
 #include "game/LevelFixture.h"
 #include "screens/SETTINGUTILS.h"
 #include "screens/SettingsPageHandler.h"

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/EngineSetup.h"
 #include "app/GameSession.h"
 #include "app/GlWindow.h"
 #include "app/Runners.h"
@@ -31,7 +32,6 @@ public:
         dir.write("scenes/scene.json", scene);
         for (const auto& [path, text] : files) dir.write(path, text);
         world = std::make_unique<TestWorld>(dir.path());
-        app::prepareEngine(world->engine());
         world->engine().screen().setSize(screen.x, screen.y);
         renderer = &app::addRenderer(world->engine(), std::move(device));
         world->loadScene("scenes/scene.json");
