@@ -104,8 +104,8 @@ TEST_F(LifecycleTest, InstantiateCopiesFieldsAndPointsInnerReferencesAtTheCopy) 
     journal().clear();
     engine::GameObject& copy = world->engine().instantiate(original, glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0));
     copy.setActive(true);
-    Recorder& r_ = *copy.getComponent<Recorder>();
-    Recorder* r = &r_;
+    auto* r = copy.getComponent<Recorder>();
+    ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->number, 7);
     EXPECT_THAT(r->list, ElementsAre(1, 2));
     EXPECT_EQ(r->other.get(), copy.findChild("Part"));
