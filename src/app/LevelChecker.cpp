@@ -9,11 +9,16 @@
 
 #include "app/EngineSetup.h"
 #include "app/GameSession.h"
+#include "app/GlWindow.h"
+#include "app/Runners.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics3D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureLoader.h"
 #include "game/level/CheckerAction.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelInfo.h"
@@ -32,7 +37,8 @@ constexpr int kSettledFrames = 20;
 // One fresh run of the game scene on a level, on a store of its own.
 class LevelRun {
 public:
-    explicit LevelRun(int level) {
+    // With `drawing`, frames are drawn (into the current GL context) so pictures can be taken.
+    LevelRun(int level, bool drawing) {
         store_.setInt("SelectedLevel", level);
         store_.setInt("UnlockedLevel", level);
         engine::Engine::Options options;
@@ -40,6 +46,7 @@ public:
         options.store = &store_;
         engine_ = std::make_unique<engine::Engine>(options);
         prepareEngine(*engine_);
+        if (drawing) renderer_ = &addRenderer(*engine_, engine::makeGlRenderDevice());
         engine_->scenes().setBuildList(buildList());
         // Without the start-up scene's manager the game scene goes straight into the level.
         engine_->scenes().loadSceneNow(kGameScene);
@@ -65,13 +72,14 @@ public:
         }
     }
 
-    // Runs frames until the liquid rests, the outcome is decided or the limit passes.
-    void settle(double minimum = 0.0) {
+    // Runs frames until the liquid rests, the outcome is decided (unless told to go on) or the
+    // limit passes.
+    void settle(double minimum = 0.0, bool pastOutcome = false) {
         const double start = engine_->clock().time();
         int calm = 0;
         while (engine_->clock().time() - start < kSettleLimit) {
             step();
-            if (outcome() != Outcome::None) return;
+            if (!pastOutcome && outcome() != Outcome::None) return;
             if (engine_->clock().time() - start < minimum) continue;
             calm = liquidIsResting() ? calm + 1 : 0;
             if (calm >= kSettledFrames) return;
@@ -99,6 +107,12 @@ public:
 
     double outcomeTime() const { return outcomeTime_; }
 
+    void picture(const std::filesystem::path& file) {
+        if (!renderer_) return;
+        engine_->runFrames(1);
+        if (auto frame = renderer_->captureScreen()) engine::writePng(*frame, file);
+    }
+
 private:
     void step() {
         engine_->runFrames(1);
@@ -120,6 +134,7 @@ private:
 
     platform::MemoryStore store_;
     std::unique_ptr<engine::Engine> engine_;
+    engine::Renderer* renderer_ = nullptr;
     double outcomeTime_ = 0.0;
 };
 
@@ -134,12 +149,12 @@ const char* outcomeName(Outcome o) {
 
 }  // namespace
 
-LevelReport checkLevel(int level) {
+LevelReport checkLevel(int level, const std::optional<std::filesystem::path>& pictures) {
     LevelReport report;
     report.level = level;
     std::vector<std::string> names;
     {
-        LevelRun probe(level);
+        LevelRun probe(level, false);
         if (!probe.game() || !probe.game()->scr_Levelinfo) {
             report.problem = "the game scene has no level " + std::to_string(level);
             return report;
@@ -153,16 +168,22 @@ LevelReport checkLevel(int level) {
     std::vector<size_t> order(names.size());
     std::iota(order.begin(), order.end(), 0);
     do {
-        LevelRun run(level);
+        LevelRun run(level, pictures.has_value());
         const std::vector<CheckerAction*> actions = run.actions();
         OrderResult result;
         run.settle(kFirstSettle);
+        std::string taken = "level" + std::to_string(level) + "-start";
+        if (pictures && report.orders.empty()) run.picture(*pictures / (taken + ".png"));
         for (size_t index : order) {
             if (run.outcome() != Outcome::None) break;
             result.actions.push_back(names[index]);
             run.perform(*actions[index]);
             run.settle();
+            taken += "-" + names[index];
+            if (pictures) run.picture(*pictures / (taken + ".png"));
         }
+        // The liquid still in the air after the outcome counts toward the best per cent.
+        run.settle(0.0, true);
         result.outcome = run.outcome();
         result.secondsToOutcome = run.outcomeTime();
         result.percent = run.game()->Percentage;
@@ -179,12 +200,22 @@ LevelReport checkLevel(int level) {
 
 int runLevelsCommand(const std::vector<std::string>& args, std::ostream& out) {
     if (args.empty() || args[0] != "check") {
-        out << "usage: pinflow levels check [N...]\n";
+        out << "usage: pinflow levels check [N...] [--pictures FOLDER]\n";
         return 2;
     }
     registerAllComponents();
     std::vector<int> levels;
+    std::optional<std::filesystem::path> pictures;
     for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--pictures") {
+            if (i + 1 >= args.size()) {
+                out << "pinflow levels check: --pictures needs a folder\n";
+                return 2;
+            }
+            pictures = args[++i];
+            std::filesystem::create_directories(*pictures);
+            continue;
+        }
         int n = 0;
         auto [end, ec] = std::from_chars(args[i].data(), args[i].data() + args[i].size(), n);
         if (ec != std::errc() || end != args[i].data() + args[i].size() || n < 1) {
@@ -196,11 +227,14 @@ int runLevelsCommand(const std::vector<std::string>& args, std::ostream& out) {
     if (levels.empty())
         for (int n = 1; n <= shippedLevelCount(); ++n) levels.push_back(n);
 
+    // Pictures are drawn off-screen; the context lives as long as the check.
+    std::unique_ptr<GlWindow> window;
+    if (pictures) window = std::make_unique<GlWindow>(WindowOptions{{540, 960}, true, false});
     const bool logWas = platform::log::enabled();
     platform::log::setEnabled(false);  // the game's own log lines would drown the report
     bool allPass = true;
     for (int level : levels) {
-        const LevelReport report = checkLevel(level);
+        const LevelReport report = checkLevel(level, pictures);
         allPass = allPass && report.passes;
         out << "level " << level << ": ";
         if (!report.problem.empty()) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,10 +26,12 @@ struct LevelReport {
 };
 
 // Plays a level headless through the real game scene in every order of its checker actions.
-LevelReport checkLevel(int level);
+// With a pictures folder, a PNG is written after each action (an OpenGL context must be current).
+LevelReport checkLevel(int level, const std::optional<std::filesystem::path>& pictures = {});
 
-// `pinflow levels check [N...]`: checks the given levels (all shipped levels when none are
-// named), prints a report and returns the exit status: 0 when every level passes.
+// `pinflow levels check [N...] [--pictures FOLDER]`: checks the given levels (all shipped levels
+// when none are named), prints a report and returns the exit status: 0 when every level passes.
+// With --pictures it also draws the level after each action of every order into FOLDER.
 int runLevelsCommand(const std::vector<std::string>& args, std::ostream& out);
 
 }  // namespace app
