@@ -10,6 +10,8 @@
 #include "game/pins/PinPathMover.h"
 #include "game/pins/PinPuller.h"
 #include "game/pins/PinPullerType2.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 
 namespace {
 
@@ -77,6 +79,16 @@ TEST_F(PinTest, ATapPullsThePinOutAtTwentyFiveUnitsASecondAndTheNextPushesItBack
     tap("Puller/Body");
     level.world().seconds(0.5);
     EXPECT_NEAR(at("Puller/Body").x, -2.0f, 1e-4);
+}
+
+TEST_F(PinTest, APageOverTheLevelTakesTheTapAwayFromThePins) {
+    engine::GameObject& canvas = level.engine().createObject("Canvas");
+    canvas.addComponent<engine::ui::Canvas>();
+    level.engine().createObject("Page", &canvas).addComponent<engine::ui::Image>();  // fills the screen
+    tap("Puller/Body");
+    tap("Mover");
+    EXPECT_FALSE(object("Puller/Body").getComponent<PinPuller>()->pinTriggered);
+    EXPECT_FALSE(object("Mover").getComponent<PinPathMover>()->pinTriggered);
 }
 
 TEST_F(PinTest, ATapThatLocksAnotherPinSendsItToTheChosenEndForGood) {

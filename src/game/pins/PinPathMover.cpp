@@ -9,6 +9,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
+#include "game/pins/PinTouch.h"
 #include "platform/log/Log.h"
 
 void PinPathMover::describe(engine::SchemaBuilder<PinPathMover>& s) {
@@ -35,7 +36,7 @@ void PinPathMover::PinPulled() {
 
 void PinPathMover::onUpdate() {
     const engine::Input& input = engine::Engine::current().input();
-    if (input.pointerDown()) {
+    if (input.pointerDown() && pintouch::touchesTheLevel()) {
         const engine::Camera* camera = engine::Camera::main();
         platform::log::error("hit check on pin" + (camera ? camera->gameObject().name() : std::string()));
         if (camera) {

@@ -4,6 +4,7 @@
 
 #include "engine/physics/Physics3D.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UiSystem.h"
 #include "game/hud/PlayAreaUIHandler.h"
 #include "game/level/GameManager.h"
 
@@ -16,10 +17,15 @@ const engine::Camera* playAreaCamera() {
 
 }  // namespace
 
+bool touchesTheLevel() {
+    // A tap on a button or a page does not reach the pins behind it.
+    return !engine::ui::pointerOverUi();
+}
+
 std::vector<engine::GameObject*> hitsAt(glm::vec2 screenPoint, float maxDistance) {
     std::vector<engine::GameObject*> objects;
     const engine::Camera* camera = playAreaCamera();
-    if (!camera) return objects;
+    if (!camera || !touchesTheLevel()) return objects;
     for (const auto& hit : engine::Physics3D::get().raycastAll(camera->screenPointToRay(screenPoint), maxDistance))
         objects.push_back(hit.object);
     return objects;
@@ -27,7 +33,7 @@ std::vector<engine::GameObject*> hitsAt(glm::vec2 screenPoint, float maxDistance
 
 engine::GameObject* nearestAt(glm::vec2 screenPoint) {
     const engine::Camera* camera = playAreaCamera();
-    if (!camera) return nullptr;
+    if (!camera || !touchesTheLevel()) return nullptr;
     auto hit = engine::Physics3D::get().raycast(camera->screenPointToRay(screenPoint),
                                                 std::numeric_limits<float>::max());
     return hit ? hit->object : nullptr;

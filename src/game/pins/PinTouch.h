@@ -11,6 +11,8 @@ class GameObject;
 // Touches cast into the level through the play-area camera.
 namespace pintouch {
 
+// False while the pointer is over a button or a page.
+bool touchesTheLevel();
 // Objects hit by a ray from the play-area camera through a screen point, nearest first (the
 // object of the hit collider's rigid body, or the collider's own object).
 std::vector<engine::GameObject*> hitsAt(glm::vec2 screenPoint, float maxDistance);
