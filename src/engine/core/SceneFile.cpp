@@ -220,6 +220,9 @@ void SceneFileBuilder::addComponents(GameObject& object, const json& list, const
                 throw SceneFileError(file, work.displayPath, fieldLabel, e.what());
             } catch (const ResourceError& e) {
                 throw SceneFileError(file, work.displayPath, fieldLabel, e.what());
+            } catch (const SceneFileError& e) {
+                // A template file that cannot be used: say which field asked for it.
+                throw SceneFileError(file, work.displayPath, fieldLabel, e.what());
             }
         }
     }

@@ -1,0 +1,60 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/SceneFile.h"
+#include "game/LevelFixture.h"
+
+using testing::HasSubstr;
+
+namespace {
+
+struct BadLevel {
+    const char* name;
+    const char* level;
+    const char* message;
+};
+
+class LevelFileErrorTest : public testing::TestWithParam<BadLevel> {};
+
+TEST_P(LevelFileErrorTest, NamesTheLevelFileAndTheObject) {
+    testing_support::LevelFixture level(GetParam().level);
+    try {
+        level.start();
+        FAIL() << "accepted " << GetParam().name;
+    } catch (const engine::SceneFileError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("levels/test.json"));
+        EXPECT_THAT(e.what(), HasSubstr(GetParam().message));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadLevels, LevelFileErrorTest,
+    testing::Values(
+        BadLevel{"lists of different lengths",
+                 R"({"name": "L", "components": [{"type": "LevelInfo", "CollectingHandlersList": ["C"], "CollectingHandlersTagList": [1, 2]}],
+                     "children": [{"name": "C", "components": [{"type": "CollectingHandler"}]}]})",
+                 "object 'Levels/Level1': LevelInfo: CollectingHandlersList has 1 collectors but CollectingHandlersTagList 2 types"},
+        BadLevel{"type out of range",
+                 R"({"name": "L", "components": [{"type": "LevelInfo", "LiquidList": ["W"], "LiquidTagsList": [6]}],
+                     "children": [{"name": "W", "components": [{"type": "WaterCreator", "waterParticle": "W", "isPipe": false}]}]})",
+                 "LiquidTagsList item 0 is 6: liquid types run from 1 to 5"},
+        BadLevel{"missing template",
+                 R"({"name": "L", "components": [{"type": "LevelInfo"}],
+                     "children": [{"name": "W", "components": [{"type": "WaterCreator", "rows": 5, "isPipe": false}]}]})",
+                 "object 'Levels/Level1/W': WaterCreator: waterParticle: a liquid needs a drop template"},
+        BadLevel{"template that is not there",
+                 R"({"name": "L", "components": [{"type": "LevelInfo"}],
+                     "children": [{"name": "W", "components": [{"type": "WaterCreator", "waterParticle": "resources:drops/none"}]}]})",
+                 "drops/none.json"},
+        BadLevel{"unknown pin kind",
+                 R"({"name": "L", "components": [{"type": "LevelInfo"}],
+                     "children": [{"name": "P", "components": [{"type": "PinPuller", "_pinType": "pusher"}]}]})",
+                 "object 'Levels/Level1/P': field 'PinPuller._pinType': expected one of puller, dragger, DragDirection"}),
+    [](const testing::TestParamInfo<BadLevel>& p) {
+        std::string n = p.param.name;
+        for (char& c : n)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return n;
+    });
+
+}  // namespace
