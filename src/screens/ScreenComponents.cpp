@@ -2,6 +2,7 @@
 #include "screens/LevelCompleteHandler.h"
 #include "screens/LevelFailHandler.h"
 #include "screens/MenuPageHandler.h"
+#include "screens/PreLFPage.h"
 #include "screens/ScreensModule.h"
 #include "screens/SettingsPageHandler.h"
 #include "screens/ToastHandler.h"
@@ -11,6 +12,7 @@ void registerScreenComponents() {
     engine::registerComponent<MenuPageHandler>("MenuPageHandler");
     engine::registerComponent<LevelCompleteHandler>("LevelCompleteHandler");
     engine::registerComponent<LevelFailHandler>("LevelFailHandler");
+    engine::registerComponent<PreLFPage>("PreLFPage");
     engine::registerComponent<SettingsPageHandler>("SettingsPageHandler");
     engine::registerComponent<ToastHandler>("ToastHandler");
     engine::registerComponent<ScaleTweenAnim>("ScaleTweenAnim");

@@ -1,0 +1,57 @@
+#include "screens/PreLFPage.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SchemaBuilder.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Text.h"
+
+PreLFPage* PreLFPage::instance = nullptr;
+
+PreLFPage::~PreLFPage() {
+    if (instance == this) instance = nullptr;
+}
+
+void PreLFPage::describe(engine::SchemaBuilder<PreLFPage>& s) {
+    s.field("PopUp", &PreLFPage::PopUp)
+        .field("CloseBtn", &PreLFPage::CloseBtn)
+        .field("Desc", &PreLFPage::Desc)
+        .field("WatchToContinueBtn", &PreLFPage::WatchToContinueBtn)
+        .method("Open", &PreLFPage::Open)
+        .method("Close", &PreLFPage::Close)
+        .method("WatchVideoBtnClick", &PreLFPage::WatchVideoBtnClick);
+}
+
+void PreLFPage::onCreate() {
+    instance = this;
+    gameObject().setActive(false);
+}
+
+void PreLFPage::Open() {
+    gameObject().setActive(true);
+    if (Desc) Desc->text = "You Crashed";
+    if (WatchToContinueBtn) WatchToContinueBtn->setActive(true);
+    if (PopUp) {
+        PopUp->transform().setLocalPosition(glm::vec3(0.0f));
+        engine::TweenOptions slide;
+        slide.time = 0.4f;
+        slide.ease = 22;
+        slide.isLocal = true;
+        engine::tween::moveFrom(*PopUp, {0.0f, 1000.0f, 0.0f}, slide);
+    }
+    if (CloseBtn) {
+        // Its scale is not reset first.
+        engine::TweenOptions pop;
+        pop.time = 0.5f;
+        pop.delay = 0.5f;
+        pop.ease = 22;
+        pop.isLocal = true;
+        const glm::vec3 scale = CloseBtn->transform().localScale();
+        engine::tween::scaleFrom(*CloseBtn, {0.0f, 0.0f, scale.z}, pop);
+    }
+}
+
+// The sample level-fail page it hands on to belongs to the sample flow, which this game does
+// not ship; closing only hides the pop-up.
+void PreLFPage::Close() { gameObject().setActive(false); }
+
+void PreLFPage::WatchVideoBtnClick() { gameObject().setActive(false); }
