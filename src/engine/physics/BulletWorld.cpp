@@ -68,15 +68,17 @@ Physics3D::World::World(const Physics3D::Settings& s) : settings(s) {
 }
 
 Physics3D::World::~World() {
-    for (Collider::Native* c : colliders) {
-        if (c->object) dynamics.removeCollisionObject(c->object.get());
-        c->owner->setNative(nullptr);
-        delete c;
-    }
-    for (Rigidbody::Native* b : bodies) {
+    // Out of the world first, while every shape is still there; then the records go.
+    for (Rigidbody::Native* b : bodies)
         if (b->body) dynamics.removeRigidBody(b->body.get());
+    for (Collider::Native* c : standalone) dynamics.removeCollisionObject(c->object.get());
+    for (Rigidbody::Native* b : bodies) {
         b->owner->setNative(nullptr);
         delete b;
+    }
+    for (Collider::Native* c : colliders) {
+        c->owner->setNative(nullptr);
+        delete c;
     }
     broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(nullptr);
 }
