@@ -18,7 +18,9 @@ inline float zAngle(const glm::quat& q) {
     return std::atan2(x.y, x.x);
 }
 
-inline glm::quat zRotation(float angle) { return glm::angleAxis(angle, glm::vec3(0.0f, 0.0f, 1.0f)); }
+inline glm::quat zRotation(float angle) {
+    return glm::angleAxis(angle, glm::vec3(0.0f, 0.0f, 1.0f));
+}
 
 // Into -pi..pi, so a turn goes the short way round.
 inline float wrapAngle(float a) {
@@ -26,7 +28,11 @@ inline float wrapAngle(float a) {
     return a - 2.0f * pi * std::floor((a + pi) / (2.0f * pi));
 }
 
-inline b2Vec2 toB2(glm::vec2 v) { return {v.x, v.y}; }
-inline glm::vec2 toGlm(const b2Vec2& v) { return {v.x, v.y}; }
+inline b2Vec2 toB2(glm::vec2 v) {
+    return {v.x, v.y};
+}
+inline glm::vec2 toGlm(const b2Vec2& v) {
+    return {v.x, v.y};
+}
 
 }  // namespace engine::box2d

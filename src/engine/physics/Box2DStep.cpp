@@ -117,7 +117,8 @@ void Physics2D::World::BeginContact(b2Contact* contact) {
     if (contact->GetManifold()->pointCount > 0)
         e.point = {manifold.points[0].x, manifold.points[0].y};
     else
-        e.point = {contact->GetFixtureB()->GetBody()->GetPosition().x, contact->GetFixtureB()->GetBody()->GetPosition().y};
+        e.point = {contact->GetFixtureB()->GetBody()->GetPosition().x,
+                   contact->GetFixtureB()->GetBody()->GetPosition().y};
 }
 
 void Physics2D::World::deliverEvents() {
@@ -130,7 +131,8 @@ void Physics2D::World::deliverEvents() {
             if (!c || !other) break;
             Ref<GameObject> own(&c->gameObject());
             Rigidbody2D* body = c->native() && c->native()->body ? c->native()->body : nullptr;
-            Ref<GameObject> bodyObject(body && &body->gameObject() != &c->gameObject() ? &body->gameObject() : nullptr);
+            Ref<GameObject> bodyObject(body && &body->gameObject() != &c->gameObject() ? &body->gameObject()
+                                                                                       : nullptr);
             if (own) tell(*own, other, e);
             if (bodyObject) tell(*bodyObject, other, e);
         }

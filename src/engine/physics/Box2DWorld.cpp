@@ -47,7 +47,9 @@ struct Pose2D {
     float angle;
 };
 
-Pose2D poseOf(const Transform& t) { return {glm::vec2(t.position()), zAngle(t.rotation())}; }
+Pose2D poseOf(const Transform& t) {
+    return {glm::vec2(t.position()), zAngle(t.rotation())};
+}
 
 }  // namespace
 
@@ -213,7 +215,8 @@ void Physics2D::World::makeFixture(Collider2D::Native& n, b2Body& body) {
     b2PolygonShape box;
     b2FixtureDef def;
     if (const auto* round = dynamic_cast<const CircleCollider2D*>(&c)) {
-        circle.m_radius = std::max(std::abs(round->radius) * std::max(std::abs(scale.x), std::abs(scale.y)), kMinExtent);
+        circle.m_radius =
+            std::max(std::abs(round->radius) * std::max(std::abs(scale.x), std::abs(scale.y)), kMinExtent);
         circle.m_p = local;
         def.shape = &circle;
     } else if (const auto* square = dynamic_cast<const BoxCollider2D*>(&c)) {

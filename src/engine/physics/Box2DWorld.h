@@ -9,7 +9,6 @@
 #include <vector>
 
 #include <box2d/box2d.h>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Object.h"

@@ -8,10 +8,18 @@
 
 namespace engine::bullet {
 
-inline btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-inline glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion toBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
-inline glm::quat toGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+inline btVector3 toBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline glm::vec3 toGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion toBt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline glm::quat toGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
 inline btTransform pose(const glm::vec3& position, const glm::quat& rotation) {
     return btTransform(toBt(rotation), toBt(position));
 }

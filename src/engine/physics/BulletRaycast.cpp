@@ -25,9 +25,9 @@ public:
     RayHits(bool all, std::vector<RawHit>& out) : all_(all), out_(out) {}
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const btVector3 normal = normalInWorldSpace
-                                     ? r.m_hitNormalLocal
-                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 normal =
+            normalInWorldSpace ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         const RawHit hit{r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1,
                          r.m_hitFraction, normal};
         m_collisionObject = r.m_collisionObject;
@@ -35,8 +35,10 @@ public:
             out_.push_back(hit);
             return m_closestHitFraction;  // keep looking along the whole ray
         }
-        if (out_.empty()) out_.push_back(hit);
-        else if (hit.fraction < out_.front().fraction) out_.front() = hit;
+        if (out_.empty())
+            out_.push_back(hit);
+        else if (hit.fraction < out_.front().fraction)
+            out_.front() = hit;
         m_closestHitFraction = hit.fraction;
         return hit.fraction;
     }
@@ -60,7 +62,8 @@ void Physics3D::World::raycast(const Ray& ray, float maxDistance, bool all, std:
     std::vector<RawHit> raw;
     RayHits hits(all, raw);
     dynamics.rayTest(from, to, hits);
-    std::sort(raw.begin(), raw.end(), [](const RawHit& a, const RawHit& b) { return a.fraction < b.fraction; });
+    std::sort(raw.begin(), raw.end(),
+              [](const RawHit& a, const RawHit& b) { return a.fraction < b.fraction; });
     for (const RawHit& h : raw) {
         Collider::Native* n = colliderNativeOf(*h.object, h.child);
         if (!n) continue;

@@ -14,9 +14,13 @@ namespace {
 // Bullet misbehaves on zero-sized shapes (a flat box has no inside); keep a sliver.
 constexpr float kMinExtent = 1e-4f;
 
-float atLeast(float v) { return std::max(std::abs(v), kMinExtent); }
+float atLeast(float v) {
+    return std::max(std::abs(v), kMinExtent);
+}
 
-std::string where(const Collider& c) { return c.typeName() + " on '" + c.gameObject().path() + "'"; }
+std::string where(const Collider& c) {
+    return c.typeName() + " on '" + c.gameObject().path() + "'";
+}
 
 int checkedAxis(const Collider& c, int direction) {
     if (direction >= 0 && direction <= 2) return direction;
@@ -41,9 +45,12 @@ Round scaledRound(float radius, float height, int axis, const glm::vec3& scale) 
 std::unique_ptr<btCollisionShape> capsule(const Round& r, int axis) {
     const float cylinder = std::max(r.length - 2.0f * r.radius, 0.0f);
     switch (axis) {
-        case 0: return std::make_unique<btCapsuleShapeX>(r.radius, cylinder);
-        case 2: return std::make_unique<btCapsuleShapeZ>(r.radius, cylinder);
-        default: return std::make_unique<btCapsuleShape>(r.radius, cylinder);
+        case 0:
+            return std::make_unique<btCapsuleShapeX>(r.radius, cylinder);
+        case 2:
+            return std::make_unique<btCapsuleShapeZ>(r.radius, cylinder);
+        default:
+            return std::make_unique<btCapsuleShape>(r.radius, cylinder);
     }
 }
 
@@ -51,9 +58,12 @@ std::unique_ptr<btCollisionShape> cylinder(const Round& r, int axis) {
     btVector3 half(r.radius, r.radius, r.radius);
     half[axis] = r.length * 0.5f;
     switch (axis) {
-        case 0: return std::make_unique<btCylinderShapeX>(half);
-        case 2: return std::make_unique<btCylinderShapeZ>(half);
-        default: return std::make_unique<btCylinderShape>(half);
+        case 0:
+            return std::make_unique<btCylinderShapeX>(half);
+        case 2:
+            return std::make_unique<btCylinderShapeZ>(half);
+        default:
+            return std::make_unique<btCylinderShape>(half);
     }
 }
 

@@ -13,13 +13,7 @@ namespace engine {
 namespace {
 
 bool isTrigger(const btCollisionObject& object) {
-    return object.getUserIndex() == static_cast<int>(BulletOwner::Collider) &&
-           static_cast<const Collider::Native*>(object.getUserPointer())->trigger;
-}
-
-bool isCompound(const btCollisionObject& object) {
-    return object.getUserIndex() == static_cast<int>(BulletOwner::Body) &&
-           static_cast<const Rigidbody::Native*>(object.getUserPointer())->compound != nullptr;
+    return object.getUserIndex() == static_cast<int>(BulletOwner::Trigger);
 }
 
 glm::vec3 velocityBefore(const Collider::Native& n) {
@@ -83,6 +77,10 @@ void Physics3D::World::syncBeforeStep() {
 
 void Physics3D::World::syncAfterStep() {
     const float killHeight = settings.killHeight;
+    // Drops share a parent (their container): its inverse is worked out once, not per drop.
+    const Transform* parent = nullptr;
+    glm::mat4 parentInverse(1.0f);
+    glm::quat parentRotationInverse(1.0f, 0.0f, 0.0f, 0.0f);
     for (Rigidbody::Native* n : bodies) {
         if (!n->body || !n->body->isActive()) continue;
         const btTransform& pose = n->body->getWorldTransform();
@@ -94,13 +92,20 @@ void Physics3D::World::syncAfterStep() {
         const glm::vec3 position = bullet::toGlm(pose.getOrigin());
         const glm::quat rotation = bullet::toGlm(pose.getRotation());
         Transform& t = *n->transform;
-        if (t.parent()) {
-            t.setPosition(position);
-            t.setRotation(rotation);
+        if (const Transform* p = t.parent()) {
+            if (p != parent) {
+                parent = p;
+                parentInverse = p->worldToLocal();
+                parentRotationInverse = glm::inverse(p->rotation());
+            }
+            t.setLocalPosition(glm::vec3(parentInverse * glm::vec4(position, 1.0f)));
+            t.setLocalRotation(parentRotationInverse * rotation);
         } else {
             t.setLocalPosition(position);
             t.setLocalRotation(rotation);
         }
+        // A body with children may be the parent of the next one: it has just moved.
+        if (t.gameObject().childCount() > 0) parent = nullptr;
         n->writtenPosition = t.localPosition();
         n->writtenRotation = t.localRotation();
         if (position.y < killHeight) Engine::current().destroy(n->owner->gameObject());
@@ -109,6 +114,7 @@ void Physics3D::World::syncAfterStep() {
 
 void Physics3D::World::collectContacts() {
     contacts.begin();
+    entered.clear();
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
@@ -117,16 +123,18 @@ void Physics3D::World::collectContacts() {
         const btCollisionObject& o0 = *m.getBody0();
         const btCollisionObject& o1 = *m.getBody1();
         if (isTrigger(o0) || isTrigger(o1)) continue;  // told as overlaps
-        if (!isCompound(o0) && !isCompound(o1)) {
-            Collider::Native* a = colliderNativeOf(o0, -1);
-            Collider::Native* b = colliderNativeOf(o1, -1);
-            if (!a || !b) continue;
+        const int id0 = o0.getUserIndex2(), id1 = o1.getUserIndex2();
+        if (id0 == 0 || id1 == 0) continue;  // a body without colliders
+        if (id0 > 0 && id1 > 0) {
             int deepest = 0;
             for (int p = 1; p < points; ++p)
-                if (m.getContactPoint(p).getDistance() < m.getContactPoint(deepest).getDistance()) deepest = p;
+                if (m.getContactPoint(p).getDistance() < m.getContactPoint(deepest).getDistance())
+                    deepest = p;
             const btManifoldPoint& pt = m.getContactPoint(deepest);
-            contacts.offer(PairTracker<BulletContact>::key(a->id, b->id), pt.getDistance() < 0.0f,
-                           {a, b, pt.getPositionWorldOnB()});
+            const uint64_t key = PairTracker::key(static_cast<uint32_t>(id0), static_cast<uint32_t>(id1));
+            if (contacts.offer(key, pt.getDistance() < 0.0f))
+                entered.push_back(
+                    {colliderNativeOf(o0, -1), colliderNativeOf(o1, -1), pt.getPositionWorldOnB()});
             continue;
         }
         // A compound's points may come from several of its parts.
@@ -135,17 +143,17 @@ void Physics3D::World::collectContacts() {
             Collider::Native* a = colliderNativeOf(o0, pt.m_index0);
             Collider::Native* b = colliderNativeOf(o1, pt.m_index1);
             if (!a || !b) continue;
-            contacts.offer(PairTracker<BulletContact>::key(a->id, b->id), pt.getDistance() < 0.0f,
-                           {a, b, pt.getPositionWorldOnB()});
+            if (contacts.offer(PairTracker::key(a->id, b->id), pt.getDistance() < 0.0f))
+                entered.push_back({a, b, pt.getPositionWorldOnB()});
         }
     }
-    entered.clear();
-    contacts.finish(entered);
+    contacts.finish();
     queueEvents(false);
 }
 
 void Physics3D::World::collectOverlaps() {
     overlaps.begin();
+    entered.clear();
     btOverlappingPairCache& worldPairs = *dynamics.getPairCache();
     for (Collider::Native* trigger : standalone) {
         if (!trigger->trigger) continue;
@@ -166,14 +174,13 @@ void Physics3D::World::collectOverlaps() {
                     const btManifoldPoint& pt = m.getContactPoint(p);
                     Collider::Native* o = colliderNativeOf(other, ghostFirst ? pt.m_index1 : pt.m_index0);
                     if (!o || (trigger->body && o->body == trigger->body)) continue;
-                    overlaps.offer(PairTracker<BulletContact>::key(trigger->id, o->id), pt.getDistance() < 0.0f,
-                                   {trigger, o, pt.getPositionWorldOnB()});
+                    if (overlaps.offer(PairTracker::key(trigger->id, o->id), pt.getDistance() < 0.0f))
+                        entered.push_back({trigger, o, pt.getPositionWorldOnB()});
                 }
             }
         }
     }
-    entered.clear();
-    overlaps.finish(entered);
+    overlaps.finish();
     queueEvents(true);
 }
 
@@ -200,7 +207,8 @@ void Physics3D::World::deliverEvents() {
             // The collider's own object hears it, and its body's object when that is another one.
             Ref<GameObject> own(&c->gameObject());
             Rigidbody* body = c->attachedRigidbody();
-            Ref<GameObject> bodyObject(body && &body->gameObject() != &c->gameObject() ? &body->gameObject() : nullptr);
+            Ref<GameObject> bodyObject(body && &body->gameObject() != &c->gameObject() ? &body->gameObject()
+                                                                                       : nullptr);
             if (own) tell(*own, other, e, side == 0);
             if (bodyObject) tell(*bodyObject, other, e, side == 0);
         }
@@ -209,7 +217,8 @@ void Physics3D::World::deliverEvents() {
     listeners.clear();
 }
 
-void Physics3D::World::tell(GameObject& object, const Ref<Collider>& other, const BulletEvent& e, bool sideA) {
+void Physics3D::World::tell(GameObject& object, const Ref<Collider>& other, const BulletEvent& e,
+                            bool sideA) {
     listeners.clear();
     for (const auto& c : object.components()) listeners.emplace_back(c.get());
     for (const Ref<Component>& ref : listeners) {
@@ -232,8 +241,8 @@ void Physics3D::World::tell(GameObject& object, const Ref<Collider>& other, cons
         } catch (const FatalError&) {
             throw;
         } catch (const std::exception& ex) {
-            platform::log::error(std::string(e.trigger ? "trigger entry" : "contact") + " of " + listener->typeName() +
-                                 " on '" + object.path() + "' failed: " + ex.what());
+            platform::log::error(std::string(e.trigger ? "trigger entry" : "contact") + " of " +
+                                 listener->typeName() + " on '" + object.path() + "' failed: " + ex.what());
         }
     }
 }

@@ -39,19 +39,23 @@ Rigidbody* bodyAbove(const Collider& collider) {
 }
 
 // Bullet's damping is the share of speed lost per second; drag is a rate (v' = -drag * v).
-btScalar damping(float drag) { return std::clamp(1.0f - std::exp(-std::max(drag, 0.0f)), 0.0f, 1.0f); }
+btScalar damping(float drag) {
+    return std::clamp(1.0f - std::exp(-std::max(drag, 0.0f)), 0.0f, 1.0f);
+}
 
 bool isIdentity(const btTransform& t) {
     return t.getOrigin().length2() < 1e-12f && t.getRotation().getAngle() < 1e-5f;
 }
 
-btTransform objectPose(const Transform& t) { return bullet::pose(t.position(), t.rotation()); }
+btTransform objectPose(const Transform& t) {
+    return bullet::pose(t.position(), t.rotation());
+}
 
 }  // namespace
 
 BodySettings BodySettings::of(const Rigidbody& b) {
-    return {b.mass, b.drag, b.angularDrag, b.useGravity, b.isKinematic, b.lockToPlane, b.freezeRotation,
-            b.continuous};
+    return {b.mass,        b.drag,        b.angularDrag,    b.useGravity,
+            b.isKinematic, b.lockToPlane, b.freezeRotation, b.continuous};
 }
 
 Physics3D::World::World(const Physics3D::Settings& s) : settings(s) {
@@ -64,15 +68,17 @@ Physics3D::World::World(const Physics3D::Settings& s) : settings(s) {
 }
 
 Physics3D::World::~World() {
-    for (Collider::Native* c : colliders) {
-        if (c->object) dynamics.removeCollisionObject(c->object.get());
-        c->owner->setNative(nullptr);
-        delete c;
-    }
-    for (Rigidbody::Native* b : bodies) {
+    // Out of the world first, while every shape is still there; then the records go.
+    for (Rigidbody::Native* b : bodies)
         if (b->body) dynamics.removeRigidBody(b->body.get());
+    for (Collider::Native* c : standalone) dynamics.removeCollisionObject(c->object.get());
+    for (Rigidbody::Native* b : bodies) {
         b->owner->setNative(nullptr);
         delete b;
+    }
+    for (Collider::Native* c : colliders) {
+        c->owner->setNative(nullptr);
+        delete c;
     }
     broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(nullptr);
 }
@@ -211,7 +217,8 @@ void Physics3D::World::resolve(Collider::Native& n) {
     int mask = bullet_group::kAll & ~(bullet_group::kStatic | bullet_group::kStaticTrigger);
     if (n.trigger) {
         n.object = std::make_unique<btPairCachingGhostObject>();
-        n.object->setCollisionFlags(n.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        n.object->setCollisionFlags(n.object->getCollisionFlags() |
+                                    btCollisionObject::CF_NO_CONTACT_RESPONSE);
         if (body) {
             n.body = body;
             body->native()->triggers.push_back(&c);
@@ -229,7 +236,8 @@ void Physics3D::World::resolve(Collider::Native& n) {
     object.setWorldTransform(placed);
     object.setFriction(c.friction);
     object.setRestitution(c.restitution);
-    object.setUserIndex(static_cast<int>(BulletOwner::Collider));
+    object.setUserIndex(static_cast<int>(n.trigger ? BulletOwner::Trigger : BulletOwner::Collider));
+    object.setUserIndex2(static_cast<int>(n.id));
     object.setUserPointer(&n);
     dynamics.addCollisionObject(&object, group, mask);
     // What does not move by itself skips the per-step bounds update; the engine refreshes it when
@@ -244,8 +252,8 @@ void Physics3D::World::build(Rigidbody::Native& n) {
     BodySettings s = BodySettings::of(owner);
     n.applied = s;
     if (!s.isKinematic && !(s.mass > 0.0f)) {
-        platform::log::error("Rigidbody on '" + owner.gameObject().path() + "': mass " + formatNumber(s.mass) +
-                             " must be above 0; using 1");
+        platform::log::error("Rigidbody on '" + owner.gameObject().path() + "': mass " +
+                             formatNumber(s.mass) + " must be above 0; using 1");
         s.mass = 1.0f;
     }
 
@@ -269,7 +277,8 @@ void Physics3D::World::build(Rigidbody::Native& n) {
         shape = n.parts[0]->native()->shape.get();
     } else if (!n.parts.empty()) {
         compound = std::make_unique<btCompoundShape>(n.parts.size() > 4, static_cast<int>(n.parts.size()));
-        for (Collider* part : n.parts) compound->addChildShape(part->native()->local, part->native()->shape.get());
+        for (Collider* part : n.parts)
+            compound->addChildShape(part->native()->local, part->native()->shape.get());
         shape = compound.get();
     }
 
@@ -290,6 +299,7 @@ void Physics3D::World::build(Rigidbody::Native& n) {
     }
     auto body = std::make_unique<btRigidBody>(info);
     body->setUserIndex(static_cast<int>(BulletOwner::Body));
+    body->setUserIndex2(compound ? -1 : n.parts.empty() ? 0 : static_cast<int>(n.parts[0]->native()->id));
     body->setUserPointer(&n);
     if (!s.useGravity) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     if (s.lockToPlane) {
@@ -346,11 +356,12 @@ void BulletBodies::applyPending(Rigidbody& owner, btRigidBody& body) {
 }
 
 Collider::Native* colliderNativeOf(const btCollisionObject& object, int childIndex) {
-    if (object.getUserIndex() == static_cast<int>(BulletOwner::Collider))
+    if (object.getUserIndex() != static_cast<int>(BulletOwner::Body))
         return static_cast<Collider::Native*>(object.getUserPointer());
     const auto* body = static_cast<const Rigidbody::Native*>(object.getUserPointer());
     if (!body || body->parts.empty()) return nullptr;
-    const bool pickChild = body->compound && childIndex >= 0 && static_cast<size_t>(childIndex) < body->parts.size();
+    const bool pickChild =
+        body->compound && childIndex >= 0 && static_cast<size_t>(childIndex) < body->parts.size();
     return body->parts[pickChild ? static_cast<size_t>(childIndex) : 0]->native();
 }
 

@@ -9,7 +9,6 @@
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Object.h"
@@ -21,8 +20,9 @@ namespace engine {
 class Transform;
 
 // What a Bullet collision object stands for, kept in its user index; the user pointer is the
-// matching native record.
-enum class BulletOwner : int { Body = 1, Collider = 2 };
+// matching native record. The second user index is the id of its one collider (0: none, -1: a
+// compound of several), so that the per-step contact scan reads nothing but Bullet's own data.
+enum class BulletOwner : int { Body = 1, Collider = 2, Trigger = 3 };
 
 // Broadphase groups. Only pairs with at least one moving body meet, as in most engines: statics do
 // not sense statics, triggers included.
@@ -55,7 +55,7 @@ struct Rigidbody::Native {
     Rigidbody* owner = nullptr;
     Transform* transform = nullptr;
     BodySettings applied;
-    std::unique_ptr<btRigidBody> body;  // null until built
+    std::unique_ptr<btRigidBody> body;             // null until built
     std::unique_ptr<btDefaultMotionState> motion;  // kinematic bodies only
     std::unique_ptr<btCompoundShape> compound;
     // Solid colliders in the body's shape, in the compound's child order.
@@ -140,8 +140,8 @@ struct Physics3D::World {
     uint32_t nextColliderId = 1;
     double librarySeconds = 0.0;
 
-    PairTracker<BulletContact> contacts;
-    PairTracker<BulletContact> overlaps;
+    PairTracker contacts;
+    PairTracker overlaps;
     std::vector<BulletContact> entered;
     std::vector<BulletEvent> events;
     std::vector<Ref<Component>> listeners;

@@ -2,64 +2,86 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
+// A set of pair keys (never 0) with open addressing; clearing keeps the memory, so after the
+// first steps it allocates nothing.
+class PairSet {
+public:
+    bool contains(uint64_t key) const {
+        if (slots_.empty()) return false;
+        for (size_t i = slotOf(key);; i = (i + 1) & mask_) {
+            if (slots_[i] == key) return true;
+            if (slots_[i] == 0) return false;
+        }
+    }
+    // True if the key was not in the set yet.
+    bool insert(uint64_t key) {
+        if ((count_ + 1) * 2 > slots_.size()) grow();
+        for (size_t i = slotOf(key);; i = (i + 1) & mask_) {
+            if (slots_[i] == key) return false;
+            if (slots_[i] == 0) {
+                slots_[i] = key;
+                ++count_;
+                return true;
+            }
+        }
+    }
+    void clear() {
+        if (count_ == 0) return;
+        std::fill(slots_.begin(), slots_.end(), 0);
+        count_ = 0;
+    }
+    size_t size() const { return count_; }
+
+private:
+    size_t slotOf(uint64_t key) const {
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask_;
+    }
+    void grow() {
+        std::vector<uint64_t> old;
+        old.swap(slots_);
+        slots_.assign(old.empty() ? 1024 : old.size() * 2, 0);
+        mask_ = slots_.size() - 1;
+        count_ = 0;
+        for (uint64_t key : old)
+            if (key) insert(key);
+    }
+
+    std::vector<uint64_t> slots_;
+    size_t mask_ = 0;
+    size_t count_ = 0;
+};
+
 // Tells which pairs of colliders started touching in this step. Each step, every pair the physics
-// reports as near gets offered with whether its shapes really overlap; a pair counts as touching
+// reports as near is offered with whether its shapes really overlap; a pair counts as touching
 // once it overlaps and stays so while the physics keeps reporting it, so a resting contact that
 // flickers around zero depth is told once, not every few steps.
-//
-// The buffers keep their capacity: after the first steps a step allocates nothing.
-template <class Payload>
 class PairTracker {
 public:
     static uint64_t key(uint32_t a, uint32_t b) {
         return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;
     }
 
-    void begin() { offered_.clear(); }
-    void offer(uint64_t pairKey, bool overlapping, const Payload& payload) {
-        offered_.push_back({pairKey, overlapping, payload});
-    }
-
-    // Ends the step: appends the pairs that are new since the last step to `entered`.
-    void finish(std::vector<Payload>& entered) {
-        std::sort(offered_.begin(), offered_.end(),
-                  [](const Offer& a, const Offer& b) { return a.key < b.key; });
-        next_.clear();
-        size_t previous = 0;
-        for (size_t i = 0; i < offered_.size();) {
-            const uint64_t k = offered_[i].key;
-            // A pair may be offered several times (several contact points); it overlaps if any does.
-            size_t first = i, overlapping = SIZE_MAX;
-            for (; i < offered_.size() && offered_[i].key == k; ++i)
-                if (overlapping == SIZE_MAX && offered_[i].overlapping) overlapping = i;
-            while (previous < touching_.size() && touching_[previous] < k) ++previous;
-            const bool was = previous < touching_.size() && touching_[previous] == k;
-            if (!was && overlapping == SIZE_MAX) continue;
-            next_.push_back(k);
-            if (!was) entered.push_back(offered_[overlapping == SIZE_MAX ? first : overlapping].payload);
+    void begin() { next_.clear(); }
+    // True the first time a pair that was not touching is offered overlapping: a new contact.
+    // A pair may be offered several times in a step (once per contact point).
+    bool offer(uint64_t pairKey, bool overlapping) {
+        if (touching_.contains(pairKey)) {
+            next_.insert(pairKey);
+            return false;
         }
-        touching_.swap(next_);
+        return overlapping && next_.insert(pairKey);
     }
-
+    void finish() { std::swap(touching_, next_); }
     size_t touchingCount() const { return touching_.size(); }
-    void clear() {
-        offered_.clear();
-        touching_.clear();
-    }
 
 private:
-    struct Offer {
-        uint64_t key;
-        bool overlapping;
-        Payload payload;
-    };
-    std::vector<Offer> offered_;
-    std::vector<uint64_t> touching_;  // sorted
-    std::vector<uint64_t> next_;
+    PairSet touching_;
+    PairSet next_;
 };
 
 }  // namespace engine

@@ -15,7 +15,9 @@ Physics2D::World* runningWorld() {
     return physics ? &physics->world() : nullptr;
 }
 
-b2Body* builtBody(const Rigidbody2D::Native* n) { return n ? n->body : nullptr; }
+b2Body* builtBody(const Rigidbody2D::Native* n) {
+    return n ? n->body : nullptr;
+}
 
 }  // namespace
 
@@ -68,7 +70,8 @@ void Rigidbody2D::setGravityScale(float scale) {
 void Box2DBodies::applyPending(Rigidbody2D& owner, b2Body& body) {
     if (body.GetType() == b2_dynamicBody) {
         if (owner.hasPendingVelocity_) body.SetLinearVelocity(box2d::toB2(owner.pendingVelocity_));
-        if (owner.pendingForce_ != glm::vec2(0.0f)) body.ApplyForceToCenter(box2d::toB2(owner.pendingForce_), true);
+        if (owner.pendingForce_ != glm::vec2(0.0f))
+            body.ApplyForceToCenter(box2d::toB2(owner.pendingForce_), true);
     }
     owner.hasPendingVelocity_ = false;
     owner.pendingVelocity_ = owner.pendingForce_ = glm::vec2(0.0f);
@@ -97,20 +100,29 @@ Physics2D::~Physics2D() = default;
 
 Physics2D& Physics2D::get() {
     Physics2D* physics = Engine::current().system<Physics2D>();
-    if (!physics) throw std::logic_error("the running engine has no 2D physics (installPhysics was not called)");
+    if (!physics)
+        throw std::logic_error("the running engine has no 2D physics (installPhysics was not called)");
     return *physics;
 }
 
-std::optional<RaycastHit2D> Physics2D::overlapPoint(glm::vec2 point) const { return world_->overlapPoint(point); }
+std::optional<RaycastHit2D> Physics2D::overlapPoint(glm::vec2 point) const {
+    return world_->overlapPoint(point);
+}
 
 void Physics2D::setLayerCollision(int layerA, int layerB, bool collide) {
     world_->setLayerCollision(layerA, layerB, collide);
 }
 
-bool Physics2D::layersCollide(int layerA, int layerB) const { return world_->layersCollide(layerA, layerB); }
+bool Physics2D::layersCollide(int layerA, int layerB) const {
+    return world_->layersCollide(layerA, layerB);
+}
 
-void Physics2D::fixedUpdate(float step) { world_->step(step); }
+void Physics2D::fixedUpdate(float step) {
+    world_->step(step);
+}
 
-size_t Physics2D::bodyCount() const { return world_->bodies.size(); }
+size_t Physics2D::bodyCount() const {
+    return world_->bodies.size();
+}
 
 }  // namespace engine

@@ -17,7 +17,9 @@ Physics3D::World* runningWorld() {
     return physics ? &physics->world() : nullptr;
 }
 
-btRigidBody* builtBody(const Rigidbody::Native* n) { return n ? n->body.get() : nullptr; }
+btRigidBody* builtBody(const Rigidbody::Native* n) {
+    return n ? n->body.get() : nullptr;
+}
 
 }  // namespace
 
@@ -115,7 +117,8 @@ Physics3D::~Physics3D() = default;
 
 Physics3D& Physics3D::get() {
     Physics3D* physics = Engine::current().system<Physics3D>();
-    if (!physics) throw std::logic_error("the running engine has no 3D physics (installPhysics was not called)");
+    if (!physics)
+        throw std::logic_error("the running engine has no 3D physics (installPhysics was not called)");
     return *physics;
 }
 
@@ -132,10 +135,16 @@ std::vector<RaycastHit> Physics3D::raycastAll(const Ray& ray, float maxDistance)
     return hits;
 }
 
-void Physics3D::fixedUpdate(float step) { world_->step(step); }
+void Physics3D::fixedUpdate(float step) {
+    world_->step(step);
+}
 
-double Physics3D::lastLibraryStepSeconds() const { return world_->librarySeconds; }
+double Physics3D::lastLibraryStepSeconds() const {
+    return world_->librarySeconds;
+}
 
-size_t Physics3D::bodyCount() const { return world_->bodies.size(); }
+size_t Physics3D::bodyCount() const {
+    return world_->bodies.size();
+}
 
 }  // namespace engine

@@ -52,7 +52,7 @@ struct Collision {
 class Rigidbody : public Component {
 public:
     float mass = 1.0f;
-    float drag = 0.0f;         // linear damping
+    float drag = 0.0f;  // linear damping
     float angularDrag = 0.05f;
     bool useGravity = true;
     bool isKinematic = false;

@@ -18,14 +18,25 @@ namespace {
 
 class Physics2DTest : public physics_test::PhysicsTest {};
 
-constexpr const char* kGround =
-    R"({"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider2D", "size": [20, 1]}]})";
+constexpr const char* kGround = R"({"name": "Ground", "position": [0, -0.5, 0],
+                                     "components": [{"type": "BoxCollider2D", "size": [20, 1]}]})";
 
-std::string scene(const std::string& objects) { return std::string(R"({"objects": [)") + kGround + "," + objects + "]}"; }
+std::string scene(const std::string& objects) {
+    return std::string(R"({"objects": [)") + kGround + "," + objects + "]}";
+}
+
+// A dynamic 2D disc of radius 0.25; `header` adds object keys (", \"layer\": 20").
+std::string disc(const std::string& name, float x, float y, const std::string& header = "",
+                 const std::string& more = "") {
+    return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(x) + ", " + std::to_string(y) +
+           ", 0]" + header + R"(, "components": [{"type": "Rigidbody2D"}, )" +
+           R"({"type": "CircleCollider2D", "radius": 0.25})" + more + "]}";
+}
 
 TEST_F(Physics2DTest, BodiesFallRestAndWriteTheirPoseBack) {
     load(scene(R"(
-        {"name": "Disc", "position": [0, 3, 5], "components": [{"type": "Rigidbody2D"}, {"type": "CircleCollider2D", "radius": 0.25}]},
+        {"name": "Disc", "position": [0, 3, 5],
+         "components": [{"type": "Rigidbody2D"}, {"type": "CircleCollider2D", "radius": 0.25}]},
         {"name": "Crate", "position": [3, 3, 5], "scale": [2, 1, 1], "rotation": [0, 0, 30],
          "components": [{"type": "Rigidbody2D"}, {"type": "BoxCollider2D", "size": [0.5, 0.5]}]})"));
     seconds(4.0);
@@ -42,11 +53,13 @@ TEST_F(Physics2DTest, BodiesFallRestAndWriteTheirPoseBack) {
 
 TEST_F(Physics2DTest, PointQueryReportsTheColliderAndTheBodysObject) {
     load(R"({"objects": [
-        {"name": "Mover", "tag": "Pin", "position": [0, 0, 0], "components": [{"type": "Rigidbody2D", "isKinematic": true}],
-         "children": [{"name": "Grip", "position": [2, 0, 0], "components": [{"type": "CircleCollider2D", "radius": 0.5}]}]},
+        {"name": "Mover", "tag": "Pin", "components": [{"type": "Rigidbody2D", "isKinematic": true}],
+         "children": [{"name": "Grip", "position": [2, 0, 0],
+                       "components": [{"type": "CircleCollider2D", "radius": 0.5}]}]},
         {"name": "Marker", "position": [-2, 0, 0], "components": [{"type": "BoxCollider2D"}]},
         {"name": "Behind", "position": [5, 0, 1], "components": [{"type": "BoxCollider2D", "size": [2, 2]}]},
-        {"name": "Front", "position": [5, 0, -1], "components": [{"type": "BoxCollider2D", "size": [2, 2], "isTrigger": true}]}
+        {"name": "Front", "position": [5, 0, -1],
+         "components": [{"type": "BoxCollider2D", "size": [2, 2], "isTrigger": true}]}
     ]})");
     struct Case {
         glm::vec2 point;
@@ -86,10 +99,8 @@ TEST_F(Physics2DTest, TheLayerMatrixDecidesWhatMeetsIncludingLayersChangedLive) 
     physics2D().setLayerCollision(gas, 0, false);
     EXPECT_FALSE(physics2D().layersCollide(0, gas));
     EXPECT_TRUE(physics2D().layersCollide(gas, gas));
-    load(scene(R"(
-        {"name": "Water", "position": [0, 1, 0], "components": [{"type": "Rigidbody2D"}, {"type": "CircleCollider2D", "radius": 0.25}]},
-        {"name": "Gas", "layer": "Gas", "position": [2, 1, 0], "components": [{"type": "Rigidbody2D"}, {"type": "CircleCollider2D", "radius": 0.25}]},
-        {"name": "High", "layer": 20, "position": [4, 1, 0], "components": [{"type": "Rigidbody2D"}, {"type": "CircleCollider2D", "radius": 0.25}]})"));
+    load(scene(disc("Water", 0, 1) + "," + disc("Gas", 2, 1, R"(, "layer": "Gas")") + "," +
+               disc("High", 4, 1, R"(, "layer": 20)")));
     // Layers above 15 share Box2D's 16 category bits with lower ones; the matrix still holds.
     physics2D().setLayerCollision(20, 0, false);
     seconds(1.0);
@@ -106,20 +117,23 @@ TEST_F(Physics2DTest, TheLayerMatrixDecidesWhatMeetsIncludingLayersChangedLive) 
 }
 
 TEST_F(Physics2DTest, ContactsAndTriggerEntriesAreToldOnceToBothSides) {
-    load(scene(R"(
-        {"name": "Area", "position": [0, 1, 0], "components": [{"type": "BoxCollider2D", "size": [4, 2], "isTrigger": true}, {"type": "ContactLog"}]},
-        {"name": "Drop", "position": [0, 3, 0], "tag": "DynamicParticle",
-         "components": [{"type": "Rigidbody2D"}, {"type": "CircleCollider2D", "radius": 0.25}, {"type": "ContactLog"}]})"));
+    load(scene(R"({"name": "Area", "position": [0, 1, 0],
+                   "components": [{"type": "BoxCollider2D", "size": [4, 2], "isTrigger": true},
+                                  {"type": "ContactLog"}]},)" +
+               disc("Drop", 0, 3, "", physics_test::kLog)));
     object("Ground").addComponent<ContactLog>();
     seconds(3.0);
-    EXPECT_THAT(ContactLog::journal(), testing::UnorderedElementsAre("Area:trigger2D:Drop", "Drop:trigger2D:Area",
-                                                                     "Drop:contact2D:Ground", "Ground:contact2D:Drop"));
+    EXPECT_THAT(ContactLog::journal(),
+                testing::UnorderedElementsAre("Area:trigger2D:Drop", "Drop:trigger2D:Area",
+                                              "Drop:contact2D:Ground", "Ground:contact2D:Drop"));
 }
 
 TEST_F(Physics2DTest, GravityScaleForceAndVelocityApplyLiveAndBeforeTheFirstStep) {
     load(R"({"objects": [
-        {"name": "Floater", "components": [{"type": "Rigidbody2D", "gravityScale": 0}, {"type": "CircleCollider2D"}]},
-        {"name": "Faller", "position": [5, 0, 0], "components": [{"type": "Rigidbody2D"}, {"type": "CircleCollider2D"}]}
+        {"name": "Floater",
+         "components": [{"type": "Rigidbody2D", "gravityScale": 0}, {"type": "CircleCollider2D"}]},
+        {"name": "Faller", "position": [5, 0, 0],
+         "components": [{"type": "Rigidbody2D"}, {"type": "CircleCollider2D"}]}
     ]})");
     auto& floater = *object("Floater").getComponent<Rigidbody2D>();
     floater.setVelocity({1, 0});
@@ -144,8 +158,10 @@ TEST_F(Physics2DTest, GravityScaleForceAndVelocityApplyLiveAndBeforeTheFirstStep
 
 TEST_F(Physics2DTest, SceneFilesSetEveryField) {
     load(R"({"objects": [{"name": "All", "components": [
-        {"type": "Rigidbody2D", "mass": 3, "gravityScale": 0.3, "linearDrag": 0.5, "isKinematic": true, "freezeRotation": true},
-        {"type": "CircleCollider2D", "isTrigger": true, "offset": [1, 2], "friction": 0.1, "restitution": 0.8, "radius": 0.2},
+        {"type": "Rigidbody2D", "mass": 3, "gravityScale": 0.3, "linearDrag": 0.5, "isKinematic": true,
+         "freezeRotation": true},
+        {"type": "CircleCollider2D", "isTrigger": true, "offset": [1, 2], "friction": 0.1, "restitution": 0.8,
+         "radius": 0.2},
         {"type": "BoxCollider2D", "size": [3, 4]}]}]})");
     GameObject& all = object("All");
     const auto& body = *all.getComponent<Rigidbody2D>();

@@ -12,17 +12,21 @@ using engine::Collider;
 using engine::GameObject;
 using engine::Ray;
 using engine::Rigidbody;
+using physics_test::ball;
 using physics_test::ContactLog;
+using physics_test::kLog;
 using testing::ElementsAre;
 
 namespace {
 
 class Physics3DTest : public physics_test::PhysicsTest {};
 
-constexpr const char* kFloor =
-    R"({"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]})";
+constexpr const char* kFloor = R"({"name": "Floor", "position": [0, -0.5, 0],
+                                    "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]})";
 
-std::string scene(const std::string& objects) { return std::string(R"({"objects": [)") + kFloor + "," + objects + "]}"; }
+std::string scene(const std::string& objects) {
+    return std::string(R"({"objects": [)") + kFloor + "," + objects + "]}";
+}
 
 TEST_F(Physics3DTest, EachShapeFallsAndRestsOnTheFloorAtItsScaledSize) {
     struct Case {
@@ -36,16 +40,19 @@ TEST_F(Physics3DTest, EachShapeFallsAndRestsOnTheFloorAtItsScaledSize) {
         {"scaled sphere", R"({"type": "SphereCollider", "radius": 0.5})", "[2, 2, 2]", 1.0f},
         {"box", R"({"type": "BoxCollider", "size": [1, 0.4, 1]})", "[1, 1, 1]", 0.2f},
         {"box scaled in y", R"({"type": "BoxCollider", "size": [1, 0.4, 1]})", "[1, 3, 1]", 0.6f},
-        {"standing capsule", R"({"type": "CapsuleCollider", "radius": 0.25, "height": 2})", "[1, 1, 1]", 1.0f},
+        {"standing capsule", R"({"type": "CapsuleCollider", "radius": 0.25, "height": 2})", "[1, 1, 1]",
+         1.0f},
         {"lying capsule", R"({"type": "CapsuleCollider", "radius": 0.25, "height": 2, "direction": 0})",
          "[1, 1, 1]", 0.25f},
         {"cylinder", R"({"type": "CylinderCollider", "radius": 0.5, "height": 0.6})", "[1, 1, 1]", 0.3f},
-        {"offset centre", R"({"type": "SphereCollider", "radius": 0.5, "center": [0, 1, 0]})", "[1, 1, 1]", -0.5f},
+        {"offset centre", R"({"type": "SphereCollider", "radius": 0.5, "center": [0, 1, 0]})", "[1, 1, 1]",
+         -0.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         load(scene(std::string(R"({"name": "Body", "position": [0, 3, 0], "scale": )") + c.scale +
-                   R"(, "components": [{"type": "Rigidbody", "freezeRotation": true}, )" + c.collider + "]}"));
+                   R"(, "components": [{"type": "Rigidbody", "freezeRotation": true}, )" + c.collider +
+                   "]}"));
         seconds(3.0);
         GameObject& body = object("Body");
         EXPECT_NEAR(body.transform().position().y, c.restHeight, 0.03f);
@@ -54,8 +61,7 @@ TEST_F(Physics3DTest, EachShapeFallsAndRestsOnTheFloorAtItsScaledSize) {
 }
 
 TEST_F(Physics3DTest, ARestingBodyFallsAsleepAndWakesWhenAsked) {
-    load(scene(R"({"name": "Ball", "position": [0, 1, 0],
-                   "components": [{"type": "Rigidbody"}, {"type": "SphereCollider", "radius": 0.5}]})"));
+    load(scene(ball("Ball", {0, 1, 0}, 0.5f)));
     auto& ball = *object("Ball").getComponent<Rigidbody>();
     EXPECT_FALSE(ball.isSleeping());
     seconds(5.0);
@@ -67,12 +73,11 @@ TEST_F(Physics3DTest, ARestingBodyFallsAsleepAndWakesWhenAsked) {
 }
 
 TEST_F(Physics3DTest, AContactIsToldOnceToBothSidesWithTheSpeedOfApproach) {
-    load(scene(R"({"name": "Ball", "position": [0, 3, 0],
-                   "components": [{"type": "Rigidbody"}, {"type": "SphereCollider", "radius": 0.5},
-                                  {"type": "ContactLog"}]})"));
+    load(scene(ball("Ball", {0, 3, 0}, 0.5f, "", kLog)));
     object("Floor").addComponent<ContactLog>();
     seconds(4.0);  // falls, lands, settles, sleeps
-    EXPECT_THAT(ContactLog::journal(), testing::UnorderedElementsAre("Ball:contact:Floor", "Floor:contact:Ball"));
+    EXPECT_THAT(ContactLog::journal(),
+                testing::UnorderedElementsAre("Ball:contact:Floor", "Floor:contact:Ball"));
     const engine::Collision& hit = object("Ball").getComponent<ContactLog>()->lastCollision;
     EXPECT_EQ(hit.otherCollider, object("Floor").getComponent<Collider>());
     EXPECT_EQ(hit.otherRigidbody, nullptr);
@@ -86,13 +91,15 @@ TEST_F(Physics3DTest, ATriggerTellsEachEntryOnceAndStopsNothing) {
     // trigger of its own that meets the floor.
     load(scene(R"(
         {"name": "Area", "position": [0, 1, 0],
-         "components": [{"type": "BoxCollider", "size": [6, 2, 2], "isTrigger": true}, {"type": "ContactLog"}]},
-        {"name": "A", "position": [-2, 4, 0], "components": [{"type": "Rigidbody"}, {"type": "SphereCollider", "radius": 0.3}, {"type": "ContactLog"}]},
-        {"name": "B", "position": [0, 5, 0], "components": [{"type": "Rigidbody"}, {"type": "SphereCollider", "radius": 0.3}, {"type": "ContactLog"}]},
-        {"name": "C", "position": [2, 6, 0], "components": [{"type": "Rigidbody"}, {"type": "SphereCollider", "radius": 0.3}, {"type": "ContactLog"}]},
-        {"name": "Carrier", "position": [6, 3, 0], "components": [{"type": "Rigidbody"}, {"type": "SphereCollider", "radius": 0.3}],
-         "children": [{"name": "Halo", "components": [{"type": "SphereCollider", "radius": 0.6, "isTrigger": true}, {"type": "ContactLog"}]}]}
-    )"));
+         "components": [{"type": "BoxCollider", "size": [6, 2, 2], "isTrigger": true},
+                        {"type": "ContactLog"}]},
+        {"name": "Carrier", "position": [6, 3, 0],
+         "components": [{"type": "Rigidbody"}, {"type": "SphereCollider", "radius": 0.3}],
+         "children": [{"name": "Halo",
+                       "components": [{"type": "SphereCollider", "radius": 0.6, "isTrigger": true},
+                                      {"type": "ContactLog"}]}]},)" +
+               ball("A", {-2, 4, 0}, 0.3f, "", kLog) + "," + ball("B", {0, 5, 0}, 0.3f, "", kLog) + "," +
+               ball("C", {2, 6, 0}, 0.3f, "", kLog)));
     object("Floor").addComponent<ContactLog>();
     seconds(4.0);
     for (const char* ball : {"A", "B", "C"}) {
@@ -110,16 +117,16 @@ TEST_F(Physics3DTest, ATriggerTellsEachEntryOnceAndStopsNothing) {
 
 TEST_F(Physics3DTest, EventsThatHideObjectsOrReplaceTheSceneAreSafe) {
     // The area hides whatever enters it; the balls start inside it, so all enter in one step.
+    const std::string floating = R"(, "useGravity": false)";
     load(R"({"objects": [
         {"name": "Area", "components": [{"type": "BoxCollider", "size": [6, 2, 2], "isTrigger": true},
-                                        {"type": "ContactLog", "hideOther": true}]},
-        {"name": "A", "position": [-1, 0, 0], "components": [{"type": "Rigidbody", "useGravity": false}, {"type": "SphereCollider", "radius": 0.3}, {"type": "ContactLog"}]},
-        {"name": "B", "position": [0, 0, 0], "components": [{"type": "Rigidbody", "useGravity": false}, {"type": "SphereCollider", "radius": 0.3}, {"type": "ContactLog"}]},
-        {"name": "C", "position": [1, 0, 0], "components": [{"type": "Rigidbody", "useGravity": false}, {"type": "SphereCollider", "radius": 0.3}, {"type": "ContactLog"}]}
-    ]})");
+                                        {"type": "ContactLog", "hideOther": true}]},)" +
+         ball("A", {-1, 0, 0}, 0.3f, floating, kLog) + "," + ball("B", {0, 0, 0}, 0.3f, floating, kLog) +
+         "," + ball("C", {1, 0, 0}, 0.3f, floating, kLog) + "]}");
     frames(3);
     // A hidden ball hears nothing more; each was entered once.
-    EXPECT_THAT(ContactLog::journal(), testing::UnorderedElementsAre("Area:trigger:A", "Area:trigger:B", "Area:trigger:C"));
+    EXPECT_THAT(ContactLog::journal(),
+                testing::UnorderedElementsAre("Area:trigger:A", "Area:trigger:B", "Area:trigger:C"));
     EXPECT_EQ(physics().bodyCount(), 0u);
     // Shown again, a ball is a new arrival.
     object("B").setActive(true);
@@ -127,10 +134,9 @@ TEST_F(Physics3DTest, EventsThatHideObjectsOrReplaceTheSceneAreSafe) {
     EXPECT_EQ(ContactLog::count("Area:trigger:B"), 2u);
 
     // A contact whose handler reloads the scene: the rest of the step's events find their objects gone.
-    load(scene(R"(
-        {"name": "A", "position": [-1, 0.5, 0], "components": [{"type": "Rigidbody"}, {"type": "SphereCollider", "radius": 0.5}, {"type": "ContactLog", "reloadScene": true}]},
-        {"name": "B", "position": [1, 0.5, 0], "components": [{"type": "Rigidbody"}, {"type": "SphereCollider", "radius": 0.5}, {"type": "ContactLog", "reloadScene": true}]}
-    )"));
+    const std::string reloads = R"(, {"type": "ContactLog", "reloadScene": true})";
+    load(scene(ball("A", {-1, 0.5f, 0}, 0.5f, "", reloads) + "," +
+               ball("B", {1, 0.5f, 0}, 0.5f, "", reloads)));
     ContactLog::journal().clear();
     frames(1);
     EXPECT_EQ(ContactLog::journal().size(), 1u);
@@ -141,10 +147,13 @@ TEST_F(Physics3DTest, EventsThatHideObjectsOrReplaceTheSceneAreSafe) {
 TEST_F(Physics3DTest, RaysReportTheBodysObjectForAChildColliderAndTheOwnObjectWithoutABody) {
     load(R"({"objects": [
         {"name": "Pin", "components": [{"type": "Rigidbody", "isKinematic": true}],
-         "children": [{"name": "Handle", "position": [2, 0, 0], "components": [{"type": "BoxCollider"}]},
-                      {"name": "Loose", "position": [4, 0, 0], "components": [{"type": "Rigidbody", "isKinematic": true}, {"type": "SphereCollider"}]}]},
+         "children": [
+            {"name": "Handle", "position": [2, 0, 0], "components": [{"type": "BoxCollider"}]},
+            {"name": "Loose", "position": [4, 0, 0],
+             "components": [{"type": "Rigidbody", "isKinematic": true}, {"type": "SphereCollider"}]}]},
         {"name": "Marker", "position": [-2, 0, 0], "components": [{"type": "BoxCollider"}]},
-        {"name": "Nested", "position": [-4, 0, 0], "children": [{"name": "Part", "components": [{"type": "SphereCollider"}]}]}
+        {"name": "Nested", "position": [-4, 0, 0],
+         "children": [{"name": "Part", "components": [{"type": "SphereCollider"}]}]}
     ]})");
     struct Case {
         float x;
@@ -152,8 +161,11 @@ TEST_F(Physics3DTest, RaysReportTheBodysObjectForAChildColliderAndTheOwnObjectWi
         const char* collider;  // the path of the collider's own object
     };
     const Case cases[] = {
-        {2.0f, "Pin", "Pin/Handle"},       {4.0f, "Loose", "Pin/Loose"},      {-2.0f, "Marker", "Marker"},
-        {-4.0f, "Part", "Nested/Part"},    {7.0f, "", ""},
+        {2.0f, "Pin", "Pin/Handle"},
+        {4.0f, "Loose", "Pin/Loose"},
+        {-2.0f, "Marker", "Marker"},
+        {-4.0f, "Part", "Nested/Part"},
+        {7.0f, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
@@ -197,18 +209,21 @@ TEST_F(Physics3DTest, RaycastAllReturnsEveryStackedTouchAreaNearestFirst) {
 // than the pile standing at its left end.
 std::string vesselWithDrops(int columns, int rows) {
     std::string objects = R"(
-        {"name": "Floor", "position": [0, -0.1, 0], "components": [{"type": "BoxCollider", "size": [2.4, 0.2, 1]}]},
-        {"name": "Left", "position": [-1.1, 1.5, 0], "components": [{"type": "BoxCollider", "size": [0.2, 3, 1]}]},
-        {"name": "Right", "position": [1.1, 1.5, 0], "components": [{"type": "BoxCollider", "size": [0.2, 3, 1]}]},
+        {"name": "Floor", "position": [0, -0.1, 0],
+         "components": [{"type": "BoxCollider", "size": [2.4, 0.2, 1]}]},
+        {"name": "Left", "position": [-1.1, 1.5, 0],
+         "components": [{"type": "BoxCollider", "size": [0.2, 3, 1]}]},
+        {"name": "Right", "position": [1.1, 1.5, 0],
+         "components": [{"type": "BoxCollider", "size": [0.2, 3, 1]}]},
         {"name": "Pin", "position": [-0.85, 1.5, 0],
-         "components": [{"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider", "size": [0.2, 3, 1]}]})";
+         "components": [{"type": "Rigidbody", "isKinematic": true},
+                        {"type": "BoxCollider", "size": [0.2, 3, 1]}]})";
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
             const float x = -0.6f + 1.2f * static_cast<float>(c) / static_cast<float>(columns - 1);
             const float y = 0.12f + 0.21f * static_cast<float>(r);
-            objects += R"(, {"name": "Drop)" + std::to_string(r * columns + c) + R"(", "position": [)" +
-                       std::to_string(x) + "," + std::to_string(y) + R"(, 0],
-                "components": [{"type": "Rigidbody", "lockToPlane": true}, {"type": "SphereCollider", "radius": 0.1}]})";
+            objects += "," + ball("Drop" + std::to_string(r * columns + c), {x, y, 0}, 0.1f,
+                                  R"(, "lockToPlane": true)");
         }
     return R"({"objects": [)" + objects + "]}";
 }
@@ -242,9 +257,9 @@ TEST_F(Physics3DTest, LockToPlaneKeepsDepthAndTurnsOnlyAboutZ) {
     for (bool locked : {true, false}) {
         SCOPED_TRACE(locked);
         load(std::string(R"({"objects": [
-            {"name": "Slope", "rotation": [20, 0, 0], "components": [{"type": "BoxCollider", "size": [10, 0.2, 10]}]},
-            {"name": "Ball", "position": [0, 1, 0.3], "components": [{"type": "Rigidbody", "lockToPlane": )") +
-             (locked ? "true" : "false") + R"(}, {"type": "SphereCollider", "radius": 0.2}]}]})");
+            {"name": "Slope", "rotation": [20, 0, 0],
+             "components": [{"type": "BoxCollider", "size": [10, 0.2, 10]}]},)") +
+             ball("Ball", {0, 1, 0.3f}, 0.2f, locked ? R"(, "lockToPlane": true)" : "") + "]}");
         auto& ball = *object("Ball").getComponent<Rigidbody>();
         ball.setVelocity({1, 0, 2});
         ball.setAngularVelocity({3, 3, 3});
@@ -263,8 +278,7 @@ TEST_F(Physics3DTest, LockToPlaneKeepsDepthAndTurnsOnlyAboutZ) {
 }
 
 TEST_F(Physics3DTest, MovingADynamicBodysTransformTeleportsIt) {
-    load(scene(R"({"name": "Ball", "position": [0, 0.5, 0],
-                   "components": [{"type": "Rigidbody"}, {"type": "SphereCollider", "radius": 0.5}]})"));
+    load(scene(ball("Ball", {0, 0.5f, 0}, 0.5f)));
     seconds(3.0);  // asleep on the floor
     object("Ball").transform().setPosition({3, 2, 0});
     frames(1);
@@ -314,8 +328,9 @@ TEST_F(Physics3DTest, ABodyBelowTheKillHeightIsDestroyed) {
 }
 
 TEST_F(Physics3DTest, VelocityAndForceGivenBeforeTheFirstStepApply) {
-    load(R"({"objects": [{"name": "Ball", "components": [{"type": "Rigidbody", "useGravity": false}, {"type": "SphereCollider"}]},
-                         {"name": "Pushed", "position": [0, 5, 0], "components": [{"type": "Rigidbody", "useGravity": false}, {"type": "SphereCollider"}]}]})");
+    const std::string floating = R"(, "useGravity": false)";
+    load(R"({"objects": [)" + ball("Ball", {0, 0, 0}, 0.5f, floating) + "," +
+         ball("Pushed", {0, 5, 0}, 0.5f, floating) + "]}");
     auto& ball = *object("Ball").getComponent<Rigidbody>();
     ball.setVelocity({2, 0, 0});
     EXPECT_EQ(ball.velocity(), glm::vec3(2, 0, 0));
@@ -327,8 +342,7 @@ TEST_F(Physics3DTest, VelocityAndForceGivenBeforeTheFirstStepApply) {
 }
 
 TEST_F(Physics3DTest, ChangedBodyFieldsTakeEffectAtTheNextStep) {
-    load(scene(R"({"name": "Ball", "position": [0, 3, 0],
-                   "components": [{"type": "Rigidbody", "isKinematic": true}, {"type": "SphereCollider", "radius": 0.5}]})"));
+    load(scene(ball("Ball", {0, 3, 0}, 0.5f, R"(, "isKinematic": true)")));
     auto& ball = *object("Ball").getComponent<Rigidbody>();
     seconds(0.5);
     EXPECT_FLOAT_EQ(object("Ball").transform().position().y, 3.0f);  // kinematic: stays put
@@ -344,8 +358,10 @@ TEST_F(Physics3DTest, ChangedBodyFieldsTakeEffectAtTheNextStep) {
 TEST_F(Physics3DTest, BadShapeAndMassValuesAreNamedInTheLog) {
     testing_support::LogCapture log;
     load(R"({"objects": [
-        {"name": "Cap", "components": [{"type": "Rigidbody", "useGravity": false}, {"type": "CapsuleCollider", "direction": 5}]},
-        {"name": "Weightless", "position": [5, 0, 0], "components": [{"type": "Rigidbody", "mass": 0}, {"type": "SphereCollider"}]}
+        {"name": "Cap", "components": [{"type": "Rigidbody", "useGravity": false},
+                                       {"type": "CapsuleCollider", "direction": 5}]},
+        {"name": "Weightless", "position": [5, 0, 0],
+         "components": [{"type": "Rigidbody", "mass": 0}, {"type": "SphereCollider"}]}
     ]})");
     frames(1);
     EXPECT_TRUE(log.contains("CapsuleCollider on 'Cap': direction 5 is not 0 (x), 1 (y) or 2 (z); using 1"));
@@ -356,9 +372,10 @@ TEST_F(Physics3DTest, BadShapeAndMassValuesAreNamedInTheLog) {
 
 TEST_F(Physics3DTest, SceneFilesSetEveryField) {
     load(R"({"objects": [{"name": "All", "components": [
-        {"type": "Rigidbody", "mass": 2, "drag": 0.5, "angularDrag": 0.2, "useGravity": false, "isKinematic": true,
-         "lockToPlane": true, "freezeRotation": true, "continuous": true},
-        {"type": "BoxCollider", "isTrigger": true, "center": [1, 2, 3], "friction": 0.1, "restitution": 0.9, "size": [4, 5, 6]},
+        {"type": "Rigidbody", "mass": 2, "drag": 0.5, "angularDrag": 0.2, "useGravity": false,
+         "isKinematic": true, "lockToPlane": true, "freezeRotation": true, "continuous": true},
+        {"type": "BoxCollider", "isTrigger": true, "center": [1, 2, 3], "friction": 0.1, "restitution": 0.9,
+         "size": [4, 5, 6]},
         {"type": "SphereCollider", "radius": 0.7},
         {"type": "CapsuleCollider", "radius": 0.3, "height": 3, "direction": 2},
         {"type": "CylinderCollider", "radius": 0.4, "height": 4, "direction": 0}]}]})");

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsTestSupport.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SchemaBuilder.h"
@@ -20,7 +21,9 @@ void ContactLog::describe(engine::SchemaBuilder<ContactLog>& s) {
     s.field("hideOther", &ContactLog::hideOther).field("reloadScene", &ContactLog::reloadScene);
 }
 
-void ContactLog::registerType() { engine::registerComponent<ContactLog>("ContactLog"); }
+void ContactLog::registerType() {
+    engine::registerComponent<ContactLog>("ContactLog");
+}
 
 void ContactLog::note(const char* event, const engine::GameObject& other) {
     journal().push_back(gameObject().name() + ":" + event + ":" + other.name());
@@ -38,10 +41,24 @@ void ContactLog::onCollisionEnter(const engine::Collision& collision) {
     if (reloadScene) engine::Engine::current().scenes().loadSceneNow(0);
 }
 
-void ContactLog::onTriggerEnter2D(engine::Collider2D& other) { note("trigger2D", other.gameObject()); }
+void ContactLog::onTriggerEnter2D(engine::Collider2D& other) {
+    note("trigger2D", other.gameObject());
+}
 
 void ContactLog::onCollisionEnter2D(const engine::Collision2D& collision) {
     note("contact2D", *collision.other);
+}
+
+std::string ball(const std::string& name, const glm::vec3& at, float radius, const std::string& body,
+                 const std::string& more) {
+    auto number = [](float v) {
+        std::ostringstream out;
+        out << v;
+        return out.str();
+    };
+    return R"({"name": ")" + name + R"(", "position": [)" + number(at.x) + ", " + number(at.y) + ", " +
+           number(at.z) + R"(], "components": [{"type": "Rigidbody")" + body +
+           R"(}, {"type": "SphereCollider", "radius": )" + number(radius) + "}" + more + "]}";
 }
 
 void PhysicsTest::SetUp() {

@@ -44,6 +44,13 @@ private:
     void note(const char* event, const engine::GameObject& other);
 };
 
+// Scene-file text of a dynamic ball: `body` adds Rigidbody fields (", \"useGravity\": false"),
+// `more` adds components (", {...}").
+std::string ball(const std::string& name, const glm::vec3& at, float radius, const std::string& body = "",
+                 const std::string& more = "");
+// The ContactLog component, ready to append to a component list.
+inline constexpr const char* kLog = R"(, {"type": "ContactLog"})";
+
 // A headless world on a scene the test writes.
 class PhysicsTest : public testing::Test {
 protected:
