@@ -43,6 +43,8 @@ public:
     float time() const;
 
     static void describe(SchemaBuilder<AudioSource>& s);
+    // Out of line, so that code adding a source needs no more than this header.
+    AudioSource();
     ~AudioSource() override;
     void onEnable() override;
     void onDisable() override;

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+AudioSource::AudioSource() = default;
+
 AudioSource::~AudioSource() {
     if (voice_ && *voice_->system) (*voice_->system)->forget(*this);
 }
