@@ -39,10 +39,11 @@ public:
     void stop();
     // True while the clip or a one-shot is sounding (not while paused).
     bool isPlaying() const;
-    // Seconds into the clip; 0 when it is not playing or paused.
+    // Seconds into the clip, kept while paused; 0 once the clip has stopped or ended.
     float time() const;
 
     static void describe(SchemaBuilder<AudioSource>& s);
+    // Out of line, so that code adding a source needs no more than this header.
     AudioSource();
     ~AudioSource() override;
     void onEnable() override;

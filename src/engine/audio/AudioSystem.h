@@ -79,7 +79,8 @@ private:
     std::shared_ptr<AudioSystem*> self_;
 };
 
-// The part of a source that outlives nothing: which system plays it.
+// Which system a source plays on; the token reads null once that system is gone, so a source
+// that outlives it (a template object, say) does not reach into freed memory.
 struct AudioSource::Voice {
     std::shared_ptr<AudioSystem*> system;
 };

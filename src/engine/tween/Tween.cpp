@@ -20,22 +20,22 @@ glm::vec3 positionOf(const GameObject& object, bool isLocal) {
 
 void move(GameObject& object, bool hasFrom, const glm::vec3& from, const glm::vec3& to,
           TweenOptions options) {
-    TweenSystem::Spec spec;
-    spec.kind = TweenSystem::Kind::Move;
-    spec.hasFrom = hasFrom;
-    spec.from = from;
-    spec.to = to;
-    tweens().add(object, std::move(spec), std::move(options));
+    TweenSystem::Request request;
+    request.kind = TweenSystem::Kind::Move;
+    request.hasFrom = hasFrom;
+    request.from = from;
+    request.to = to;
+    tweens().add(object, std::move(request), std::move(options));
 }
 
 void scale(GameObject& object, bool hasFrom, const glm::vec3& from, const glm::vec3& to,
            TweenOptions options) {
-    TweenSystem::Spec spec;
-    spec.kind = TweenSystem::Kind::Scale;
-    spec.hasFrom = hasFrom;
-    spec.from = from;
-    spec.to = to;
-    tweens().add(object, std::move(spec), std::move(options));
+    TweenSystem::Request request;
+    request.kind = TweenSystem::Kind::Scale;
+    request.hasFrom = hasFrom;
+    request.from = from;
+    request.to = to;
+    tweens().add(object, std::move(request), std::move(options));
 }
 
 }  // namespace
@@ -60,12 +60,12 @@ void scaleTo(GameObject& object, const glm::vec3& scaleValue, TweenOptions optio
 
 void value(GameObject& object, float from, float to, TweenOptions options,
            std::function<void(float)> onValue) {
-    TweenSystem::Spec spec;
-    spec.kind = TweenSystem::Kind::Value;
-    spec.fromValue = from;
-    spec.toValue = to;
-    spec.onValue = std::move(onValue);
-    tweens().add(object, std::move(spec), std::move(options));
+    TweenSystem::Request request;
+    request.kind = TweenSystem::Kind::Value;
+    request.fromValue = from;
+    request.toValue = to;
+    request.onValue = std::move(onValue);
+    tweens().add(object, std::move(request), std::move(options));
 }
 
 void stopAll(GameObject& object) {

@@ -45,21 +45,22 @@ glm::vec3 current(TweenSystem::Kind kind, const GameObject& object, bool isLocal
 
 }  // namespace
 
-void TweenSystem::add(GameObject& object, Spec spec, TweenOptions options) {
+void TweenSystem::add(GameObject& object, Request request, TweenOptions options) {
     check(options);
-    if (spec.kind != Kind::Value) {
+    if (request.kind != Kind::Value) {
         // One move and one scale tween per object: the newer one takes over.
         for (auto& t : tweens_)
-            if (!t->dead && t->spec.kind == spec.kind && t->target.get() == &object) t->dead = true;
+            if (!t->dead && t->request.kind == request.kind && t->target.get() == &object)
+                t->dead = true;
     }
     auto tween = std::make_unique<Tween>();
     tween->target = Ref<GameObject>(&object);
     tween->delayLeft = options.delay;
     tween->madeInFrame = clock_.frameCount();
-    tween->spec = std::move(spec);
+    tween->request = std::move(request);
     tween->options = std::move(options);
     // A tween with a given start shows it at once, even while it waits out its delay.
-    if (tween->spec.hasFrom) apply(*tween, object, 0.0f);
+    if (tween->request.hasFrom) apply(*tween, object, 0.0f);
     tweens_.push_back(std::move(tween));
 }
 
@@ -79,7 +80,7 @@ size_t TweenSystem::count() const {
 }
 
 void TweenSystem::apply(Tween& tween, GameObject& object, float eased) {
-    const Spec& s = tween.spec;
+    const Request& s = tween.request;
     switch (s.kind) {
         case Kind::Move:
             if (tween.options.isLocal)
@@ -106,8 +107,8 @@ bool TweenSystem::step(Tween& tween, GameObject& object, double deltaTime) {
     }
     if (!tween.started) {
         tween.started = true;
-        if (!tween.spec.hasFrom && tween.spec.kind != Kind::Value)
-            tween.spec.from = current(tween.spec.kind, object, tween.options.isLocal);
+        if (!tween.request.hasFrom && tween.request.kind != Kind::Value)
+            tween.request.from = current(tween.request.kind, object, tween.options.isLocal);
     }
     tween.elapsed += deltaTime;
     const double time = tween.options.time;

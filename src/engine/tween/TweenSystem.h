@@ -21,7 +21,7 @@ class TweenSystem final : public System {
 public:
     enum class Kind { Move, Scale, Value };
 
-    struct Spec {
+    struct Request {
         Kind kind = Kind::Value;
         // Move and scale: where the tween goes from and to. A missing start is taken from the
         // object when the tween starts.
@@ -37,7 +37,7 @@ public:
     explicit TweenSystem(const Clock& clock) : clock_(clock) {}
 
     // Checks the options (throws std::invalid_argument naming the bad value) and adds a tween.
-    void add(GameObject& object, Spec spec, TweenOptions options);
+    void add(GameObject& object, Request request, TweenOptions options);
     void stopAll(const GameObject& object);
     bool isTweening(const GameObject& object) const;
     size_t count() const;
@@ -47,7 +47,7 @@ public:
 private:
     struct Tween {
         Ref<GameObject> target;
-        Spec spec;
+        Request request;
         TweenOptions options;
         double delayLeft = 0.0;
         double elapsed = 0.0;

@@ -42,11 +42,13 @@ protected:
         world->loadScene("scene.json");
     }
     engine::GameObject& object(std::string_view path) { return *world->engine().find(path); }
-    AudioSource& source(std::string_view path) { return *object(path).getComponent<AudioSource>(); }
+    AudioSource& source(std::string_view path) {
+        return audio_testing::sourceAt(world->engine(), path);
+    }
     std::shared_ptr<engine::AudioClip> clip(std::string_view path) {
         return world->engine().resources().load<engine::AudioClip>(path);
     }
-    engine::AudioSystem& audio() { return *world->engine().system<engine::AudioSystem>(); }
+    engine::AudioSystem& audio() { return audio_testing::audioOf(world->engine()); }
 
     testing_support::TempDir dir;
     std::unique_ptr<testing_support::TestWorld> world;
@@ -205,7 +207,7 @@ protected:
         world = std::make_unique<audio_testing::AudioWorld>(dir.path(), output);
     }
     AudioSource& source(std::string_view path) {
-        return *world->engine().find(path)->getComponent<AudioSource>();
+        return audio_testing::sourceAt(world->engine(), path);
     }
 
     testing_support::TempDir dir;
@@ -257,7 +259,7 @@ TEST_F(AudioOutputCallsTest, ASourceHasNoSoundWithoutAnAudioSystem) {
     dir.write("bare.json",
               R"({"objects": [{"name": "Quiet", "components": [{"type": "AudioSource"}]}]})");
     bare.scenes().loadSceneNow(0);
-    AudioSource& s = *bare.find("Quiet")->getComponent<AudioSource>();
+    AudioSource& s = audio_testing::sourceAt(bare, "Quiet");
     s.clip = world->engine().resources().load<engine::AudioClip>("sounds/half");
     EXPECT_THROW(s.play(), std::logic_error);
     EXPECT_FALSE(s.isPlaying());

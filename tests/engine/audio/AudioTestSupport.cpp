@@ -1,10 +1,13 @@
 #include "engine/audio/AudioTestSupport.h"
 
 #include <cstdio>
+#include <stdexcept>
 
 #include "app/GameSession.h"
 #include "engine/audio/AudioModule.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipInfo.h"
+#include "engine/core/GameObject.h"
 
 namespace audio_testing {
 namespace {
@@ -102,6 +105,19 @@ void RecordingOutput::resume(Handle sound) {
 }
 void RecordingOutput::stop(Handle sound) {
     calls.push_back("stop " + std::to_string(sound));
+}
+
+engine::AudioSource& sourceAt(engine::Engine& engine, std::string_view path) {
+    engine::GameObject* object = engine.find(path);
+    engine::AudioSource* source = object ? object->getComponent<engine::AudioSource>() : nullptr;
+    if (!source) throw std::runtime_error("no audio source at '" + std::string(path) + "'");
+    return *source;
+}
+
+engine::AudioSystem& audioOf(engine::Engine& engine) {
+    auto* system = engine.system<engine::AudioSystem>();
+    if (!system) throw std::runtime_error("the engine has no audio system");
+    return *system;
 }
 
 AudioWorld::AudioWorld(const std::filesystem::path& assets,

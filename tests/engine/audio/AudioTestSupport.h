@@ -7,9 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Engine.h"
 #include "platform/store/MemoryStore.h"
+
+namespace engine {
+class AudioSystem;
+}
 
 namespace audio_testing {
 
@@ -44,6 +49,10 @@ public:
 private:
     Handle next_ = 1;
 };
+
+// The source on the object at `path`, and the engine's audio system; both throw when missing.
+engine::AudioSource& sourceAt(engine::Engine& engine, std::string_view path);
+engine::AudioSystem& audioOf(engine::Engine& engine);
 
 // A headless engine whose audio goes to the given output (or the real device when it is null),
 // with one scene loaded from a folder.

@@ -33,11 +33,11 @@ TEST_F(MixerOutputTest, TheRealDeviceOpensAndPlaysWithTheSameTiming) {
     testing_support::LogCapture log;
     audio_testing::AudioWorld world(dir.path());
     EXPECT_LE(log.lines().size(), 1u) << "at most one line about falling back to the dummy driver";
-    engine::AudioSystem& audio = *world.engine().system<engine::AudioSystem>();
+    engine::AudioSystem& audio = audio_testing::audioOf(world.engine());
     ASSERT_EQ(audio.outputName(), "mixer");
 
-    AudioSource& tap = *world.engine().find("Tap")->getComponent<AudioSource>();
-    AudioSource& music = *world.engine().find("Music")->getComponent<AudioSource>();
+    AudioSource& tap = audio_testing::sourceAt(world.engine(), "Tap");
+    AudioSource& music = audio_testing::sourceAt(world.engine(), "Music");
     music.play();
     tap.play();
     for (int i = 0; i < 20; ++i)
@@ -58,16 +58,16 @@ TEST_F(MixerOutputTest, EnginesShareTheDeviceAndOneGoingLeavesTheOtherPlaying) {
     auto first = std::make_unique<audio_testing::AudioWorld>(dir.path());
     {
         audio_testing::AudioWorld second(dir.path());
-        AudioSource& music = *second.engine().find("Music")->getComponent<AudioSource>();
+        AudioSource& music = audio_testing::sourceAt(second.engine(), "Music");
         music.play();
         second.engine().runFrames(2);
         EXPECT_TRUE(music.isPlaying());
     }
-    AudioSource& music = *first->engine().find("Music")->getComponent<AudioSource>();
+    AudioSource& music = audio_testing::sourceAt(first->engine(), "Music");
     music.play();
     first->engine().runFrames(2);
     EXPECT_TRUE(music.isPlaying());
-    EXPECT_EQ(first->engine().system<engine::AudioSystem>()->outputName(), "mixer");
+    EXPECT_EQ(audio_testing::audioOf(first->engine()).outputName(), "mixer");
 }
 
 }  // namespace
