@@ -26,14 +26,17 @@ namespace {
 constexpr int kDrops = 1000;
 
 std::filesystem::path writeAssets() {
-    const auto dir = std::filesystem::temp_directory_path() / ("pinflow-render-bench-" + std::to_string(std::random_device{}()));
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("pinflow-render-bench-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(dir / "scenes");
     std::filesystem::create_directories(dir / "resources/materials");
     std::filesystem::create_directory_symlink(app::defaultAssetsDir() / "fonts", dir / "fonts");
     std::ofstream(dir / "resources/materials/Drop.json") << R"({"shader": "lit", "color": "#30c040"})";
     std::ofstream(dir / "resources/materials/Pin.json") << R"({"shader": "lit", "color": "#c0c0c8"})";
-    std::ofstream(dir / "resources/materials/Glass.json") << R"({"shader": "transparent", "color": [0.8, 0.9, 1, 0.2]})";
-    std::string objects = R"({"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+    std::ofstream(dir / "resources/materials/Glass.json")
+        << R"({"shader": "transparent", "color": [0.8, 0.9, 1, 0.2]})";
+    std::string objects =
+        R"({"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
         {"name": "Light", "rotation": [50, -30, 0], "components": [{"type": "Light"}]},
         {"name": "Vessel", "position": [0, -1, 0.5], "scale": [3.2, 4.5, 1.2], "components": [{"type": "MeshRenderer", "material": "materials/Glass"}]},
         {"name": "Pin", "position": [0, 1.4, 0], "rotation": [0, 0, 90], "scale": [0.15, 2, 0.15], "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "material": "materials/Pin"}]},
@@ -41,9 +44,10 @@ std::filesystem::path writeAssets() {
             {"name": "Level", "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "size": [0, 200]},
                                              {"type": "Text", "text": "LEVEL 12", "fontSize": 90, "color": "#ffffff"}]}]})";
     for (int i = 0; i < kDrops; ++i)
-        objects += R"(, {"name": "Drop", "position": [)" + std::to_string(-1.4 + (i % 29) * 0.1) + ", " +
-                   std::to_string(-3.0 + (i / 29) * 0.1) +
-                   R"(, 0.5], "scale": [0.1, 0.1, 0.1], "components": [{"type": "MeshRenderer", "mesh": "Sphere", "material": "materials/Drop"}]})";
+        objects +=
+            R"(, {"name": "Drop", "position": [)" + std::to_string(-1.4 + (i % 29) * 0.1) + ", " +
+            std::to_string(-3.0 + (i / 29) * 0.1) +
+            R"(, 0.5], "scale": [0.1, 0.1, 0.1], "components": [{"type": "MeshRenderer", "mesh": "Sphere", "material": "materials/Drop"}]})";
     std::ofstream(dir / "scenes/Bench.json") << "{\"objects\": [" << objects << "]}";
     return dir;
 }
@@ -80,7 +84,8 @@ void run(benchmark::State& state, bool offscreen) {
         }
         state.counters["drops"] = kDrops;
         state.counters["meshCalls"] = static_cast<double>(world.renderer->lastFrame().meshCalls);
-        state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        state.counters["fps"] =
+            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
         state.SetLabel(window.driver());
     }
     std::filesystem::remove_all(assets);

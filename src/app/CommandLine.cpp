@@ -1,9 +1,9 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <type_traits>
-#include <cmath>
 
 namespace app {
 namespace {
@@ -27,11 +27,12 @@ WindowSize windowSize(const std::string& text) {
     int w = 0, h = 0;
     auto [wEnd, wEc] = std::from_chars(text.data(), text.data() + x, w);
     auto [hEnd, hEc] = std::from_chars(text.data() + x + 1, text.data() + text.size(), h);
-    if (wEc != std::errc() || hEc != std::errc() || wEnd != text.data() + x || hEnd != text.data() + text.size())
+    if (wEc != std::errc() || hEc != std::errc() || wEnd != text.data() + x ||
+        hEnd != text.data() + text.size())
         throw UsageError(what);
     if (w < 1 || h < 1 || w > kLargestWindow || h > kLargestWindow)
-        throw UsageError("--window sizes go from 1 to " + std::to_string(kLargestWindow) + " pixels a side, not '" +
-                         text + "'");
+        throw UsageError("--window sizes go from 1 to " + std::to_string(kLargestWindow) +
+                         " pixels a side, not '" + text + "'");
     return {w, h};
 }
 
@@ -74,7 +75,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--set") {
             const std::string& kv = value();
             const auto eq = kv.find('=');
-            if (eq == std::string::npos || eq == 0) throw UsageError("--set needs KEY=VALUE, not '" + kv + "'");
+            if (eq == std::string::npos || eq == 0)
+                throw UsageError("--set needs KEY=VALUE, not '" + kv + "'");
             cl.settings.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
         } else if (a == "--window") cl.window = windowSize(value());
         else if (a == "--screenshot") {
@@ -89,7 +91,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         else throw UsageError("unknown option '" + a + "'");
     }
     if (cl.frames && cl.seconds) throw UsageError("give --frames or --seconds, not both");
-    if (screenshotFile && !at) throw UsageError("--screenshot needs --at SECONDS: the game time of the frame");
+    if (screenshotFile && !at)
+        throw UsageError("--screenshot needs --at SECONDS: the game time of the frame");
     if (at && !screenshotFile) throw UsageError("--at goes with --screenshot FILE");
     if (screenshotFile && (cl.frames || cl.seconds))
         throw UsageError("--screenshot ends the run itself: leave out --frames and --seconds");

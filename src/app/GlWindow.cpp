@@ -70,7 +70,8 @@ GlWindow::GlWindow(const WindowOptions& options) {
         const std::string why = sdlError();
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw WindowError("cannot get an OpenGL 3.3 core context (the graphics driver may be too old): " + why);
+        throw WindowError("cannot get an OpenGL 3.3 core context (the graphics driver may be too old): " +
+                          why);
     }
     SDL_GL_MakeCurrent(window_, context_);
     vsync_ = options.vsync && !options.offscreen && SDL_GL_SetSwapInterval(1) == 0;
@@ -97,7 +98,9 @@ glm::ivec2 GlWindow::windowSize() const {
 
 void GlWindow::swap() { SDL_GL_SwapWindow(window_); }
 
-void GlWindow::setFullScreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+void GlWindow::setFullScreen(bool on) {
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
 
 int GlWindow::refreshRate() const {
     SDL_DisplayMode mode{};

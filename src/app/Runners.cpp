@@ -39,7 +39,8 @@ int writeScreenshot(engine::Renderer& renderer, const Screenshot& shot, double t
 }
 
 int missedScreenshot(const Screenshot& shot, double time) {
-    std::fprintf(stderr, "pinflow: the game quit at %.3f s, before the screenshot time %.3f s; '%s' not written\n",
+    std::fprintf(stderr,
+                 "pinflow: the game quit at %.3f s, before the screenshot time %.3f s; '%s' not written\n",
                  time, shot.atSeconds, shot.file.string().c_str());
     return 1;
 }
@@ -51,9 +52,10 @@ public:
     void print(double gameSeconds) const {
         const double wall = static_cast<double>(SDL_GetPerformanceCounter() - start_) /
                             static_cast<double>(SDL_GetPerformanceFrequency());
-        std::printf("pinflow: %llu frames in %.2f s of wall time (%.2f s of game time): %.1f frames a second\n",
-                    static_cast<unsigned long long>(frames_), wall, gameSeconds,
-                    wall > 0 ? static_cast<double>(frames_) / wall : 0.0);
+        std::printf(
+            "pinflow: %llu frames in %.2f s of wall time (%.2f s of game time): %.1f frames a second\n",
+            static_cast<unsigned long long>(frames_), wall, gameSeconds,
+            wall > 0 ? static_cast<double>(frames_) / wall : 0.0);
     }
 
 private:
@@ -64,8 +66,8 @@ private:
 }  // namespace
 
 engine::Renderer& addRenderer(engine::Engine& engine, std::unique_ptr<engine::RenderDevice> device) {
-    auto& renderer = engine.addSystem(std::make_unique<engine::Renderer>(device ? std::move(device)
-                                                                                : engine::makeNullRenderDevice()));
+    auto& renderer = engine.addSystem(
+        std::make_unique<engine::Renderer>(device ? std::move(device) : engine::makeNullRenderDevice()));
     if (auto* ui = engine.system<engine::ui::UiSystem>()) renderer.addOverlay(*ui);
     return renderer;
 }
@@ -90,7 +92,9 @@ int runHeadless(GameSession& session, const CommandLine& cl) {
         }
         return missedScreenshot(*cl.screenshot, engine.clock().time());
     }
-    const long long frames = cl.frames ? *cl.frames : cl.seconds ? static_cast<long long>(*cl.seconds / step + 0.5) : -1;
+    const long long frames = cl.frames    ? *cl.frames
+                             : cl.seconds ? static_cast<long long>(*cl.seconds / step + 0.5)
+                                          : -1;
     for (long long i = 0; (frames < 0 || i < frames) && !platform::quitRequested(); ++i) {
         engine.frame(static_cast<float>(step));
         stats.frame();
@@ -120,7 +124,8 @@ int runWindowed(GameSession& session, const CommandLine& cl, GlWindow& window) {
     for (long long frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
         SDL_Event e;
         while (SDL_PollEvent(&e))
-            if (events.handle(e, engine.input(), window.windowSize(), window.drawableSize()).quit) platform::requestQuit();
+            if (events.handle(e, engine.input(), window.windowSize(), window.drawableSize()).quit)
+                platform::requestQuit();
         if (platform::quitRequested()) break;
         const glm::ivec2 size = window.drawableSize();
         engine.screen().setSize(size.x, size.y);

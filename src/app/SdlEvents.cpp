@@ -19,7 +19,8 @@ std::optional<engine::Key> keyOf(SDL_Scancode code) {
 
 glm::vec2 fromWindow(int x, int y, glm::ivec2 window, glm::ivec2 drawable) {
     const glm::vec2 scale = glm::vec2(drawable) / glm::max(glm::vec2(window), glm::vec2(1.0f));
-    return {static_cast<float>(x) * scale.x, static_cast<float>(drawable.y) - static_cast<float>(y) * scale.y};
+    return {static_cast<float>(x) * scale.x,
+            static_cast<float>(drawable.y) - static_cast<float>(y) * scale.y};
 }
 
 glm::vec2 fromTouch(float x, float y, glm::ivec2 drawable) {
@@ -34,12 +35,14 @@ EventTranslator::Result EventTranslator::handle(const SDL_Event& e, engine::Inpu
     switch (e.type) {
         case SDL_QUIT: result.quit = true; break;
         case SDL_WINDOWEVENT:
-            result.resized = e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED;
+            result.resized =
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED;
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            if (e.type == SDL_MOUSEBUTTONDOWN) input.pushPointerDown(fromWindow(e.button.x, e.button.y, window, drawable));
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                input.pushPointerDown(fromWindow(e.button.x, e.button.y, window, drawable));
             else input.pushPointerUp(fromWindow(e.button.x, e.button.y, window, drawable));
             break;
         case SDL_MOUSEMOTION:
@@ -52,7 +55,8 @@ EventTranslator::Result EventTranslator::handle(const SDL_Event& e, engine::Inpu
             input.pushPointerDown(fromTouch(e.tfinger.x, e.tfinger.y, drawable));
             break;
         case SDL_FINGERMOTION:
-            if (finger_ == e.tfinger.fingerId) input.pushPointerMove(fromTouch(e.tfinger.x, e.tfinger.y, drawable));
+            if (finger_ == e.tfinger.fingerId)
+                input.pushPointerMove(fromTouch(e.tfinger.x, e.tfinger.y, drawable));
             break;
         case SDL_FINGERUP:
             if (finger_ != e.tfinger.fingerId) break;

@@ -20,7 +20,8 @@ public:
         bool quit = false;
         bool resized = false;
     };
-    Result handle(const SDL_Event& event, engine::Input& input, glm::ivec2 windowSize, glm::ivec2 drawableSize);
+    Result handle(const SDL_Event& event, engine::Input& input, glm::ivec2 windowSize,
+                  glm::ivec2 drawableSize);
 
 private:
     std::optional<int64_t> finger_;

@@ -22,11 +22,12 @@ struct ProgramRun {
 
 // Runs the pinflow program with no display in sight, as on a build server (unless `wrapper`
 // brings one).
-ProgramRun pinflow(const testing_support::TempDir& dir, const std::string& args, const std::string& wrapper = "") {
+ProgramRun pinflow(const testing_support::TempDir& dir, const std::string& args,
+                   const std::string& wrapper = "") {
     const auto log = dir.path() / "output.txt";
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + wrapper + "'" + std::string(PINFLOW_BINARY) +
-                                "' --data-dir '" +
-                                (dir.path() / "data").string() + "' " + args + " > '" + log.string() + "' 2>&1";
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY " + wrapper + "'" + std::string(PINFLOW_BINARY) +
+        "' --data-dir '" + (dir.path() / "data").string() + "' " + args + " > '" + log.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(log);
     std::stringstream text;
@@ -59,7 +60,8 @@ TEST(PinflowProgramTest, BadFlagsStopTheProgramWithTheReasonAndTheUsage) {
 class ScreenshotTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::create_directory_symlink(testing_support::shippedAssets() / "fonts", assets.path() / "fonts");
+        std::filesystem::create_directory_symlink(testing_support::shippedAssets() / "fonts",
+                                                  assets.path() / "fonts");
         assets.write("resources/materials/Cube.json", R"({"shader": "unlit", "color": "#ff8000"})");
         assets.write("scenes/Shot.json", R"({"objects": [
             {"name": "Camera", "position": [0, 0, -10],
@@ -79,8 +81,8 @@ TEST_F(ScreenshotTest, AHeadlessScreenshotDrawsTheFrameAtThatGameTimeOffScreen) 
     // Timing does not matter headless: frames advance at the fixed step.
     const auto shot = dir.path() / "shot.png";
     const ProgramRun run = pinflow(dir, "--headless --assets '" + assets.path().string() +
-                                     "' --scene scenes/Shot.json --window 180x320 --screenshot '" + shot.string() +
-                                     "' --at 0.5");
+                                            "' --scene scenes/Shot.json --window 180x320 --screenshot '" +
+                                            shot.string() + "' --at 0.5");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_THAT(run.output, HasSubstr("wrote the frame at 0.500 s (180 x 320)"));
     const auto image = engine::loadTextureFile(shot);
@@ -99,9 +101,10 @@ TEST_F(ScreenshotTest, AHeadlessScreenshotDrawsTheFrameAtThatGameTimeOffScreen) 
 TEST_F(ScreenshotTest, TheWindowShowsTheSameFrameUnderAVirtualXServer) {
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     const auto shot = dir.path() / "window.png";
-    const ProgramRun run = pinflow(dir, "--assets '" + assets.path().string() +
-                                            "' --scene scenes/Shot.json --window 180x320 --screenshot '" +
-                                            shot.string() + "' --at 0.2",
+    const ProgramRun run = pinflow(dir,
+                                   "--assets '" + assets.path().string() +
+                                       "' --scene scenes/Shot.json --window 180x320 --screenshot '" +
+                                       shot.string() + "' --at 0.2",
                                    "xvfb-run -a -s '-screen 0 640x480x24' ");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto image = engine::loadTextureFile(shot);
@@ -113,14 +116,16 @@ TEST_F(ScreenshotTest, TheWindowShowsTheSameFrameUnderAVirtualXServer) {
 TEST_F(ScreenshotTest, AMissingFontOrAnUnwritableFileIsReportedByName) {
     std::filesystem::remove(assets.path() / "fonts");
     ProgramRun run = pinflow(dir, "--headless --assets '" + assets.path().string() +
-                               "' --scene scenes/Shot.json --screenshot x.png --at 0");
+                                      "' --scene scenes/Shot.json --screenshot x.png --at 0");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_THAT(run.output, HasSubstr("cannot open the font '" + (assets.path() / "fonts/DejaVuSans-Bold.ttf").string()));
+    EXPECT_THAT(run.output,
+                HasSubstr("cannot open the font '" + (assets.path() / "fonts/DejaVuSans-Bold.ttf").string()));
 
-    std::filesystem::create_directory_symlink(testing_support::shippedAssets() / "fonts", assets.path() / "fonts");
+    std::filesystem::create_directory_symlink(testing_support::shippedAssets() / "fonts",
+                                              assets.path() / "fonts");
     const auto nowhere = dir.path() / "no/such/folder/shot.png";
-    run = pinflow(dir, "--headless --assets '" + assets.path().string() + "' --scene scenes/Shot.json --screenshot '" +
-                           nowhere.string() + "' --at 0");
+    run = pinflow(dir, "--headless --assets '" + assets.path().string() +
+                           "' --scene scenes/Shot.json --screenshot '" + nowhere.string() + "' --at 0");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_THAT(run.output, HasSubstr("cannot write the picture to '" + nowhere.string() + "'"));
 }

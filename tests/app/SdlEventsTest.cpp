@@ -83,12 +83,10 @@ TEST_F(SdlEventsTest, TheFirstFingerIsThePointerAndOthersAreIgnored) {
 }
 
 TEST_F(SdlEventsTest, EscapeAndTheAndroidBackKeyAreBackAndArrowsAreArrows) {
-    const std::pair<SDL_Scancode, engine::Key> cases[] = {{SDL_SCANCODE_ESCAPE, engine::Key::Back},
-                                                          {SDL_SCANCODE_AC_BACK, engine::Key::Back},
-                                                          {SDL_SCANCODE_LEFT, engine::Key::Left},
-                                                          {SDL_SCANCODE_RIGHT, engine::Key::Right},
-                                                          {SDL_SCANCODE_UP, engine::Key::Up},
-                                                          {SDL_SCANCODE_DOWN, engine::Key::Down}};
+    const std::pair<SDL_Scancode, engine::Key> cases[] = {
+        {SDL_SCANCODE_ESCAPE, engine::Key::Back}, {SDL_SCANCODE_AC_BACK, engine::Key::Back},
+        {SDL_SCANCODE_LEFT, engine::Key::Left},   {SDL_SCANCODE_RIGHT, engine::Key::Right},
+        {SDL_SCANCODE_UP, engine::Key::Up},       {SDL_SCANCODE_DOWN, engine::Key::Down}};
     for (const auto& [code, k] : cases) {
         send(key(SDL_KEYDOWN, code));
         input.beginFrame();

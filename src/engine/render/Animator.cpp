@@ -75,7 +75,8 @@ void Animator::captureRestPoses() {
     GameObject& self = gameObject();
     for (size_t i = 0; i < self.childCount(); ++i) {
         GameObject& child = self.child(i);
-        const bool known = std::any_of(rest_.begin(), rest_.end(), [&](const Rest& r) { return r.child == &child; });
+        const bool known =
+            std::any_of(rest_.begin(), rest_.end(), [&](const Rest& r) { return r.child == &child; });
         if (known) continue;
         const Transform& t = child.transform();
         rest_.push_back({Ref<GameObject>(&child), t.localPosition(), t.localRotation(), t.localScale()});

@@ -39,15 +39,16 @@ std::shared_ptr<Material> loadMaterial(const std::filesystem::path& file, Resour
             field = key.c_str();
             if (key == "shader") codec::Codec<std::string>::read(value, material->shader, context);
             else if (key == "color") codec::Codec<Color>::read(value, material->color, context);
-            else if (key == "texture") codec::Codec<std::shared_ptr<Texture>>::read(value, material->texture, context);
+            else if (key == "texture")
+                codec::Codec<std::shared_ptr<Texture>>::read(value, material->texture, context);
             else throw FieldError("unknown field (a material has shader, color and texture)");
         }
     } catch (const FieldError& e) {
         throw ResourceError("the material '" + file.string() + "', field '" + field + "': " + e.what());
     }
     if (!isSurfaceShader(material->shader))
-        throw ResourceError("the material '" + file.string() + "' names an unknown shader '" + material->shader +
-                            "' (lit, unlit or transparent)");
+        throw ResourceError("the material '" + file.string() + "' names an unknown shader '" +
+                            material->shader + "' (lit, unlit or transparent)");
     return material;
 }
 

@@ -44,8 +44,8 @@ void ParticleBurst::Play() {
     for (int i = 0; i < n; ++i) {
         const float tilt = maxTilt * std::sqrt(unit(rng));
         const float around = glm::two_pi<float>() * unit(rng);
-        const glm::vec3 dir = std::cos(tilt) * up +
-                              std::sin(tilt) * (std::cos(around) * across1 + std::sin(around) * across2);
+        const glm::vec3 dir =
+            std::cos(tilt) * up + std::sin(tilt) * (std::cos(around) * across1 + std::sin(around) * across2);
         Particle p;
         p.position = origin;
         p.velocity = dir * speed * (0.6f + 0.4f * unit(rng));
@@ -55,9 +55,10 @@ void ParticleBurst::Play() {
         p.age = 0.0f;
         p.life = lifetime * (0.75f + 0.5f * unit(rng));
         p.phase = glm::two_pi<float>() * unit(rng);
-        p.color = colors.empty() ? Color::white()
-                                 : colors[static_cast<size_t>(unit(rng) * static_cast<float>(colors.size())) %
-                                          colors.size()];
+        p.color =
+            colors.empty()
+                ? Color::white()
+                : colors[static_cast<size_t>(unit(rng) * static_cast<float>(colors.size())) % colors.size()];
         particles_.push_back(p);
     }
 }

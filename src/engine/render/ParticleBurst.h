@@ -24,9 +24,9 @@ public:
     float speed = 7.0f;         // launch speed, world units a second
     float spreadAngle = 40.0f;  // degrees around the object's up axis
     float gravity = 6.0f;
-    float drag = 1.5f;          // paper slows down quickly
-    float size = 0.25f;         // piece width; pieces are 0.6 as tall
-    std::vector<Color> colors = {{0.96f, 0.26f, 0.21f, 1}, {1.0f, 0.76f, 0.03f, 1}, {0.3f, 0.69f, 0.31f, 1},
+    float drag = 1.5f;   // paper slows down quickly
+    float size = 0.25f;  // piece width; pieces are 0.6 as tall
+    std::vector<Color> colors = {{0.96f, 0.26f, 0.21f, 1}, {1.0f, 0.76f, 0.03f, 1},  {0.3f, 0.69f, 0.31f, 1},
                                  {0.13f, 0.59f, 0.95f, 1}, {0.61f, 0.15f, 0.69f, 1}, {1.0f, 0.34f, 0.13f, 1},
                                  {0.0f, 0.74f, 0.83f, 1},  {0.91f, 0.12f, 0.39f, 1}};
     int seed = 0;  // 0: a new pattern every burst

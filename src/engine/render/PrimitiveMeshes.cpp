@@ -78,25 +78,39 @@ struct Ring {
 
 MeshData sphere(Detail d) {
     MeshData m;
-    revolve(m, d.slices, d.stacks, [](float t) {
-        const float phi = glm::pi<float>() * (t - 0.5f);  // -90 to 90 degrees
-        return Ring{0.5f * std::cos(phi), 0.5f * std::sin(phi), {std::cos(phi), std::sin(phi)}};
-    }, 0.0f, 1.0f);
+    revolve(
+        m, d.slices, d.stacks,
+        [](float t) {
+            const float phi = glm::pi<float>() * (t - 0.5f);  // -90 to 90 degrees
+            return Ring{0.5f * std::cos(phi), 0.5f * std::sin(phi), {std::cos(phi), std::sin(phi)}};
+        },
+        0.0f, 1.0f);
     return m;
 }
 
 MeshData capsule(Detail d) {
     MeshData m;
     const int cap = d.stacks / 2;
-    revolve(m, d.slices, cap, [](float t) {  // bottom half sphere
-        const float phi = glm::half_pi<float>() * (t - 1.0f);
-        return Ring{0.5f * std::cos(phi), -0.5f + 0.5f * std::sin(phi), {std::cos(phi), std::sin(phi)}};
-    }, 0.0f, 0.25f);
-    revolve(m, d.slices, 1, [](float t) { return Ring{0.5f, -0.5f + t, {1.0f, 0.0f}}; }, 0.25f, 0.75f);
-    revolve(m, d.slices, cap, [](float t) {  // top half sphere
-        const float phi = glm::half_pi<float>() * t;
-        return Ring{0.5f * std::cos(phi), 0.5f + 0.5f * std::sin(phi), {std::cos(phi), std::sin(phi)}};
-    }, 0.75f, 1.0f);
+    revolve(
+        m, d.slices, cap,
+        [](float t) {  // bottom half sphere
+            const float phi = glm::half_pi<float>() * (t - 1.0f);
+            return Ring{0.5f * std::cos(phi), -0.5f + 0.5f * std::sin(phi), {std::cos(phi), std::sin(phi)}};
+        },
+        0.0f, 0.25f);
+    revolve(
+        m, d.slices, 1,
+        [](float t) {
+            return Ring{0.5f, -0.5f + t, {1.0f, 0.0f}};
+        },
+        0.25f, 0.75f);
+    revolve(
+        m, d.slices, cap,
+        [](float t) {  // top half sphere
+            const float phi = glm::half_pi<float>() * t;
+            return Ring{0.5f * std::cos(phi), 0.5f + 0.5f * std::sin(phi), {std::cos(phi), std::sin(phi)}};
+        },
+        0.75f, 1.0f);
     return m;
 }
 
@@ -118,7 +132,12 @@ void disc(MeshData& m, int slices, float y, bool up) {
 
 MeshData cylinder(Detail d) {
     MeshData m;
-    revolve(m, d.slices, 1, [](float t) { return Ring{0.5f, -1.0f + 2.0f * t, {1.0f, 0.0f}}; }, 0.0f, 1.0f);
+    revolve(
+        m, d.slices, 1,
+        [](float t) {
+            return Ring{0.5f, -1.0f + 2.0f * t, {1.0f, 0.0f}};
+        },
+        0.0f, 1.0f);
     disc(m, d.slices, 1.0f, true);
     disc(m, d.slices, -1.0f, false);
     return m;

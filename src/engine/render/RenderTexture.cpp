@@ -5,10 +5,11 @@
 
 namespace engine {
 
-RenderTexture::RenderTexture(int width, int height, bool depth) : width_(width), height_(height), depth_(depth) {
+RenderTexture::RenderTexture(int width, int height, bool depth)
+    : width_(width), height_(height), depth_(depth) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
-        throw std::invalid_argument("a render texture of " + std::to_string(width) + " x " + std::to_string(height) +
-                                    " is not possible (1 to 16384 pixels a side)");
+        throw std::invalid_argument("a render texture of " + std::to_string(width) + " x " +
+                                    std::to_string(height) + " is not possible (1 to 16384 pixels a side)");
 }
 
 RenderTexture::~RenderTexture() = default;

@@ -37,8 +37,8 @@ bool drawnBy(const Camera& camera, const GameObject& object) {
 
 bool isTransparent(const Material& m) { return m.shader == "transparent"; }
 
-void addTrail(const TrailRenderer& trail, glm::vec3 cameraPosition, glm::vec3 cameraForward, bool orthographic,
-              double now, std::vector<WorldVertex>& out) {
+void addTrail(const TrailRenderer& trail, glm::vec3 cameraPosition, glm::vec3 cameraForward,
+              bool orthographic, double now, std::vector<WorldVertex>& out) {
     struct Node {
         glm::vec3 position;
         float age;
@@ -125,7 +125,8 @@ Renderer::~Renderer() = default;
 Renderer* Renderer::current() { return Engine::exists() ? Engine::current().system<Renderer>() : nullptr; }
 
 void Renderer::addOverlay(RenderOverlay& overlay) {
-    if (std::find(overlays_.begin(), overlays_.end(), &overlay) == overlays_.end()) overlays_.push_back(&overlay);
+    if (std::find(overlays_.begin(), overlays_.end(), &overlay) == overlays_.end())
+        overlays_.push_back(&overlay);
 }
 
 void Renderer::removeOverlay(RenderOverlay& overlay) { std::erase(overlays_, &overlay); }
@@ -141,7 +142,8 @@ void Renderer::renderFrame() {
     device_->beginFrame();
 
     std::vector<Camera*> cameras = Camera::live();
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     // With no camera the screen shows black rather than whatever the last frame left.
     bool screenCleared = false;
     for (Camera* camera : cameras) screenCleared |= !camera->targetTexture;
@@ -165,7 +167,8 @@ void Renderer::drawCamera(Camera& camera) {
     const RenderTexture& target = camera.targetTexture ? *camera.targetTexture : *screen_;
     std::vector<ImageEffect*> effects;
     for (const auto& c : camera.gameObject().components())
-        if (auto* effect = dynamic_cast<ImageEffect*>(c.get()); effect && effect->isLive()) effects.push_back(effect);
+        if (auto* effect = dynamic_cast<ImageEffect*>(c.get()); effect && effect->isLive())
+            effects.push_back(effect);
     if (effects.empty()) {
         drawScene(camera, target);
         return;
@@ -178,8 +181,8 @@ void Renderer::drawCamera(Camera& camera) {
     releaseTemporary(drawn);
 }
 
-void Renderer::runEffects(const Camera& camera, const std::vector<ImageEffect*>& effects, const RenderTexture& drawn,
-                          const RenderTexture& destination) {
+void Renderer::runEffects(const Camera& camera, const std::vector<ImageEffect*>& effects,
+                          const RenderTexture& drawn, const RenderTexture& destination) {
     const RenderTexture* source = &drawn;
     for (size_t i = 0; i < effects.size(); ++i) {
         const bool last = i + 1 == effects.size();
@@ -187,8 +190,8 @@ void Renderer::runEffects(const Camera& camera, const std::vector<ImageEffect*>&
         try {
             effects[i]->onRenderImage(*source, out);
         } catch (const std::exception& e) {
-            platform::log::error("image effect " + effects[i]->typeName() + " on '" + camera.gameObject().path() +
-                                 "' failed: " + e.what());
+            platform::log::error("image effect " + effects[i]->typeName() + " on '" +
+                                 camera.gameObject().path() + "' failed: " + e.what());
             device_->blit(*source, out, nullptr, {});
         }
         ++stats_.effects;
@@ -224,7 +227,8 @@ void Renderer::drawScene(Camera& camera, const RenderTexture& target) {
         if (!isRound(mesh)) return false;
         const float size = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                      glm::length(glm::vec3(model[2]))});
-        if (camera.orthographic) return size * targetHeight / (2.0f * camera.orthographicSize) < kCoarseBelowPixels;
+        if (camera.orthographic)
+            return size * targetHeight / (2.0f * camera.orthographicSize) < kCoarseBelowPixels;
         if (depth <= camera.nearClipPlane) return false;
         return size * targetHeight / (2.0f * tanHalfFov * depth) < kCoarseBelowPixels;
     };
@@ -292,7 +296,8 @@ void Renderer::drawScene(Camera& camera, const RenderTexture& target) {
             const Transparent* next = i + 1 < transparent.size() ? &transparent[i + 1] : nullptr;
             // Neighbours in depth order that share mesh and material still go in one call.
             if (next && next->mesh && next->mesh->mesh == t.mesh->mesh &&
-                next->mesh->material == t.mesh->material && next->mirrored == t.mirrored && next->coarse == t.coarse)
+                next->mesh->material == t.mesh->material && next->mirrored == t.mirrored &&
+                next->coarse == t.coarse)
                 continue;
             device_->drawMeshes({t.mesh->mesh, t.mesh->material.get(), run, t.mirrored, t.coarse});
             ++stats_.meshCalls;
@@ -320,7 +325,8 @@ const RenderTexture& Renderer::getTemporary(int width, int height, bool depth) {
             return *t.texture;
         }
     }
-    Temporary& t = temporaries_.emplace_back(Temporary{std::make_unique<RenderTexture>(width, height, depth), true, 0});
+    Temporary& t =
+        temporaries_.emplace_back(Temporary{std::make_unique<RenderTexture>(width, height, depth), true, 0});
     return *t.texture;
 }
 

@@ -55,7 +55,7 @@ public:
     // What the last frame took, for tests and benchmarks.
     struct FrameStats {
         size_t cameras = 0;
-        size_t meshCalls = 0;   // instanced mesh draw calls
+        size_t meshCalls = 0;  // instanced mesh draw calls
         size_t meshInstances = 0;
         size_t worldTriangleCalls = 0;
         size_t effects = 0;
@@ -73,8 +73,8 @@ private:
 
     void drawCamera(Camera& camera);
     void drawScene(Camera& camera, const RenderTexture& target);
-    void runEffects(const Camera& camera, const std::vector<ImageEffect*>& effects, const RenderTexture& drawn,
-                    const RenderTexture& destination);
+    void runEffects(const Camera& camera, const std::vector<ImageEffect*>& effects,
+                    const RenderTexture& drawn, const RenderTexture& destination);
 
     std::unique_ptr<RenderDevice> device_;
     std::unique_ptr<RenderTexture> screen_;

@@ -18,8 +18,8 @@ std::shared_ptr<Texture> decodeTexture(std::span<const uint8_t> bytes, std::stri
     if (bytes.size() > static_cast<size_t>(INT32_MAX))
         throw ResourceError("the image " + std::string(what) + " is too large");
     int w = 0, h = 0, channels = 0;
-    stbi_uc* data =
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, STBI_rgb_alpha);
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels,
+                                          STBI_rgb_alpha);
     if (!data)
         throw ResourceError("the image " + std::string(what) + " cannot be read: " + stbi_failure_reason());
     std::vector<uint8_t> rgba(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);

@@ -15,8 +15,8 @@ namespace {
 // SDL_ttf is started once for all libraries alive at a time.
 int g_ttfUsers = 0;
 
-void appendWords(std::string_view paragraph, int maxWidth, const std::function<int(std::string_view)>& measure,
-                 std::vector<std::string>& out) {
+void appendWords(std::string_view paragraph, int maxWidth,
+                 const std::function<int(std::string_view)>& measure, std::vector<std::string>& out) {
     std::string line;
     size_t i = 0;
     while (i < paragraph.size()) {
@@ -45,7 +45,8 @@ std::vector<std::string> wrapLines(std::string_view text, int maxWidth,
     size_t start = 0;
     while (true) {
         const size_t end = text.find('\n', start);
-        const std::string_view paragraph = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
+        const std::string_view paragraph =
+            text.substr(start, end == std::string_view::npos ? text.npos : end - start);
         if (maxWidth > 0) appendWords(paragraph, maxWidth, measure, lines);
         else lines.emplace_back(paragraph);
         if (end == std::string_view::npos) break;
@@ -109,22 +110,24 @@ std::shared_ptr<Texture> FontLibrary::render(const Request& r) {
         if (s) width = std::max(width, s->w);
         surfaces.push_back(s);
     }
-    const int height =
-        std::max(1, lineHeight * static_cast<int>(lines.size() - 1) + std::max(fontHeight, 1));
+    const int height = std::max(1, lineHeight * static_cast<int>(lines.size() - 1) + std::max(fontHeight, 1));
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
     for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
     for (size_t n = 0; n < surfaces.size(); ++n) {
         SDL_Surface* s = surfaces[n];
         if (!s) continue;
-        const int x0 = r.align == HorizontalAlign::Left     ? 0
+        const int x0 = r.align == HorizontalAlign::Left    ? 0
                        : r.align == HorizontalAlign::Right ? width - s->w
-                                                            : (width - s->w) / 2;
+                                                           : (width - s->w) / 2;
         const int y0 = static_cast<int>(n) * lineHeight;
         SDL_LockSurface(s);
         for (int y = 0; y < s->h && y0 + y < height; ++y) {
-            const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch);
+            const auto* row = static_cast<const uint8_t*>(s->pixels) +
+                              static_cast<size_t>(y) * static_cast<size_t>(s->pitch);
             for (int x = 0; x < s->w; ++x) {
-                const size_t at = (static_cast<size_t>(y0 + y) * static_cast<size_t>(width) + static_cast<size_t>(x0 + x)) * 4;
+                const size_t at =
+                    (static_cast<size_t>(y0 + y) * static_cast<size_t>(width) + static_cast<size_t>(x0 + x)) *
+                    4;
                 rgba[at + 3] = std::max(rgba[at + 3], row[static_cast<size_t>(x) * 4 + 3]);
             }
         }

@@ -89,7 +89,8 @@ void UiLayout::build(glm::vec2 screenSize) {
         const GameObject& object = canvas->gameObject();
         // A canvas inside another is drawn as part of it.
         if (object.parent() && object.parent()->getComponentInParent<Canvas>()) continue;
-        canvases.push_back({canvas->sortingOrder, object.scene() == &persistent ? 1 : 0, hierarchyPath(object), canvas});
+        canvases.push_back(
+            {canvas->sortingOrder, object.scene() == &persistent ? 1 : 0, hierarchyPath(object), canvas});
     }
     std::sort(canvases.begin(), canvases.end());
     for (const CanvasOrder& c : canvases) {
@@ -122,13 +123,15 @@ void UiLayout::addTree(GameObject& object, const Canvas& canvas, float scale, co
     node.rawImage = liveComponent<RawImage>(object);
     node.text = liveComponent<Text>(object);
     node.button = liveComponent<Button>(object);
-    node.takesPointer = (node.image && node.image->raycastTarget) || (node.rawImage && node.rawImage->raycastTarget) ||
+    node.takesPointer = (node.image && node.image->raycastTarget) ||
+                        (node.rawImage && node.rawImage->raycastTarget) ||
                         (node.text && node.text->raycastTarget) || node.button;
     const glm::mat3 toScreen = node.toScreen;
     const Rect rect = node.rect;
     nodes_.push_back(node);
     for (const auto& child : object.children())
-        if (child->activeSelf() && !child->destroyPending()) addTree(*child, canvas, scale, toScreen, rect, false);
+        if (child->activeSelf() && !child->destroyPending())
+            addTree(*child, canvas, scale, toScreen, rect, false);
 }
 
 const UiNode* UiLayout::hit(glm::vec2 screenPoint) const {

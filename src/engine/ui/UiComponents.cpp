@@ -19,10 +19,10 @@ constexpr EnumEntry<ScaleMode> kScaleModes[] = {
     {"Fit", ScaleMode::Fit}, {"MatchHeight", ScaleMode::MatchHeight}, {"MatchWidth", ScaleMode::MatchWidth}};
 
 constexpr EnumEntry<TextAnchor> kAnchors[] = {
-    {"UpperLeft", TextAnchor::UpperLeft},     {"UpperCenter", TextAnchor::UpperCenter},
-    {"UpperRight", TextAnchor::UpperRight},   {"MiddleLeft", TextAnchor::MiddleLeft},
+    {"UpperLeft", TextAnchor::UpperLeft},       {"UpperCenter", TextAnchor::UpperCenter},
+    {"UpperRight", TextAnchor::UpperRight},     {"MiddleLeft", TextAnchor::MiddleLeft},
     {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-    {"LowerLeft", TextAnchor::LowerLeft},     {"LowerCenter", TextAnchor::LowerCenter},
+    {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
     {"LowerRight", TextAnchor::LowerRight}};
 
 }  // namespace
@@ -107,7 +107,8 @@ void Button::click() {
         } catch (const FatalError&) {
             throw;
         } catch (const std::exception& e) {
-            platform::log::error("the click of '" + where + "' calling " + call.method + " failed: " + e.what());
+            platform::log::error("the click of '" + where + "' calling " + call.method +
+                                 " failed: " + e.what());
         }
     }
     for (const auto& listener : listeners) {

@@ -101,7 +101,8 @@ FontLibrary& UiSystem::fonts() {
 void UiSystem::beginFrame() {
     Engine& engine = Engine::current();
     const Screen& screen = engine.screen();
-    layout_.build({static_cast<float>(std::max(screen.width(), 1)), static_cast<float>(std::max(screen.height(), 1))});
+    layout_.build(
+        {static_cast<float>(std::max(screen.width(), 1)), static_cast<float>(std::max(screen.height(), 1))});
     const Input& input = engine.input();
     if (input.pointerDown()) {
         const UiNode* node = layout_.hit(input.pointerPosition());
@@ -128,14 +129,14 @@ const Texture* UiSystem::textImage(const UiNode& node) {
     const Text& text = *node.text;
     if (text.text.empty()) return nullptr;
     const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * node.canvasScale)));
-    const int wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::floor(node.rect.size().x * node.canvasScale)))
-                                    : 0;
+    const int wrapWidth =
+        text.wrap ? std::max(1, static_cast<int>(std::floor(node.rect.size().x * node.canvasScale))) : 0;
     CachedText& cached = texts_[&text];
     cached.lastFrame = drawFrame_;
-    const bool same = cached.owner == &text && cached.image && cached.text == text.text && cached.font == text.font &&
-                      cached.pixelSize == pixelSize && cached.wrapWidth == wrapWidth &&
-                      horizontal(cached.alignment) == horizontal(text.alignment) &&
-                      cached.lineSpacing == text.lineSpacing;
+    const bool same =
+        cached.owner == &text && cached.image && cached.text == text.text && cached.font == text.font &&
+        cached.pixelSize == pixelSize && cached.wrapWidth == wrapWidth &&
+        horizontal(cached.alignment) == horizontal(text.alignment) && cached.lineSpacing == text.lineSpacing;
     if (same) return cached.image.get();
     cached.owner = Ref<const Text>(&text);
     cached.text = text.text;
@@ -145,8 +146,8 @@ const Texture* UiSystem::textImage(const UiNode& node) {
     cached.alignment = text.alignment;
     cached.lineSpacing = text.lineSpacing;
     try {
-        cached.image = fonts().render({text.font, text.text, pixelSize, wrapWidth, horizontal(text.alignment),
-                                       text.lineSpacing});
+        cached.image = fonts().render(
+            {text.font, text.text, pixelSize, wrapWidth, horizontal(text.alignment), text.lineSpacing});
     } catch (const FontError& e) {
         cached.image.reset();
         // Once per font, not once per frame.
@@ -188,7 +189,8 @@ void UiSystem::drawOverlay(RenderDevice& device, const RenderTexture& screen) {
             }
             if (const RawImage* raw = node.rawImage) {
                 const glm::vec4 u = raw->uvRect;
-                batch.add(node.toScreen, node.rect, {{u.x, u.y}, {u.x + u.z, u.y + u.w}}, multiply(raw->color, tint),
+                batch.add(node.toScreen, node.rect, {{u.x, u.y}, {u.x + u.z, u.y + u.w}},
+                          multiply(raw->color, tint),
                           {raw->renderTexture ? nullptr : raw->texture.get(), raw->renderTexture.get()});
             }
             if (node.text) {

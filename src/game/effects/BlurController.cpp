@@ -23,17 +23,20 @@ engine::Material& BlurController::material() {
 void BlurController::FourTapCone(const engine::RenderTexture& source, const engine::RenderTexture& dest,
                                  int iteration) {
     const float o = 0.5f + static_cast<float>(iteration) * blurSpread;
-    const std::array<glm::vec2, 4> taps = {glm::vec2(-o, -o), glm::vec2(-o, o), glm::vec2(o, o), glm::vec2(o, -o)};
+    const std::array<glm::vec2, 4> taps = {glm::vec2(-o, -o), glm::vec2(-o, o), glm::vec2(o, o),
+                                           glm::vec2(o, -o)};
     engine::graphics::blitMultiTap(source, dest, material(), taps);
 }
 
 void BlurController::DownSample4x(const engine::RenderTexture& source, const engine::RenderTexture& dest) {
     const float o = 1.0f;
-    const std::array<glm::vec2, 4> taps = {glm::vec2(-o, -o), glm::vec2(-o, o), glm::vec2(o, o), glm::vec2(o, -o)};
+    const std::array<glm::vec2, 4> taps = {glm::vec2(-o, -o), glm::vec2(-o, o), glm::vec2(o, o),
+                                           glm::vec2(o, -o)};
     engine::graphics::blitMultiTap(source, dest, material(), taps);
 }
 
-void BlurController::onRenderImage(const engine::RenderTexture& source, const engine::RenderTexture& destination) {
+void BlurController::onRenderImage(const engine::RenderTexture& source,
+                                   const engine::RenderTexture& destination) {
     // Pictures narrower than four pixels still blur at one pixel rather than at none.
     const int w = std::max(source.width() / 4, 1);
     const int h = std::max(source.height() / 4, 1);

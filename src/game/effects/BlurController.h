@@ -27,7 +27,8 @@ public:
     // Four taps one source pixel away on each diagonal.
     void DownSample4x(const engine::RenderTexture& source, const engine::RenderTexture& dest);
 
-    void onRenderImage(const engine::RenderTexture& source, const engine::RenderTexture& destination) override;
+    void onRenderImage(const engine::RenderTexture& source,
+                       const engine::RenderTexture& destination) override;
 
     static void describe(engine::SchemaBuilder<BlurController>& s);
 

@@ -7,8 +7,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleBurst.h"
-#include "engine/render/Renderers.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/Renderers.h"
 #include "support/TestWorld.h"
 
 using testing_support::RecordedWorld;
@@ -20,7 +20,9 @@ const char* kCharacter = R"({"objects": [
      "children": [{"name": "Body", "position": [0, 1, 0]}, {"name": "Head", "position": [0, 2, 0]}]}
 ]})";
 
-float moved(const engine::GameObject& o, glm::vec3 rest) { return glm::distance(o.transform().localPosition(), rest); }
+float moved(const engine::GameObject& o, glm::vec3 rest) {
+    return glm::distance(o.transform().localPosition(), rest);
+}
 
 struct ClipCase {
     const char* clip;
@@ -44,8 +46,8 @@ TEST_P(ClipTest, EveryClipMovesTheChildrenAndLeavesTheObjectItself) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, ClipTest,
-                         testing::Values(ClipCase{"Idle", 0.4f}, ClipCase{"Dance_1", 0.3f}, ClipCase{"Dance_2", 0.3f},
-                                         ClipCase{"Sad", 1.0f}),
+                         testing::Values(ClipCase{"Idle", 0.4f}, ClipCase{"Dance_1", 0.3f},
+                                         ClipCase{"Dance_2", 0.3f}, ClipCase{"Sad", 1.0f}),
                          [](const auto& param) { return std::string(param.param.clip); });
 
 TEST(AnimatorTest, SadDroopsAndStaysDownAndIdleBringsTheChildrenBack) {

@@ -28,8 +28,8 @@ protected:
 };
 
 TEST_F(AssetLoaderTest, APngWrittenAndLoadedBackKeepsItsPixelsRowsFromTheTop) {
-    std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 128,   // top row: red, half-clear green
-                                 0, 0, 255, 255, 255, 255, 255, 0};  // bottom row: blue, clear white
+    std::vector<uint8_t> rgba = {255, 0, 0,   255, 0,   255, 0,   128,  // top row: red, half-clear green
+                                 0,   0, 255, 255, 255, 255, 255, 0};   // bottom row: blue, clear white
     std::filesystem::create_directories(dir.path() / "resources/images");
     engine::writePng(engine::Texture(2, 2, rgba), dir.path() / "resources/images/Tiny.png");
     const auto texture = resources.load<engine::Texture>("images/Tiny");  // ".png" is implied
@@ -42,7 +42,8 @@ TEST_F(AssetLoaderTest, APngWrittenAndLoadedBackKeepsItsPixelsRowsFromTheTop) {
 TEST_F(AssetLoaderTest, MaterialsReadTheirShaderColourAndTexture) {
     std::filesystem::create_directories(dir.path() / "resources/images");
     engine::writePng(engine::Texture(1, 1, {1, 2, 3, 4}), dir.path() / "resources/images/Dot.png");
-    dir.write("resources/materials/Glass.json", R"({"shader": "transparent", "color": "#80c0ff40", "texture": "images/Dot"})");
+    dir.write("resources/materials/Glass.json",
+              R"({"shader": "transparent", "color": "#80c0ff40", "texture": "images/Dot"})");
     const auto m = resources.load<engine::Material>("materials/Glass");
     EXPECT_EQ(m->shader, "transparent");
     EXPECT_NEAR(m->color.a, 0x40 / 255.0f, 1e-6f);
@@ -64,12 +65,15 @@ TEST_F(AssetLoaderTest, BrokenFilesAreReportedByName) {
     const Case cases[] = {
         {"images/Missing", false, "cannot read the image '" + root + "/images/Missing.png'"},
         {"images/Broken", false, "the image '" + root + "/images/Broken.png' cannot be read: "},
-        {"materials/Odd", true, "the material '" + root + "/materials/Odd.json' names an unknown shader 'chrome'"},
-        {"materials/Typo", true, "the material '" + root + "/materials/Typo.json', field 'colour': unknown field"},
+        {"materials/Odd", true,
+         "the material '" + root + "/materials/Odd.json' names an unknown shader 'chrome'"},
+        {"materials/Typo", true,
+         "the material '" + root + "/materials/Typo.json', field 'colour': unknown field"},
         {"materials/NoImage", true, "cannot read the image '" + root + "/images/Missing.png'"},
     };
-    for (const Case& c : cases) EXPECT_NE(errorLoading(c.path, c.material).find(c.message), std::string::npos)
-        << c.path << ": " << errorLoading(c.path, c.material);
+    for (const Case& c : cases)
+        EXPECT_NE(errorLoading(c.path, c.material).find(c.message), std::string::npos)
+            << c.path << ": " << errorLoading(c.path, c.material);
 }
 
 TEST(TextureTest, PixelsMustMatchTheSizeAndChangesBumpTheRevision) {

@@ -26,9 +26,10 @@ const testing_support::RenderWorld::Files kMaterials = {
 std::string sphereBlock() {
     std::string out;
     for (int i = 0; i < 100; ++i)
-        out += std::string(out.empty() ? "" : ",") + R"({"name": "Drop", "position": [)" +
-               std::to_string(-0.9 + i % 10 * 0.2) + ", " + std::to_string(-3.4 + i / 10 * 0.2) +
-               R"(, 0], "scale": [0.3, 0.3, 0.3], "components": [{"type": "MeshRenderer", "mesh": "Sphere", "material": "materials/Green"}]})";
+        out +=
+            std::string(out.empty() ? "" : ",") + R"({"name": "Drop", "position": [)" +
+            std::to_string(-0.9 + i % 10 * 0.2) + ", " + std::to_string(-3.4 + i / 10 * 0.2) +
+            R"(, 0], "scale": [0.3, 0.3, 0.3], "components": [{"type": "MeshRenderer", "mesh": "Sphere", "material": "materials/Green"}]})";
     return out;
 }
 
@@ -139,7 +140,8 @@ TEST(OffscreenRenderTest, ImagesShowTheRightWayUpAndChangesReachTheScreen) {
     GlWorld gl(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Picture", "components": [{"type": "RawImage"}]}]}]})",
                {}, {90, 160});
-    auto picture = std::make_shared<engine::Texture>(1, 2, std::vector<uint8_t>{255, 0, 0, 255, 0, 255, 0, 255});
+    auto picture =
+        std::make_shared<engine::Texture>(1, 2, std::vector<uint8_t>{255, 0, 0, 255, 0, 255, 0, 255});
     picture->smooth = false;
     gl.world.get<engine::ui::RawImage>("Canvas/Picture").texture = picture;
     auto frame = gl.shoot();

@@ -40,20 +40,22 @@ TEST_P(PrimitiveMeshTest, TrianglesFaceOutwardsAlongTheirNormalsAndTheShapeHasIt
         const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
         ASSERT_GT(glm::length(face), 1e-7f) << shape.name << ": degenerate triangle " << t / 3;
         const glm::vec3 averageNormal = a.normal + b.normal + c.normal;
-        EXPECT_GT(glm::dot(face, averageNormal), 0.0f) << shape.name << ": triangle " << t / 3 << " faces inwards";
+        EXPECT_GT(glm::dot(face, averageNormal), 0.0f)
+            << shape.name << ": triangle " << t / 3 << " faces inwards";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveMeshTest,
-                         testing::Values(Shape{engine::PrimitiveMesh::Cube, "cube", {0.5f, 0.5f, 0.5f}},
-                                         Shape{engine::PrimitiveMesh::Sphere, "sphere", {0.5f, 0.5f, 0.5f}},
-                                         Shape{engine::PrimitiveMesh::Capsule, "capsule", {0.5f, 1.0f, 0.5f}},
-                                         Shape{engine::PrimitiveMesh::Cylinder, "cylinder", {0.5f, 1.0f, 0.5f}},
-                                         Shape{engine::PrimitiveMesh::Quad, "quad", {0.5f, 0.5f, 0.0f}},
-                                         Shape{engine::PrimitiveMesh::Sphere, "coarseSphere", {0.5f, 0.5f, 0.5f}, true},
-                                         Shape{engine::PrimitiveMesh::Capsule, "coarseCapsule", {0.5f, 1.0f, 0.5f}, true},
-                                         Shape{engine::PrimitiveMesh::Cylinder, "coarseCylinder", {0.5f, 1.0f, 0.5f}, true}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, PrimitiveMeshTest,
+    testing::Values(Shape{engine::PrimitiveMesh::Cube, "cube", {0.5f, 0.5f, 0.5f}},
+                    Shape{engine::PrimitiveMesh::Sphere, "sphere", {0.5f, 0.5f, 0.5f}},
+                    Shape{engine::PrimitiveMesh::Capsule, "capsule", {0.5f, 1.0f, 0.5f}},
+                    Shape{engine::PrimitiveMesh::Cylinder, "cylinder", {0.5f, 1.0f, 0.5f}},
+                    Shape{engine::PrimitiveMesh::Quad, "quad", {0.5f, 0.5f, 0.0f}},
+                    Shape{engine::PrimitiveMesh::Sphere, "coarseSphere", {0.5f, 0.5f, 0.5f}, true},
+                    Shape{engine::PrimitiveMesh::Capsule, "coarseCapsule", {0.5f, 1.0f, 0.5f}, true},
+                    Shape{engine::PrimitiveMesh::Cylinder, "coarseCylinder", {0.5f, 1.0f, 0.5f}, true}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(PrimitiveMeshTest, TheQuadFacesACameraThatLooksAlongPlusZ) {
     for (const auto& v : engine::buildPrimitiveMesh(engine::PrimitiveMesh::Quad).vertices)

@@ -53,7 +53,8 @@ public:
         c.vertices = vertices.size();
         calls.push_back(std::move(c));
     }
-    void drawScreenTriangles(std::span<const engine::ScreenVertex> vertices, engine::TextureRef texture) override {
+    void drawScreenTriangles(std::span<const engine::ScreenVertex> vertices,
+                             engine::TextureRef texture) override {
         Call c = call("screen");
         c.vertices = vertices.size();
         c.screenVertices.assign(vertices.begin(), vertices.end());

@@ -12,10 +12,10 @@
 #include "app/GlWindow.h"
 #include "app/Runners.h"
 #include "engine/core/Engine.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/RenderDevice.h"
-#include "engine/render/Texture.h"
 #include "engine/render/RecordingDevice.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "support/TestWorld.h"
 
 namespace testing_support {

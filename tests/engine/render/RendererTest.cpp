@@ -9,8 +9,8 @@
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/Renderers.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/Renderers.h"
 #include "support/TestWorld.h"
 
 using testing_support::RecordedWorld;
@@ -26,23 +26,26 @@ const RecordedWorld::Files kMaterials = {
 
 std::string camera(const std::string& extra = "") {
     return R"({"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10],
-               "components": [{"type": "Camera")" + extra + "}]}";
+               "components": [{"type": "Camera")" +
+           extra + "}]}";
 }
 
 std::string drops(int count, const char* material, const char* name = "Drop") {
     std::string out;
     for (int i = 0; i < count; ++i)
-        out += std::string(out.empty() ? "" : ",") + R"({"name": ")" + name + R"(", "position": [)" +
-               std::to_string(i % 40 * 0.1 - 2) + ", " + std::to_string(i / 40 * 0.1 - 2) +
-               R"(, 0], "scale": [0.1, 0.1, 0.1], "components": [{"type": "MeshRenderer", "mesh": "Sphere", "material": "materials/)" +
-               material + R"("}]})";
+        out +=
+            std::string(out.empty() ? "" : ",") + R"({"name": ")" + name + R"(", "position": [)" +
+            std::to_string(i % 40 * 0.1 - 2) + ", " + std::to_string(i / 40 * 0.1 - 2) +
+            R"(, 0], "scale": [0.1, 0.1, 0.1], "components": [{"type": "MeshRenderer", "mesh": "Sphere", "material": "materials/)" +
+            material + R"("}]})";
     return out;
 }
 
 TEST(RendererTest, RenderersThatShareMeshAndMaterialGoInOneInstancedCall) {
-    RecordedWorld w("{\"objects\": [" + camera() + "," + drops(1000, "Red") + "," + drops(30, "Blue") +
-                        R"(, {"name": "Box", "components": [{"type": "MeshRenderer", "mesh": "Cube", "material": "materials/Red"}]}]})",
-                    kMaterials);
+    RecordedWorld w(
+        "{\"objects\": [" + camera() + "," + drops(1000, "Red") + "," + drops(30, "Blue") +
+            R"(, {"name": "Box", "components": [{"type": "MeshRenderer", "mesh": "Cube", "material": "materials/Red"}]}]})",
+        kMaterials);
     w.world->frames(1);
     const auto meshes = w.device().of("meshes");
     ASSERT_EQ(meshes.size(), 3u);
@@ -120,7 +123,8 @@ class ProbeEffect : public engine::ImageEffect {
 public:
     static inline std::vector<std::pair<const engine::RenderTexture*, const engine::RenderTexture*>> seen;
     static inline bool fail = false;
-    void onRenderImage(const engine::RenderTexture& source, const engine::RenderTexture& destination) override {
+    void onRenderImage(const engine::RenderTexture& source,
+                       const engine::RenderTexture& destination) override {
         seen.emplace_back(&source, &destination);
         if (fail) throw std::runtime_error("probe failed");
     }
@@ -165,7 +169,8 @@ TEST(RendererTest, ANullRendererDrawsNothingAndANotDrawingOneSkipsItsFrames) {
     w.world->frames(1);
     EXPECT_FALSE(w.device().calls.empty());
 
-    testing_support::RenderWorld null("{\"objects\": [" + camera() + "]}", {}, engine::makeNullRenderDevice());
+    testing_support::RenderWorld null("{\"objects\": [" + camera() + "]}", {},
+                                      engine::makeNullRenderDevice());
     EXPECT_FALSE(null.renderer->drawing());
     EXPECT_EQ(null.renderer->captureScreen(), nullptr);
 }

@@ -3,9 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
 
 using testing_support::RecordedWorld;
@@ -21,7 +21,7 @@ struct ScaleCase {
 TEST(CanvasTest, TheCanvasScalesSoTheWholeReferenceAreaStaysVisible) {
     using M = engine::ui::ScaleMode;
     const ScaleCase cases[] = {
-        {{1080, 1920}, M::Fit, 1.0f},     {{540, 960}, M::Fit, 0.5f},
+        {{1080, 1920}, M::Fit, 1.0f},          {{540, 960}, M::Fit, 0.5f},
         {{540, 1200}, M::Fit, 0.5f},      // taller phone: width decides
         {{1920, 1080}, M::Fit, 0.5625f},  // landscape monitor: height decides
         {{540, 1200}, M::MatchHeight, 0.625f}, {{540, 1200}, M::MatchWidth, 0.5f},
@@ -67,7 +67,9 @@ TEST(LayoutTest, ElementsAnchoredToACornerFollowTheScreenAndScaleAboutTheirPivot
     w.world->frames(1);
     const auto& nodes = engine::ui::UiSystem::current()->layout().nodes();
     ASSERT_EQ(nodes.size(), 3u);
-    auto corner = [](const engine::ui::UiNode& n, glm::vec2 local) { return glm::vec2(n.toScreen * glm::vec3(local, 1)); };
+    auto corner = [](const engine::ui::UiNode& n, glm::vec2 local) {
+        return glm::vec2(n.toScreen * glm::vec3(local, 1));
+    };
     // Scale 0.5: the badge is 100 x 50 screen pixels at the very top right of a 540 x 1200 screen.
     EXPECT_EQ(corner(nodes[1], nodes[1].rect.max), glm::vec2(540, 1200));
     EXPECT_EQ(corner(nodes[1], nodes[1].rect.min), glm::vec2(440, 1150));
@@ -89,7 +91,9 @@ std::vector<Quad> quads(const testing_support::RecordingDevice& device) {
     std::vector<Quad> out;
     for (const auto* call : device.of("screen"))
         for (size_t i = 0; i + 6 <= call->screenVertices.size(); i += 6) {
-            Quad q{{glm::vec2(1e9f), glm::vec2(-1e9f)}, {glm::vec2(1e9f), glm::vec2(-1e9f)}, call->texture.image};
+            Quad q{{glm::vec2(1e9f), glm::vec2(-1e9f)},
+                   {glm::vec2(1e9f), glm::vec2(-1e9f)},
+                   call->texture.image};
             for (size_t k = i; k < i + 6; ++k) {
                 const auto& v = call->screenVertices[k];
                 q.screen = {glm::min(q.screen.min, v.position), glm::max(q.screen.max, v.position)};
@@ -132,11 +136,12 @@ TEST(UiDrawTest, TextIsPlacedInItsRectangleByItsAlignment) {
                           {"MiddleCenter", false, false, false, false},
                           {"LowerRight", false, true, false, true}};
     for (const Case& c : cases) {
-        RecordedWorld w(std::string(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        RecordedWorld w(
+            std::string(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
             {"name": "Label", "components": [{"type": "RectTransform", "size": [600, 300]},
                                              {"type": "Text", "text": "Hi", "fontSize": 60, "alignment": ")") +
-                            c.alignment + R"("}]}]}]})",
-                        {}, {1080, 1920});
+                c.alignment + R"("}]}]}]})",
+            {}, {1080, 1920});
         w.world->frames(1);
         const auto q = quads(w.device());
         ASSERT_EQ(q.size(), 1u) << c.alignment;

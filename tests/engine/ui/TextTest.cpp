@@ -48,10 +48,12 @@ TEST(FontLibraryTest, TextBecomesAWhitePictureWhoseAlphaIsTheGlyphs) {
 
 TEST(FontLibraryTest, AMissingFontIsNamedOnceAndTheRestOfTheUiStillDraws) {
     engine::ui::FontLibrary fonts(testing_support::shippedAssets());
-    EXPECT_THAT([&] { fonts.require("fonts/Missing.ttf"); },
-                testing::ThrowsMessage<engine::ui::FontError>(testing::HasSubstr("cannot open the font '" +
-                                                                                 (testing_support::shippedAssets() / "fonts/Missing.ttf").string())));
-    testing_support::RecordedWorld w(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    EXPECT_THAT(
+        [&] { fonts.require("fonts/Missing.ttf"); },
+        testing::ThrowsMessage<engine::ui::FontError>(testing::HasSubstr(
+            "cannot open the font '" + (testing_support::shippedAssets() / "fonts/Missing.ttf").string())));
+    testing_support::RecordedWorld w(
+        R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Bad", "components": [{"type": "Text", "text": "x", "font": "fonts/Missing.ttf"}]},
         {"name": "Good", "components": [{"type": "Text", "text": "y"}]}]}]})");
     testing_support::LogCapture log;

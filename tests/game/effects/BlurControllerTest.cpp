@@ -22,7 +22,8 @@ std::vector<glm::vec2> cone(float o) { return {{-o, -o}, {-o, o}, {o, o}, {o, -o
 TEST_P(BlurControllerTest, ShrinksToAQuarterBlursWithWideningTapsAndCopiesBackToTheScreen) {
     const BlurCase c = GetParam();
     RecordedWorld w(R"({"objects": [{"name": "Camera", "components": [
-        {"type": "Camera"}, {"type": "BlurController", "iterations": )" + std::to_string(c.iterations) + "}]}]}",
+        {"type": "Camera"}, {"type": "BlurController", "iterations": )" +
+                        std::to_string(c.iterations) + "}]}]}",
                     {}, c.screen);
     w.world->frames(1);
     const auto blits = w.device().of("blit");
@@ -58,7 +59,7 @@ TEST_P(BlurControllerTest, ShrinksToAQuarterBlursWithWideningTapsAndCopiesBackTo
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BlurControllerTest,
-                         testing::Values(BlurCase{{1023, 767}, 3, {255, 191}}, BlurCase{{540, 960}, 0, {135, 240}},
-                                         BlurCase{{3, 2}, 1, {1, 1}}));
+                         testing::Values(BlurCase{{1023, 767}, 3, {255, 191}},
+                                         BlurCase{{540, 960}, 0, {135, 240}}, BlurCase{{3, 2}, 1, {1, 1}}));
 
 }  // namespace

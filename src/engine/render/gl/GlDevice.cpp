@@ -68,7 +68,8 @@ public:
         glGenBuffers(1, &instances_);
         for (PrimitiveMesh m : {PrimitiveMesh::Cube, PrimitiveMesh::Sphere, PrimitiveMesh::Capsule,
                                 PrimitiveMesh::Cylinder, PrimitiveMesh::Quad})
-            for (bool coarse : {false, true}) meshes_[meshIndex(m, coarse)] = makeMesh(buildPrimitiveMesh(m, coarse));
+            for (bool coarse : {false, true})
+                meshes_[meshIndex(m, coarse)] = makeMesh(buildPrimitiveMesh(m, coarse));
         makeStreamVao(worldVao_, worldVbo_, true);
         makeStreamVao(screenVao_, screenVbo_, false);
         glGenVertexArrays(1, &blitVao_);
@@ -166,7 +167,8 @@ public:
         const bool glass = material.shader == "transparent";
         glUseProgram(mesh_.name);
         glUniformMatrix4fv(mesh_.at("uViewProjection"), 1, GL_FALSE, &viewProjection_[0][0]);
-        glUniform4f(mesh_.at("uColor"), material.color.r, material.color.g, material.color.b, material.color.a);
+        glUniform4f(mesh_.at("uColor"), material.color.r, material.color.g, material.color.b,
+                    material.color.a);
         const glm::vec3 toLight = -glm::normalize(view_.lightDirection);
         glUniform3f(mesh_.at("uToLight"), toLight.x, toLight.y, toLight.z);
         glUniform3f(mesh_.at("uLightColor"), view_.lightColor.r, view_.lightColor.g, view_.lightColor.b);
@@ -227,9 +229,10 @@ public:
         if (source.isScreen()) {
             // The window's own frame buffer cannot be sampled: copy it across instead.
             glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination.isScreen() ? 0 : targetOf(destination).framebuffer);
-            glBlitFramebuffer(0, 0, source.width(), source.height(), 0, 0, destination.width(), destination.height(),
-                              GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER,
+                              destination.isScreen() ? 0 : targetOf(destination).framebuffer);
+            glBlitFramebuffer(0, 0, source.width(), source.height(), 0, 0, destination.width(),
+                              destination.height(), GL_COLOR_BUFFER_BIT, GL_LINEAR);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             bound_ = nullptr;
             return;
@@ -269,8 +272,8 @@ public:
         std::vector<uint8_t> rows(bottomUp.size());
         const size_t stride = static_cast<size_t>(w) * 4;
         for (int y = 0; y < h; ++y)
-            std::memcpy(&rows[static_cast<size_t>(y) * stride], &bottomUp[static_cast<size_t>(h - 1 - y) * stride],
-                        stride);
+            std::memcpy(&rows[static_cast<size_t>(y) * stride],
+                        &bottomUp[static_cast<size_t>(h - 1 - y) * stride], stride);
         // The window's alpha is whatever blending left there; a photograph of it is opaque.
         if (target.isScreen())
             for (size_t i = 3; i < rows.size(); i += 4) rows[i] = 255;
@@ -280,7 +283,9 @@ public:
 
 private:
     static constexpr size_t kInstanceFloats = 25;  // model matrix, then normal matrix
-    static size_t meshIndex(PrimitiveMesh mesh, bool coarse) { return static_cast<size_t>(mesh) * 2 + (coarse ? 1 : 0); }
+    static size_t meshIndex(PrimitiveMesh mesh, bool coarse) {
+        return static_cast<size_t>(mesh) * 2 + (coarse ? 1 : 0);
+    }
 
     GlMesh makeMesh(const MeshData& data) {
         GlMesh m;
@@ -291,11 +296,14 @@ private:
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                      data.vertices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), byteOffset(offsetof(MeshVertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              byteOffset(offsetof(MeshVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), byteOffset(offsetof(MeshVertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              byteOffset(offsetof(MeshVertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), byteOffset(offsetof(MeshVertex, uv)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              byteOffset(offsetof(MeshVertex, uv)));
         glBindBuffer(GL_ARRAY_BUFFER, instances_);
         const GLsizei stride = kInstanceFloats * sizeof(float);
         for (GLuint i = 0; i < 4; ++i) {
@@ -305,7 +313,8 @@ private:
         }
         for (GLuint i = 0; i < 3; ++i) {
             glEnableVertexAttribArray(7 + i);
-            glVertexAttribPointer(7 + i, 3, GL_FLOAT, GL_FALSE, stride, byteOffset((16 + i * 3) * sizeof(float)));
+            glVertexAttribPointer(7 + i, 3, GL_FLOAT, GL_FALSE, stride,
+                                  byteOffset((16 + i * 3) * sizeof(float)));
             glVertexAttribDivisor(7 + i, 1);
         }
         glGenBuffers(1, &m.indices);
@@ -325,17 +334,20 @@ private:
         if (world) {
             const GLsizei stride = sizeof(WorldVertex);
             glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(WorldVertex, position)));
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                                  byteOffset(offsetof(WorldVertex, position)));
             glEnableVertexAttribArray(1);
             glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(WorldVertex, color)));
         } else {
             const GLsizei stride = sizeof(ScreenVertex);
             glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(ScreenVertex, position)));
+            glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                                  byteOffset(offsetof(ScreenVertex, position)));
             glEnableVertexAttribArray(1);
             glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(ScreenVertex, uv)));
             glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(ScreenVertex, color)));
+            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                                  byteOffset(offsetof(ScreenVertex, color)));
         }
         glBindVertexArray(0);
     }
@@ -362,8 +374,8 @@ private:
         auto target = std::make_unique<GlTarget>();
         glGenTextures(1, &target->color);
         glBindTexture(GL_TEXTURE_2D, target->color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
         setSampling(true);
         glGenFramebuffers(1, &target->framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
@@ -376,8 +388,9 @@ private:
         }
         const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
         if (status != GL_FRAMEBUFFER_COMPLETE)
-            throw RenderError("the graphics driver cannot draw into a picture of " + std::to_string(texture.width()) +
-                              " x " + std::to_string(texture.height()) + " (status " + std::to_string(status) + ")");
+            throw RenderError("the graphics driver cannot draw into a picture of " +
+                              std::to_string(texture.width()) + " x " + std::to_string(texture.height()) +
+                              " (status " + std::to_string(status) + ")");
         GlTarget& ref = *target;
         texture.setNative(std::move(target));
         // Making the picture bound its frame buffer; put back what was bound.
