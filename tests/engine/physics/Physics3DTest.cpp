@@ -222,8 +222,9 @@ std::string vesselWithDrops(int columns, int rows) {
         for (int c = 0; c < columns; ++c) {
             const float x = -0.6f + 1.2f * static_cast<float>(c) / static_cast<float>(columns - 1);
             const float y = 0.12f + 0.21f * static_cast<float>(r);
-            objects += "," + ball("Drop" + std::to_string(r * columns + c), {x, y, 0}, 0.1f,
-                                  R"(, "lockToPlane": true)");
+            // Appended in two steps: GCC 12 at -O3 misreads "," + a temporary as an overlapping copy.
+            objects += ',';
+            objects += ball("Drop" + std::to_string(r * columns + c), {x, y, 0}, 0.1f, R"(, "lockToPlane": true)");
         }
     return R"({"objects": [)" + objects + "]}";
 }
