@@ -23,9 +23,6 @@ std::string formatFraction(float value) {
     return ec == std::errc() ? std::string(buffer, end) : std::to_string(value);
 }
 
-void show(const engine::Ref<engine::GameObject>& object, bool visible) {
-    if (object) object->setActive(visible);
-}
 
 }  // namespace
 
@@ -58,7 +55,7 @@ void AdManager::InitValues() {
     GiftPopInLevels.clear();
     WatchToUnlockPopList_LC.clear();
     WatchToUnlockPopList_LF.clear();
-    show(Upgrades_N_Camera, false);
+    engine::setActive(Upgrades_N_Camera, false);
 }
 
 void AdManager::onEnable() {
@@ -74,8 +71,8 @@ void AdManager::onDisable() {
 void AdManager::onStart() {
     platform::log::error("AdManager Start");
     IsFirstTime = true;
-    show(Loading, true);
-    show(ParticlesCamera, false);
+    engine::setActive(Loading, true);
+    engine::setActive(ParticlesCamera, false);
     LoadFirstScene();
     // No banner until the game scene has loaded.
     IsForceHideBannerAd = true;
@@ -87,9 +84,9 @@ void AdManager::onStart() {
 
 void AdManager::LoadFirstScene() {
     platform::log::error("LoadFirstscene");
-    show(Loading, false);
+    engine::setActive(Loading, false);
     if (IsMenuLoaded) return;
-    show(Loading, true);
+    engine::setActive(Loading, true);
     startSequence(OpenMenuScene(MenuAdTexture ? 0.0f : 3.0f, false));
 }
 
@@ -117,10 +114,10 @@ engine::Sequence AdManager::LoadScene() {
 
 void AdManager::OnSceneLoaded(engine::Scene& scene, engine::LoadSceneMode /*mode*/) {
     if (scene.buildIndex() != kGameSceneIndex) return;
-    show(Loading, false);
+    engine::setActive(Loading, false);
     IsForceHideBannerAd = false;
     RunActions(Actiontype::Launch_Ad, 1, 0);
 }
 
-void AdManager::EnableParticlesCamera() { show(ParticlesCamera, true); }
-void AdManager::DisableParticlesCamera() { show(ParticlesCamera, false); }
+void AdManager::EnableParticlesCamera() { engine::setActive(ParticlesCamera, true); }
+void AdManager::DisableParticlesCamera() { engine::setActive(ParticlesCamera, false); }

@@ -10,19 +10,6 @@
 #include "screens/LevelCompleteHandler.h"
 #include "screens/LevelFailHandler.h"
 
-namespace {
-
-void show(const engine::Ref<engine::GameObject>& object, bool visible) {
-    if (object) object->setActive(visible);
-}
-
-void reloadCurrentScene() {
-    engine::SceneManager& scenes = engine::Engine::current().scenes();
-    if (const engine::Scene* scene = scenes.activeScene()) scenes.loadScene(scene->name());
-}
-
-}  // namespace
-
 LevelCompleteHandler* LevelCompleteHandler::_Instance = nullptr;
 LevelFailHandler* LevelFailHandler::_Instance = nullptr;
 
@@ -46,13 +33,13 @@ void LevelCompleteHandler::describe(engine::SchemaBuilder<LevelCompleteHandler>&
 
 void LevelCompleteHandler::onCreate() {
     _Instance = this;
-    show(LCObj, false);
+    engine::setActive(LCObj, false);
 }
 
 void LevelCompleteHandler::Open() {
     AudioClipManager::Play(2);
-    show(LCObj, true);
-    for (const auto& star : FillStars) show(star, false);
+    engine::setActive(LCObj, true);
+    for (const auto& star : FillStars) engine::setActive(star, false);
     const int level = StaticVariables::_iSelectedLevel();
     const std::vector<int>* rewards = GameManager::Instance ? &GameManager::Instance->LvlRewards : nullptr;
     // The reward table is expected to cover every level; a level beyond it earns nothing.
@@ -71,24 +58,24 @@ engine::Sequence LevelCompleteHandler::ShowAnim() {
     starCount = GameManager::Instance && GameManager::Instance->Percentage == 100 ? 3 : 2;
     co_await engine::WaitSeconds(0.6);
     for (int i = 0; i < starCount && i < static_cast<int>(FillStars.size()); ++i) {
-        show(FillStars[static_cast<size_t>(i)], true);
+        engine::setActive(FillStars[static_cast<size_t>(i)], true);
         co_await engine::WaitSeconds(0.2);
     }
 }
 
-void LevelCompleteHandler::Close() { show(LCObj, false); }
+void LevelCompleteHandler::Close() { engine::setActive(LCObj, false); }
 
-void LevelCompleteHandler::RetryClick() { reloadCurrentScene(); }
+void LevelCompleteHandler::RetryClick() { engine::Engine::current().scenes().reloadActiveScene(); }
 
 void LevelCompleteHandler::NextClick() {
     StaticVariables::AdvanceLevel();
-    reloadCurrentScene();
+    engine::Engine::current().scenes().reloadActiveScene();
     if (AdManager::instance) AdManager::instance->RunActions(AdManager::Actiontype::LC_Next, 1, 0);
 }
 
 void LevelCompleteHandler::MenuBtnClick() {
     if (AdManager::instance) AdManager::instance->IsFirstTime = true;
-    reloadCurrentScene();
+    engine::Engine::current().scenes().reloadActiveScene();
     if (AdManager::instance) AdManager::instance->RunActions(AdManager::Actiontype::Pause_Home, 1, 0);
 }
 
@@ -105,16 +92,16 @@ void LevelFailHandler::describe(engine::SchemaBuilder<LevelFailHandler>& s) {
 
 void LevelFailHandler::onCreate() {
     _Instance = this;
-    show(LFObj, false);
+    engine::setActive(LFObj, false);
 }
 
 void LevelFailHandler::Open() {
-    show(LFObj, true);
+    engine::setActive(LFObj, true);
     AudioClipManager::Play(3);
     if (AdManager::instance)
         AdManager::instance->RunActions(AdManager::PageType::LFPage, StaticVariables::_iSelectedLevel(), 0);
 }
 
-void LevelFailHandler::Close() { show(LFObj, false); }
+void LevelFailHandler::Close() { engine::setActive(LFObj, false); }
 
-void LevelFailHandler::RetryClick() { reloadCurrentScene(); }
+void LevelFailHandler::RetryClick() { engine::Engine::current().scenes().reloadActiveScene(); }

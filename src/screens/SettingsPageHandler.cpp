@@ -14,9 +14,6 @@
 SettingsPageHandler* SettingsPageHandler::_Instance = nullptr;
 
 namespace {
-void show(const engine::Ref<engine::GameObject>& object, bool visible) {
-    if (object) object->setActive(visible);
-}
 const char* trueFalse(bool value) { return value ? "True" : "False"; }
 }  // namespace
 
@@ -39,12 +36,12 @@ void SettingsPageHandler::describe(engine::SchemaBuilder<SettingsPageHandler>& s
 
 void SettingsPageHandler::onCreate() {
     _Instance = this;
-    show(SettingsObj, false);
+    engine::setActive(SettingsObj, false);
 }
 
 void SettingsPageHandler::Open(bool FromMenu) {
     IsFromMenu = FromMenu;
-    show(SettingsObj, true);
+    engine::setActive(SettingsObj, true);
     SetToggles();
     if (T_TotalCoinsTxt) T_TotalCoinsTxt->text = std::to_string(StaticVariables::StoreCoins());
     if (AdManager::instance) AdManager::instance->RunActions(AdManager::PageType::Settings, 1, 0);
@@ -57,14 +54,14 @@ void SettingsPageHandler::SetToggles() {
 }
 
 void SettingsPageHandler::showSoundSwitch() {
-    show(SoundOnBtn, SETTINGUTILS::sound);
-    show(SoundOffBtn, !SETTINGUTILS::sound);
+    engine::setActive(SoundOnBtn, SETTINGUTILS::sound);
+    engine::setActive(SoundOffBtn, !SETTINGUTILS::sound);
 }
 
 void SettingsPageHandler::Close() {
     AudioClipManager::Play(AudioClipManager::MenuSounds::Button);
     if (IsFromMenu && MenuPageHandler::_Instance) MenuPageHandler::_Instance->BackToMenuPage();
-    show(SettingsObj, false);
+    engine::setActive(SettingsObj, false);
 }
 
 void SettingsPageHandler::SoundOnOffClick() {

@@ -109,4 +109,10 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Shows or hides the object a reference names; nothing happens when it names none (scene data
+// may leave an optional object out).
+inline void setActive(const Ref<GameObject>& object, bool active) {
+    if (GameObject* o = object.get()) o->setActive(active);
+}
+
 }  // namespace engine

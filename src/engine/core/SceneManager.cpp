@@ -69,6 +69,10 @@ void SceneManager::loadScene(int buildIndex) {
     pendingLoad_ = buildIndex;
 }
 
+void SceneManager::reloadActiveScene() {
+    if (active_) loadScene(active_->name());
+}
+
 std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(int buildIndex) {
     requireIndex(buildIndex);
     async_ = std::make_unique<AsyncLoad>();

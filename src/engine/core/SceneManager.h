@@ -54,6 +54,8 @@ public:
     // Loads a scene at the end of this frame, all in one go (reload by name).
     void loadScene(std::string_view name);
     void loadScene(int buildIndex);
+    // Loads the active scene again by its name (retry, next level, back to the menu).
+    void reloadActiveScene();
     // Starts an asynchronous load that builds a share of the objects each frame.
     std::shared_ptr<AsyncOperation> loadSceneAsync(int buildIndex);
 

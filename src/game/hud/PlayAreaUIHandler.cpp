@@ -13,24 +13,17 @@
 PlayAreaUIHandler* PlayAreaUIHandler::_Instance = nullptr;
 
 namespace {
-void reloadActiveScene() {
-    engine::SceneManager& scenes = engine::Engine::current().scenes();
-    if (const engine::Scene* scene = scenes.activeScene()) scenes.loadScene(scene->name());
-}
 
 // Made at the first skip and kept for every later one.
 const RewardVideoCallback& skipReward() {
     static const RewardVideoCallback callback = [](bool rewarded) {
         if (!rewarded) return;
         StaticVariables::AdvanceLevel();
-        reloadActiveScene();
+        engine::Engine::current().scenes().reloadActiveScene();
     };
     return callback;
 }
 
-void hide(const engine::Ref<engine::GameObject>& object) {
-    if (object) object->setActive(false);
-}
 }  // namespace
 
 PlayAreaUIHandler::~PlayAreaUIHandler() {
@@ -54,15 +47,15 @@ void PlayAreaUIHandler::onCreate() {
 }
 
 void PlayAreaUIHandler::HideHelp() {
-    hide(G_HelpMain);
-    hide(G_Help1);
-    hide(G_Help2);
+    engine::setActive(G_HelpMain, false);
+    engine::setActive(G_Help1, false);
+    engine::setActive(G_Help2, false);
     b_IsHelpActive = false;
 }
 
 void PlayAreaUIHandler::RetryClick() {
     AudioClipManager::Play(AudioClipManager::MenuSounds::Button);
-    reloadActiveScene();
+    engine::Engine::current().scenes().reloadActiveScene();
 }
 
 void PlayAreaUIHandler::SkipBtnClick() {

@@ -22,9 +22,6 @@ using GS = GameManager::e_GameState;
 constexpr engine::EnumEntry<GS> kStates[] = {
     {"None", GS::None}, {"GamePlay", GS::GamePlay}, {"LC", GS::LC}, {"LF", GS::LF}, {"PLF", GS::PLF}};
 
-void show(const engine::Ref<engine::GameObject>& object, bool visible) {
-    if (object) object->setActive(visible);
-}
 }  // namespace
 
 std::span<const engine::EnumEntry<GameManager::e_GameState>> enumEntries(GameManager::e_GameState) { return kStates; }
@@ -96,9 +93,9 @@ void GameManager::InitLevelData() {
 
     if (hud) {
         if (n == 1 || n == 5) {
-            show(hud->G_HelpMain, true);
-            show(hud->G_Help1, n == 1);
-            show(hud->G_Help2, n == 5);
+            engine::setActive(hud->G_HelpMain, true);
+            engine::setActive(hud->G_Help1, n == 1);
+            engine::setActive(hud->G_Help2, n == 5);
             hud->b_IsHelpActive = true;
         } else {
             hud->HideHelp();
