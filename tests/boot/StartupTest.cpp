@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/level/GameManager.h"
+#include "screens/LevelCompleteHandler.h"
 #include "screens/MenuPageHandler.h"
 #include "support/TestWorld.h"
 
@@ -105,6 +106,21 @@ TEST_F(StartupTest, TheFirstEntryShowsTheMenuAndARetryGoesStraightIntoTheLevel) 
     EXPECT_FALSE(MenuPageHandler::_Instance->MenuObj->activeSelf());
     EXPECT_EQ(GameManager::Instance->m_GameState, GameManager::e_GameState::GamePlay);
     EXPECT_EQ(log.count("------- RunActions ActionType=Launch_Ad Currentlevelnumber1"), 2u);
+}
+
+TEST_F(StartupTest, TheCompletePagesMenuButtonBringsTheMenuBackWithTheLevelNotUnlocked) {
+    boot();
+    world->seconds(3.1);
+    ASSERT_GT(framesUntilGameScene(), 0);
+    world->frames(1);
+    MenuPageHandler::_Instance->TapToContinueClick();
+    LevelCompleteHandler::_Instance->MenuBtnClick();
+    EXPECT_TRUE(manager().IsFirstTime);
+    EXPECT_TRUE(log.contains("------- RunActions ActionType=Pause_Home Currentlevelnumber1"));
+    world->frames(2);
+    EXPECT_TRUE(MenuPageHandler::_Instance->MenuObj->activeSelf());
+    EXPECT_FALSE(manager().IsFirstTime);
+    EXPECT_EQ(store.getInt("UnlockedLevel", 1), 1);
 }
 
 TEST_F(StartupTest, TheGameSceneWithoutTheManagerStartsTheLevelAtOnce) {
