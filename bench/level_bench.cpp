@@ -125,6 +125,12 @@ int main(int argc, char** argv) {
         const auto [belowFloor, resting] =
             countDrops([](glm::vec3 p) { return p.y < kFloorTop - 0.3f || std::abs(p.x) > kHalfWidth + 0.3f; });
         std::printf("%5d drops          %zu of %zu resting drops got out of the closed vessel\n", drops, belowFloor, resting);
+        std::vector<engine::Rigidbody*> bodies;
+        engine.find("Level/Liquid")->getComponentsInChildren(bodies);
+        size_t sleeping = 0;
+        for (const engine::Rigidbody* b : bodies) sleeping += b->isSleeping();
+        // A pile that sleeps costs next to nothing; one that does not is what the figures show.
+        std::printf("%5d drops          %zu of %zu resting drops asleep\n", drops, sleeping, bodies.size());
 
         engine::GameObject* pin = engine.find("Level/Pin/Body");
         const glm::vec2 at = glm::vec2(GameManager::Instance->PlayAreaCamera->worldToScreenPoint(pin->transform().position()));
