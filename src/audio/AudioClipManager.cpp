@@ -16,16 +16,7 @@ AudioClipManager::~AudioClipManager() {
 
 AudioClipManager* AudioClipManager::Instance() {
     // Found in the loaded scenes, never made: without one the game plays nothing.
-    if (_instance && _instance->isLive()) return _instance;
-    _instance = nullptr;
-    engine::Engine& engine = engine::Engine::current();
-    std::vector<AudioClipManager*> found;
-    if (engine::Scene* scene = engine.scenes().activeScene())
-        for (const auto& root : scene->roots()) root->getComponentsInChildren(found);
-    for (const auto& root : engine.scenes().persistentScene().roots()) root->getComponentsInChildren(found);
-    for (AudioClipManager* candidate : found)
-        if (candidate->isLive()) return _instance = candidate;
-    return nullptr;
+    return audio_detail::findLive(_instance);
 }
 
 bool AudioClipManager::canPlay(int index) const {

@@ -9,19 +9,27 @@
 
 namespace audio_detail {
 
-// The cached manager when it is still alive and active; otherwise the first active one in the
-// loaded scenes; otherwise a new object named after the type with the component on it.
+// The cached component when it is still alive and active; otherwise the first active one in the
+// loaded scenes (cached), or null.
 template <class T>
-T& findOrCreate(T*& cache, const char* name) {
-    if (cache && cache->isLive()) return *cache;
+T* findLive(T*& cache) {
+    if (cache && cache->isLive()) return cache;
+    cache = nullptr;
     engine::Engine& engine = engine::Engine::current();
     std::vector<T*> found;
     if (engine::Scene* scene = engine.scenes().activeScene())
         for (const auto& root : scene->roots()) root->getComponentsInChildren(found);
     for (const auto& root : engine.scenes().persistentScene().roots()) root->getComponentsInChildren(found);
     for (T* candidate : found)
-        if (candidate->isLive()) return *(cache = candidate);
-    engine::GameObject& object = engine.createObject(name);
+        if (candidate->isLive()) return cache = candidate;
+    return nullptr;
+}
+
+// As findLive, but with none found a new object named after the type gets the component.
+template <class T>
+T& findOrCreate(T*& cache, const char* name) {
+    if (T* live = findLive(cache)) return *live;
+    engine::GameObject& object = engine::Engine::current().createObject(name);
     return *(cache = &object.addComponent<T>());
 }
 

@@ -18,24 +18,22 @@ glm::vec3 positionOf(const GameObject& object, bool isLocal) {
     return isLocal ? object.transform().localPosition() : object.transform().position();
 }
 
-void move(GameObject& object, bool hasFrom, const glm::vec3& from, const glm::vec3& to,
-          TweenOptions options) {
+void add(TweenSystem::Kind kind, GameObject& object, bool hasFrom, const glm::vec3& from, const glm::vec3& to,
+         TweenOptions options) {
     TweenSystem::Request request;
-    request.kind = TweenSystem::Kind::Move;
+    request.kind = kind;
     request.hasFrom = hasFrom;
     request.from = from;
     request.to = to;
     tweens().add(object, std::move(request), std::move(options));
 }
 
-void scale(GameObject& object, bool hasFrom, const glm::vec3& from, const glm::vec3& to,
-           TweenOptions options) {
-    TweenSystem::Request request;
-    request.kind = TweenSystem::Kind::Scale;
-    request.hasFrom = hasFrom;
-    request.from = from;
-    request.to = to;
-    tweens().add(object, std::move(request), std::move(options));
+void move(GameObject& object, bool hasFrom, const glm::vec3& from, const glm::vec3& to, TweenOptions options) {
+    add(TweenSystem::Kind::Move, object, hasFrom, from, to, std::move(options));
+}
+
+void scale(GameObject& object, bool hasFrom, const glm::vec3& from, const glm::vec3& to, TweenOptions options) {
+    add(TweenSystem::Kind::Scale, object, hasFrom, from, to, std::move(options));
 }
 
 }  // namespace
