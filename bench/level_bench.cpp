@@ -16,7 +16,6 @@
 #include "app/GameSession.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics3D.h"
 #include "game/level/GameManager.h"
@@ -54,11 +53,21 @@ std::string levelFile(int drops) {
     return buffer;
 }
 
+constexpr double kSleepLimit = 30.0;
+
+bool pileAsleep(engine::Engine& engine) {
+    std::vector<engine::Rigidbody*> bodies;
+    engine.find("Level/Liquid")->getComponentsInChildren(bodies);
+    return std::all_of(bodies.begin(), bodies.end(), [](const engine::Rigidbody* b) { return b->isSleeping(); });
+}
+
 struct Figures {
     double meanFrame = 0, p99Frame = 0, meanLibrary = 0;
 };
 
-Figures measure(engine::Engine& engine, int frames) {
+// Times `frames` frames. `after`, called untimed after each, may say when to stop sooner.
+template <class After>
+Figures measure(engine::Engine& engine, int frames, After after) {
     std::vector<double> frame, library;
     auto* physics = engine.system<engine::Physics3D>();
     for (int i = 0; i < frames; ++i) {
@@ -66,6 +75,7 @@ Figures measure(engine::Engine& engine, int frames) {
         engine.runFrames(1);
         frame.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         library.push_back(physics->lastLibraryStepSeconds() * 1000.0);
+        if (!after()) break;
     }
     Figures f;
     f.meanFrame = std::accumulate(frame.begin(), frame.end(), 0.0) / frame.size();
@@ -75,8 +85,12 @@ Figures measure(engine::Engine& engine, int frames) {
     return f;
 }
 
+Figures measure(engine::Engine& engine, int frames) {
+    return measure(engine, frames, [] { return true; });
+}
+
 void report(const char* phase, int drops, const Figures& f) {
-    std::printf("%5d drops %-7s frame mean %6.2f ms  p99 %6.2f ms | library step %6.2f ms | layer adds %5.1f %%\n",
+    std::printf("%5d drops %-8s frame mean %6.2f ms  p99 %6.2f ms | library step %6.2f ms | layer adds %5.1f %%\n",
                 drops, phase, f.meanFrame, f.p99Frame, f.meanLibrary,
                 f.meanLibrary > 0 ? (f.meanFrame - f.meanLibrary) / f.meanLibrary * 100.0 : 0.0);
 }
@@ -111,9 +125,17 @@ int main(int argc, char** argv) {
         app::prepareEngine(engine);
         engine.scenes().setBuildList({"scene.json"});
         engine.scenes().loadSceneNow(0);
-        // Four drops a frame appear; then the pile settles.
+        // Four drops a frame appear; the pile settles, falls asleep if it can, then rests.
         engine.runFrames(drops / 4 + 10);
-        engine.runSeconds(4.0);
+        const double settled = engine.clock().time();
+        // Settling lasts until the pile sleeps, or five seconds when it does not.
+        report("settling", drops, measure(engine, 300, [&] { return !pileAsleep(engine); }));
+        while (!pileAsleep(engine) && engine.clock().time() - settled < kSleepLimit) engine.runFrames(1);
+        if (pileAsleep(engine))
+            std::printf("%5d drops           asleep %.1f s after the last drop appeared\n", drops,
+                        engine.clock().time() - settled);
+        else
+            std::printf("%5d drops           still awake %.0f s after the last drop appeared\n", drops, kSleepLimit);
         report("resting", drops, measure(engine, 300));
         auto countDrops = [&](auto outside) {
             std::vector<engine::Rigidbody*> bodies;
@@ -124,13 +146,7 @@ int main(int argc, char** argv) {
         };
         const auto [belowFloor, resting] =
             countDrops([](glm::vec3 p) { return p.y < kFloorTop - 0.3f || std::abs(p.x) > kHalfWidth + 0.3f; });
-        std::printf("%5d drops          %zu of %zu resting drops got out of the closed vessel\n", drops, belowFloor, resting);
-        std::vector<engine::Rigidbody*> bodies;
-        engine.find("Level/Liquid")->getComponentsInChildren(bodies);
-        size_t sleeping = 0;
-        for (const engine::Rigidbody* b : bodies) sleeping += b->isSleeping();
-        // A pile that sleeps costs next to nothing; one that does not is what the figures show.
-        std::printf("%5d drops          %zu of %zu resting drops asleep\n", drops, sleeping, bodies.size());
+        std::printf("%5d drops           %zu of %zu resting drops got out of the closed vessel\n", drops, belowFloor, resting);
 
         engine::GameObject* pin = engine.find("Level/Pin/Body");
         const glm::vec2 at = glm::vec2(GameManager::Instance->PlayAreaCamera->worldToScreenPoint(pin->transform().position()));
@@ -139,7 +155,7 @@ int main(int argc, char** argv) {
 
         const auto [throughWalls, poured] =
             countDrops([](glm::vec3 p) { return p.y > kFloorTop && std::abs(p.x) > kHalfWidth + 0.3f; });
-        std::printf("%5d drops          %zu of %zu drops went through a wall while pouring\n", drops, throughWalls, poured);
+        std::printf("%5d drops           %zu of %zu drops went through a wall while pouring\n", drops, throughWalls, poured);
     }
     std::filesystem::remove_all(dir);
     return 0;

@@ -31,6 +31,7 @@ void Physics3D::World::step(float seconds) {
     dynamics.stepSimulation(seconds, 0, seconds);
     librarySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     syncAfterStep();
+    markSettledBodies(seconds);
     collectContacts();
     collectOverlaps();
     deliverEvents();
@@ -54,8 +55,10 @@ void Physics3D::World::syncBeforeStep() {
             continue;
         }
         if (t.localPosition() != n->writtenPosition || t.localRotation() != n->writtenRotation) {
-            // Game code placed the body (a drop put at its spawner, say): move it there.
+            // Game code placed the body (a drop put at its spawner, say): move it there. What
+            // rested on it where it was must not hang in the air.
             const btTransform target = bullet::pose(t.position(), t.rotation());
+            wakeAround(body);
             body.setWorldTransform(target);
             body.setInterpolationWorldTransform(target);
             body.activate(true);
@@ -70,8 +73,10 @@ void Physics3D::World::syncBeforeStep() {
         if (c->body) continue;
         const btTransform placed = colliderWorldPose(*c->owner);
         if (bullet::samePose(placed, c->object->getWorldTransform())) continue;
+        wakeAround(*c->object);
         c->object->setWorldTransform(placed);
         dynamics.updateSingleAabb(c->object.get());
+        wakeAround(*c->object);
     }
 }
 
@@ -109,6 +114,31 @@ void Physics3D::World::syncAfterStep() {
         n->writtenPosition = t.localPosition();
         n->writtenRotation = t.localRotation();
         if (position.y < killHeight) Engine::current().destroy(n->owner->gameObject());
+    }
+}
+
+void Physics3D::World::markSettledBodies(float seconds) {
+    for (Rigidbody::Native* n : bodies) {
+        btRigidBody* body = n->body.get();
+        if (!body || n->applied.isKinematic) continue;
+        if (!body->isActive()) {
+            n->stillSeconds = -1.0f;
+            continue;
+        }
+        const btTransform& pose = body->getWorldTransform();
+        btScalar strayed = (pose.getOrigin() - n->settleAnchor.getOrigin()).length();
+        if (n->turnLever > 0.0f)
+            strayed += pose.getRotation().angleShortestPath(n->settleAnchor.getRotation()) * n->turnLever;
+        if (n->stillSeconds < 0.0f || strayed > settings.settleTolerance * n->boundingRadius) {
+            n->settleAnchor = pose;
+            n->stillSeconds = 0.0f;
+            continue;
+        }
+        n->stillSeconds += seconds;
+        // Bullet puts an island to sleep at its next step when no body in it is fully awake;
+        // it sets the state back itself if the body should not sleep by its own rule.
+        if (n->stillSeconds >= settings.settleSeconds && body->getActivationState() == ACTIVE_TAG)
+            body->setActivationState(WANTS_DEACTIVATION);
     }
 }
 

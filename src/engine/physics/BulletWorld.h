@@ -67,6 +67,13 @@ struct Rigidbody::Native {
     glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
     btTransform kinematicPose = btTransform::getIdentity();
     btVector3 velocityBefore{0, 0, 0};
+    // Where the body was when it last moved more than the settle tolerance, and for how long
+    // it has stayed near there.
+    btTransform settleAnchor = btTransform::getIdentity();
+    float stillSeconds = -1.0f;  // below 0: take a new anchor at the next step
+    float boundingRadius = 0.0f;
+    // How far a turn of one radian moves the body's surface: nothing for a ball about its centre.
+    float turnLever = 0.0f;
     size_t slot = SIZE_MAX;  // index in World::bodies
     bool dirty = false;
 };
@@ -156,6 +163,10 @@ private:
     void build(Rigidbody::Native& body);
     void syncBeforeStep();
     void syncAfterStep();
+    void markSettledBodies(float seconds);
+    // Wakes the sleeping bodies whose bounds touch the object's: before it goes or moves, since
+    // Bullet leaves what rested on it asleep in the air.
+    void wakeAround(const btCollisionObject& object);
     void collectContacts();
     void collectOverlaps();
     void queueEvents(bool trigger);

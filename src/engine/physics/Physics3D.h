@@ -157,6 +157,11 @@ public:
         // Bodies resting under these speeds for a while go to sleep.
         float sleepLinear = 0.05f;
         float sleepAngular = 0.1f;
+        // A deep pile never comes to rest by speed: its drops keep trembling in place. A body
+        // none of whose points strayed further than this share of its bounding radius for
+        // settleSeconds is ready to sleep too; its island sleeps once every body in it is.
+        float settleTolerance = 0.25f;
+        float settleSeconds = 1.0f;
         // Bodies that fall below this height are destroyed: they can no longer matter.
         float killHeight = -50.0f;
     };
