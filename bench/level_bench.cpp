@@ -1,7 +1,8 @@
 // A level headless with 250, 1000 and 2000 drops: the mean and 99th-percentile cost of one
 // frame (physics step plus every game component) beside the cost of the physics library's own
-// step in the same frames, while the pile rests and while it pours after its pin is pulled.
-// Also counts drops that got through a wall or the floor of the vessel.
+// step in the same frames: while the new pile settles, once it has fallen asleep, and while it
+// pours after its pin is pulled. Also says how long the pile took to fall asleep and counts the
+// drops that got through a wall or the floor of the vessel.
 
 #include <algorithm>
 #include <chrono>
