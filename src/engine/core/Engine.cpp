@@ -106,8 +106,10 @@ void Engine::registerComponent(Component& component) {
 }
 
 void Engine::unregisterComponent(Component& component) {
-    if (component.engineSlot_ < components_.size() && components_[component.engineSlot_] == &component)
+    if (component.engineSlot_ < components_.size() && components_[component.engineSlot_] == &component) {
         components_[component.engineSlot_] = nullptr;
+        ++vacantSlots_;
+    }
     component.engineSlot_ = SIZE_MAX;
 }
 
@@ -167,6 +169,8 @@ void Engine::endOfFrame() {
     }
     scenes_.update();
     // Drop the slots of components that have gone.
+    if (vacantSlots_ == 0) return;
+    vacantSlots_ = 0;
     size_t out = 0;
     for (size_t i = 0; i < components_.size(); ++i) {
         if (!components_[i]) continue;

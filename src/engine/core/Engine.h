@@ -130,6 +130,7 @@ private:
     Resources resources_;
     std::vector<SystemEntry> systems_;
     std::vector<Component*> components_;
+    size_t vacantSlots_ = 0;  // slots of components gone since the last compaction
     std::vector<Ref<Object>> destroyQueue_;
     struct TimedDestroy {
         Ref<GameObject> object;
