@@ -6,11 +6,15 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Box2DMath.h"
+#include "engine/physics/NativeLists.h"
 #include "engine/physics/PhysicsText.h"
 #include "platform/log/Log.h"
 
 namespace engine {
 namespace {
+
+using native_lists::eraseValue;
+using native_lists::swapRemove;
 
 constexpr float kMinExtent = 1e-4f;
 
@@ -18,29 +22,6 @@ using box2d::toB2;
 using box2d::wrapAngle;
 using box2d::zAngle;
 using box2d::zRotation;
-
-template <class T>
-void swapRemove(std::vector<T*>& list, T& entry) {
-    const size_t slot = entry.slot;
-    if (slot >= list.size() || list[slot] != &entry) return;
-    list[slot] = list.back();
-    list[slot]->slot = slot;
-    list.pop_back();
-    entry.slot = SIZE_MAX;
-}
-
-template <class T>
-void eraseValue(std::vector<T>& list, const T& value) {
-    auto it = std::find(list.begin(), list.end(), value);
-    if (it != list.end()) list.erase(it);
-}
-
-Rigidbody2D* bodyAbove(const Collider2D& collider) {
-    for (const GameObject* o = &collider.gameObject(); o; o = o->parent())
-        for (const auto& c : o->components())
-            if (auto* body = dynamic_cast<Rigidbody2D*>(c.get()); body && body->native()) return body;
-    return nullptr;
-}
 
 struct Pose2D {
     glm::vec2 position;
@@ -129,16 +110,11 @@ void Physics2D::World::removeCollider(Collider2D& owner) {
 }
 
 void Physics2D::World::markDirty(Collider2D& collider) {
-    Collider2D::Native* n = collider.native();
-    if (!n || n->dirty) return;
-    n->dirty = true;
-    dirtyColliders.emplace_back(&collider);
+    if (Collider2D::Native* n = collider.native()) native_lists::queueOnce(*n, &collider, dirtyColliders);
 }
 
 void Physics2D::World::markDirty(Rigidbody2D::Native& body) {
-    if (body.dirty) return;
-    body.dirty = true;
-    dirtyBodies.emplace_back(body.owner);
+    native_lists::queueOnce(body, body.owner, dirtyBodies);
 }
 
 void Physics2D::World::flush() {
@@ -185,7 +161,7 @@ void Physics2D::World::dropFixture(Collider2D::Native& n) {
 void Physics2D::World::resolve(Collider2D::Native& n) {
     dropFixture(n);
     n.layer = checkedLayer(n.owner->gameObject());
-    if (Rigidbody2D* body = bodyAbove(*n.owner)) {
+    if (Rigidbody2D* body = native_lists::liveBodyAbove<Rigidbody2D>(n.owner->gameObject())) {
         Rigidbody2D::Native& bn = *body->native();
         n.body = body;
         bn.parts.push_back(n.owner);

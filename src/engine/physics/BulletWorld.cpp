@@ -7,36 +7,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/BulletShapes.h"
+#include "engine/physics/NativeLists.h"
 #include "engine/physics/PhysicsText.h"
 #include "platform/log/Log.h"
 
 namespace engine {
 namespace {
 
-template <class T>
-void eraseValue(std::vector<T>& list, const T& value) {
-    auto it = std::find(list.begin(), list.end(), value);
-    if (it != list.end()) list.erase(it);
-}
-
-// Removes by moving the last entry into the gap; entries know their slot.
-template <class T>
-void swapRemove(std::vector<T*>& list, T& entry) {
-    const size_t slot = entry.slot;
-    if (slot >= list.size() || list[slot] != &entry) return;
-    list[slot] = list.back();
-    list[slot]->slot = slot;
-    list.pop_back();
-    entry.slot = SIZE_MAX;
-}
-
-// The nearest live body on the collider's object or above it.
-Rigidbody* bodyAbove(const Collider& collider) {
-    for (const GameObject* o = &collider.gameObject(); o; o = o->parent())
-        for (const auto& c : o->components())
-            if (auto* body = dynamic_cast<Rigidbody*>(c.get()); body && body->native()) return body;
-    return nullptr;
-}
+using native_lists::eraseValue;
+using native_lists::swapRemove;
 
 // Bullet's damping is the share of speed lost per second; drag is a rate (v' = -drag * v).
 btScalar damping(float drag) {
@@ -169,16 +148,11 @@ void Physics3D::World::removeCollider(Collider& owner) {
 }
 
 void Physics3D::World::markDirty(Collider& collider) {
-    Collider::Native* n = collider.native();
-    if (!n || n->dirty) return;
-    n->dirty = true;
-    dirtyColliders.emplace_back(&collider);
+    if (Collider::Native* n = collider.native()) native_lists::queueOnce(*n, &collider, dirtyColliders);
 }
 
 void Physics3D::World::markDirty(Rigidbody::Native& body) {
-    if (body.dirty) return;
-    body.dirty = true;
-    dirtyBodies.emplace_back(body.owner);
+    native_lists::queueOnce(body, body.owner, dirtyBodies);
 }
 
 void Physics3D::World::flush() {
@@ -219,13 +193,7 @@ void Physics3D::World::removeStandalone(Collider::Native& n) {
     if (!n.object) return;
     wakeAround(*n.object);
     dynamics.removeCollisionObject(n.object.get());
-    const size_t slot = n.standaloneSlot;
-    if (slot < standalone.size() && standalone[slot] == &n) {
-        standalone[slot] = standalone.back();
-        standalone[slot]->standaloneSlot = slot;
-        standalone.pop_back();
-    }
-    n.standaloneSlot = SIZE_MAX;
+    swapRemove(standalone, n, &Collider::Native::standaloneSlot);
     n.object.reset();
 }
 
@@ -235,7 +203,7 @@ void Physics3D::World::resolve(Collider::Native& n) {
     removeStandalone(n);
     if (n.shape) retiredShapes.push_back(std::move(n.shape));
     n.trigger = c.isTrigger;
-    Rigidbody* body = bodyAbove(c);
+    Rigidbody* body = native_lists::liveBodyAbove<Rigidbody>(c.gameObject());
     if (body && !n.trigger) {
         // Shaped and placed when the body is built.
         n.body = body;
