@@ -9,6 +9,7 @@
 #include "platform/log/Log.h"
 #include "platform/mediation/HouseAdNetwork.h"
 #include "platform/mediation/MediationSdk.h"
+#include "platform/url/UrlOpener.h"
 
 namespace mediation = platform::mediation;
 
@@ -51,6 +52,7 @@ void AdController::onCreate() {
     Instance = this;
     const platform::Settings& settings = engine::Engine::current().settings();
     if (settings.has("mediation_app_key")) MediationAppKey = settings.get("mediation_app_key");
+    platform::setStoreWebHost(settings.get("store_web_host"));
     subscribedTo_ = &mediation::sdk();
     // On the desktop the house ads are drawn by the game's own overlay.
     if (auto* house = dynamic_cast<mediation::HouseAdNetwork*>(subscribedTo_)) {
