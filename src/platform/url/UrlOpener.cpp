@@ -59,11 +59,15 @@ std::string storeWebAddress(std::string_view url, std::string_view storeWebHost)
     return "https://" + std::string(storeWebHost) + "/store/apps/" + std::string(url.substr(kStoreScheme.size()));
 }
 
-bool SystemUrlOpener::open(const std::string& url) {
+bool UrlOpener::open(const std::string& url) {
     if (!isOpenableLink(url)) {
         log::error("not opening '" + url + "': only web and store links are opened");
         return false;
     }
+    return launch(url);
+}
+
+bool SystemUrlOpener::launch(const std::string& url) {
     std::string address = storeWebAddress(url, storeWebHost());
     if (address.empty()) {
         log::error("not opening '" + url + "': no store host is set for store links (setting store_web_host)");

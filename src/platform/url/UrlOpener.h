@@ -19,15 +19,20 @@ std::string storeWebAddress(std::string_view url, std::string_view storeWebHost)
 class UrlOpener {
 public:
     virtual ~UrlOpener() = default;
-    // Returns false (and opens nothing) for a link that is not http, https or a store link.
-    virtual bool open(const std::string& url) = 0;
+    // Returns false, opens nothing and logs why for a link that is not http, https or a store
+    // link; every opener keeps to this.
+    bool open(const std::string& url);
+
+protected:
+    // Opens a link that has passed the check.
+    virtual bool launch(const std::string& url) = 0;
 };
 
 // The system's opener (xdg-open on the desktop), started directly without a shell. A desktop has
 // no store app: store links open the store's web page on the host set by setStoreWebHost.
 class SystemUrlOpener final : public UrlOpener {
-public:
-    bool open(const std::string& url) override;
+protected:
+    bool launch(const std::string& url) override;
 };
 void setStoreWebHost(std::string host);
 
