@@ -12,7 +12,7 @@ struct ParsedDocument {
     // than any configuration needs): nothing of it is to be read.
     bool usable = true;
     // The parser's complaint about a document that is not well-formed; the tree then holds
-    // what was read up to that point.
+    // what was read up to that point, the last value possibly cut short.
     std::string parseError;
     std::string refusal;
 };

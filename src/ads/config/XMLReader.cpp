@@ -66,7 +66,11 @@ engine::Sequence XMLReader::LoadAllCommonXML() {
         co_return;
     }
     const ParsedDocument parsed = parseConfigDocument(answer.text(), commonDocument_);
-    if (!parsed.parseError.empty()) platform::log::error("exception ex=" + parsed.parseError);
+    // A document cut short keeps its last value cut short too ("12" of "120"): none of it is used.
+    if (!parsed.parseError.empty()) {
+        platform::log::error("exception ex=" + parsed.parseError);
+        co_return;
+    }
     if (!parsed.usable) {
         platform::log::error("configuration document from " + url + " is not read: " + parsed.refusal);
         co_return;
@@ -107,8 +111,10 @@ engine::Sequence XMLReader::LoadMenuAdXML() {
         co_return;
     }
     const ParsedDocument parsed = parseConfigDocument(answer.text(), promotionDocument_);
-    if (!parsed.parseError.empty())
-        platform::log::info("promotion document from " + url + " is not well-formed: " + parsed.parseError);
+    if (!parsed.parseError.empty()) {
+        platform::log::info("promotion document from " + url + " is not read: " + parsed.parseError);
+        co_return;
+    }
     if (!parsed.usable) {
         platform::log::error("promotion document from " + url + " is not read: " + parsed.refusal);
         co_return;
