@@ -224,6 +224,7 @@ struct BadDocumentCase {
 std::string deeplyNested() {
     std::string xml = "<GameData><PopUpLvls RateInLvls=\"7\" ShareInLvls=\"7\"/><x>";
     for (int i = 0; i < 100000; ++i) xml += "<a>";
+    for (int i = 0; i < 100000; ++i) xml += "</a>";
     return xml + "</x></GameData>";
 }
 
@@ -249,8 +250,8 @@ TEST_P(RemoteConfigBadDocuments, LeaveTheBuiltInValuesAndTheStartUpGoesOn) {
 INSTANTIATE_TEST_SUITE_P(
     Documents, RemoteConfigBadDocuments,
     testing::Values(
-        BadDocumentCase{"NotXml", "this is not a document", "\"GameData\""},
-        BadDocumentCase{"Empty", "", "\"GameData\""},
+        BadDocumentCase{"NotXml", "this is not a document", "exception ex=No document element found"},
+        BadDocumentCase{"Empty", "", "exception ex=No document element found"},
         // The parser keeps a value cut short ("0_1" of "0_1_0_0_1_1_1_0"): none of it is applied.
         BadDocumentCase{"Truncated",
                         R"(<GameData><PopUpLvls RateInLvls="10" ShareInLvls="5"/><Addelay Addelay="45"/><AdIn pages="0_1)",
