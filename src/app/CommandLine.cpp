@@ -9,6 +9,8 @@ namespace app {
 namespace {
 
 constexpr int kLargestWindow = 16384;
+// A year of game time: beyond it a count of frames no longer fits the runner's counter.
+constexpr double kLongestRun = 365.0 * 24 * 3600;
 
 template <class T>
 T number(const std::string& flag, const std::string& text) {
@@ -66,6 +68,9 @@ CommandLine GameOptions::finish() const {
     cl.headless = headless_;
     if (frames_) cl.frames = number<int>("--frames", *frames_);
     if (seconds_) cl.seconds = number<double>("--seconds", *seconds_);
+    if (cl.seconds && *cl.seconds > kLongestRun)
+        throw UsageError("--seconds goes up to a year of game time (" + std::to_string(static_cast<long long>(kLongestRun)) +
+                         "), not '" + *seconds_ + "'");
     if (dataDir_) cl.dataDir = *dataDir_;
     if (settingsFile_) cl.settingsFile = *settingsFile_;
     if (assetsDir_) cl.assetsDir = *assetsDir_;
@@ -86,6 +91,8 @@ CommandLine GameOptions::finish() const {
     if (screenshot_ && (cl.frames || cl.seconds))
         throw UsageError("--screenshot ends the run itself: leave out --frames and --seconds");
     if (screenshot_) cl.screenshot = Screenshot{*screenshot_, number<double>("--at", *at_)};
+    if (cl.screenshot && cl.screenshot->atSeconds > kLongestRun)
+        throw UsageError("--at goes up to a year of game time, not '" + *at_ + "'");
     return cl;
 }
 

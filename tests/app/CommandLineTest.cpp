@@ -50,6 +50,8 @@ TEST(CommandLineTest, BadWindowSizesAndScreenshotCombinationsAreRefusedWithAReas
         {{"--window", "540x99999"}, "not '540x99999'"},
         {{"--window"}, "--window: 1 required WxH missing"},
         {{"--fast"}, "The following argument was not expected: --fast"},
+        {{"--seconds", "1e308"}, "--seconds goes up to a year of game time (31536000), not '1e308'"},
+        {{"--screenshot", "a.png", "--at", "1e300"}, "--at goes up to a year of game time"},
         {{"--screenshot", "a.png"}, "--screenshot needs --at SECONDS"},
         {{"--at", "1"}, "--at goes with --screenshot FILE"},
         {{"--screenshot", "a.png", "--at", "soon"}, "--at needs a number that is not negative, not 'soon'"},
