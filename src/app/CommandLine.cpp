@@ -74,7 +74,15 @@ CommandLine GameOptions::finish() const {
     if (dataDir_) cl.dataDir = *dataDir_;
     if (settingsFile_) cl.settingsFile = *settingsFile_;
     if (assetsDir_) cl.assetsDir = *assetsDir_;
-    if (scene_) cl.scene = *scene_;
+    if (scene_) {
+        // Scene files come from the game's assets folder; a path that leaves it is refused rather
+        // than read from wherever it points.
+        const auto scene = std::filesystem::path(*scene_).lexically_normal();
+        if (scene.empty() || scene.is_absolute() || *scene.begin() == "..")
+            throw UsageError("--scene takes a file inside the assets folder, such as scenes/Game.json, not '" +
+                             *scene_ + "'");
+        cl.scene = scene;
+    }
     for (const std::string& kv : settings_) {
         const auto eq = kv.find('=');
         if (eq == std::string::npos || eq == 0) throw UsageError("--set needs KEY=VALUE, not '" + kv + "'");
