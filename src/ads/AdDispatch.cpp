@@ -6,7 +6,6 @@
 #include "ads/AdManager.h"
 #include "ads/MenuAdPage.h"
 #include "ads/PageCalls.h"
-#include "ads/Reachability.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
 #include "engine/render/Texture.h"
@@ -130,10 +129,6 @@ void AdManager::CheckNShowBannerAd() {
 void AdManager::hideBannerAd() {
     platform::log::error("--- AdManager HideBanner Ad");
     if (AdController::Instance) AdController::Instance->HideMediationBannerAd();
-}
-
-bool AdManager::isWifi_OR_Data_Availble() const {
-    return currentReachability() != NetworkReachability::NotReachable;
 }
 
 void AdManager::openPopUp(const std::string& page) {

@@ -134,8 +134,10 @@ public:
     void CheckAndDisplayLCpopUp(int LvlNo);
     void CheckAndDisplayLFpopUp(int LvlNo);
     bool CheckAndDisplayPopUp(int LvlNo);
+    // The network is reachable through mobile data or a local network.
     bool isWifi_OR_Data_Availble() const;
     void setNextVideoAdIndex();
+    // The switches from the configuration tables (ads/config).
     void SetInterstitalAdInpages();
     void SetBannerAdInpages();
     // Hooks that do nothing in this game.

@@ -5,6 +5,7 @@
 
 #include "ads/AdsModule.h"
 #include "app/EngineSetup.h"
+#include "app/SaveFailureWarning.h"
 #include "audio/AudioModule.h"
 #include "engine/render/RenderModule.h"
 #include "boot/BootModule.h"
@@ -38,7 +39,7 @@ std::vector<std::filesystem::path> buildList() { return {"scenes/Startup.json", 
 const std::map<std::string, std::string>& knownSettings() {
     static const std::map<std::string, std::string> keys = {
         {"promotion_endpoint", "storage endpoint that serves the promotion documents"},
-        {"common_config_url", "address of the common configuration document"},
+        {"config_host", "host that serves the common configuration document"},
         {"store_web_host", "host of the store's web page for shared links"},
         {"mediation_app_key", "application key of the ad mediation"},
         {"app_id", "application identifier"},
@@ -92,6 +93,7 @@ GameSession::GameSession(const CommandLine& cl) {
         check.scenes().checkBuildList();
     }
     store_ = std::make_unique<platform::SqliteStore>(dataDir / "progress.db");
+    warnWhenProgressIsNotSaved(*store_);
     options.store = store_.get();
     engine_ = std::make_unique<engine::Engine>(options);
     prepareEngine(*engine_, !cl.headless);

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int kGameSceneIndex = 1;
+constexpr const char* kCommonConfigPath = "/ads2018/allcomman.xml";
 
 // A fraction the way the log has always shown it: "0", "0.45", "1".
 std::string formatFraction(float value) {
@@ -45,8 +46,9 @@ void AdManager::onCreate() {
     instance = this;
     // The first interstitial of the run is never held back by the interval.
     LastAdShownTime = -static_cast<float>(AdDelay);
-    if (const char* path = PromotionPath(Game_Category))
-        MenuAdUrl = engine::Engine::current().settings().get("promotion_endpoint") + path;
+    const platform::Settings& settings = engine::Engine::current().settings();
+    if (const char* path = PromotionPath(Game_Category)) MenuAdUrl = settings.get("promotion_endpoint") + path;
+    if (settings.has("config_host")) AllCommonUrl = settings.get("config_host") + kCommonConfigPath;
     InitValues();
 }
 
@@ -76,8 +78,8 @@ void AdManager::onStart() {
     LoadFirstScene();
     // No banner until the game scene has loaded.
     IsForceHideBannerAd = true;
-    SessionCount = engine::prefs::getInt("SessionCount", 0);
-    engine::prefs::setInt("SessionCount", SessionCount + 1);
+    // One store step, so two games started on one data folder both count.
+    SessionCount = engine::prefs::store().addInt("SessionCount", 1, 0) - 1;
     gameObject().setName("AdManager");
     SetInitialAdIndex();
 }
