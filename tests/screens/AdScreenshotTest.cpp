@@ -51,6 +51,11 @@ protected:
         ASSERT_EQ(world->engine().scenes().activeScene()->name(), "Game");
     }
     AdManager& manager() { return *AdManager::instance; }
+    // A tap at a pixel counted from the top left, as the pictures are.
+    void tap(int x, int y) {
+        engine::ScriptedInput(world->engine().input()).tap({static_cast<float>(x), static_cast<float>(kHeight - 1 - y)});
+        world->frames(3);
+    }
 
     std::shared_ptr<engine::Texture> shoot(const char* name) {
         world->frames(1);
@@ -95,6 +100,11 @@ TEST_F(AdScreenshotTest, TheInterstitialIsADrawnCardAndItsCloseControlComesAfter
     world->seconds(3.1);
     const auto later = shoot("interstitial_card_closable.png");
     EXPECT_GT(count(*later, 470, 20, 520, 70, kWhite), 1500);
+    // A tap on the close control (screen y counts up) closes it, and the next one is preloaded.
+    tap(495, 45);
+    EXPECT_FALSE(house->interstitialShowing());
+    world->seconds(1.1);
+    EXPECT_TRUE(house->isInterstitialReady());
 }
 
 TEST_F(AdScreenshotTest, TheInterstitialShowsAPromotedGamesPicture) {
@@ -134,6 +144,18 @@ TEST_F(AdScreenshotTest, TheRewardedVideoCountsDownAndFillsItsBar) {
     const auto done = shoot("rewarded_video_done.png");
     EXPECT_GT(count(*done, 32, 908, 508, 922, kYellow), 5500);               // the bar is full
     EXPECT_TRUE(results.empty());  // paid when the player closes it
+    tap(495, 45);
+    EXPECT_EQ(results, std::vector<bool>{true});
+}
+
+TEST_F(AdScreenshotTest, ARewardedVideoClosedEarlyPaysNothing) {
+    bootToMenu();
+    std::vector<bool> results;
+    manager().ShowRewardVideoWithCallback([&](bool rewarded) { results.push_back(rewarded); });
+    world->seconds(5.0);
+    tap(495, 45);
+    EXPECT_EQ(results, std::vector<bool>{false});
+    EXPECT_FALSE(house->videoShowing());
 }
 
 TEST_F(AdScreenshotTest, TheMenuAdShowsItsPictureOverTheMenu) {
