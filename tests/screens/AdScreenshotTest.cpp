@@ -81,6 +81,7 @@ protected:
     }
     static constexpr Pixel kYellow{255, 210, 63}, kPurple{59, 36, 112}, kWhite{255, 255, 255};
 
+    testing_support::LinkCapture links;
     app::GlWindow window_;
     std::unique_ptr<testing_support::TestWorld> world;
     engine::Renderer* renderer = nullptr;
@@ -115,6 +116,11 @@ TEST_F(AdScreenshotTest, TheInterstitialShowsAPromotedGamesPicture) {
     world->frames(2);
     const auto frame = shoot("interstitial_picture.png");
     EXPECT_GT(count(*frame, 100, 200, 440, 760, {230, 30, 200}), 150000);
+    tap(12, 480);  // the dark edge around the picture takes the tap and does nothing
+    EXPECT_TRUE(links.opened().empty());
+    tap(270, 480);
+    EXPECT_EQ(links.opened(), std::vector<std::string>{"https://games.example/one"});
+    EXPECT_TRUE(house->interstitialShowing());
 }
 
 TEST_F(AdScreenshotTest, TheBannerIsAStripAlongTheBottom) {
