@@ -63,17 +63,13 @@ void AdController::onCreate() {
 
 void AdController::onEnable() {
     mediation::MediationEvents& e = sdk().events();
-    auto keep = [this](auto& event, int id) { unsubscribe_.push_back([&event, id] { event.unsubscribe(id); }); };
-    keep(e.interstitialReady, e.interstitialReady.subscribe([this] { InterstitialAdReadyEvent(); }));
-    keep(e.interstitialLoadFailed, e.interstitialLoadFailed.subscribe(
-                                       [this](const mediation::AdError& x) { InterstitialAdLoadFailedEvent(x); }));
-    keep(e.interstitialShowSucceeded,
-         e.interstitialShowSucceeded.subscribe([this] { InterstitialAdShowSucceededEvent(); }));
-    keep(e.interstitialShowFailed, e.interstitialShowFailed.subscribe(
-                                       [this](const mediation::AdError& x) { InterstitialAdShowFailedEvent(x); }));
-    keep(e.interstitialClicked, e.interstitialClicked.subscribe([this] { InterstitialAdClickedEvent(); }));
-    keep(e.interstitialOpened, e.interstitialOpened.subscribe([this] { InterstitialAdOpenedEvent(); }));
-    keep(e.interstitialClosed, e.interstitialClosed.subscribe([this] { InterstitialAdClosedEvent(); }));
+    listen(e.interstitialReady, [this] { InterstitialAdReadyEvent(); });
+    listen(e.interstitialLoadFailed, [this](const mediation::AdError& x) { InterstitialAdLoadFailedEvent(x); });
+    listen(e.interstitialShowSucceeded, [this] { InterstitialAdShowSucceededEvent(); });
+    listen(e.interstitialShowFailed, [this](const mediation::AdError& x) { InterstitialAdShowFailedEvent(x); });
+    listen(e.interstitialClicked, [this] { InterstitialAdClickedEvent(); });
+    listen(e.interstitialOpened, [this] { InterstitialAdOpenedEvent(); });
+    listen(e.interstitialClosed, [this] { InterstitialAdClosedEvent(); });
 }
 
 void AdController::onStart() {
@@ -82,29 +78,23 @@ void AdController::onStart() {
 
     mediation::MediationSdk& s = sdk();
     mediation::MediationEvents& e = s.events();
-    auto keep = [this](auto& event, int id) { unsubscribe_.push_back([&event, id] { event.unsubscribe(id); }); };
-    keep(e.rewardedVideoOpened, e.rewardedVideoOpened.subscribe([this] { RewardedVideoAdOpenedEvent(); }));
-    keep(e.rewardedVideoClicked, e.rewardedVideoClicked.subscribe(
-                                     [this](const mediation::Placement& p) { RewardedVideoAdClickedEvent(p); }));
-    keep(e.rewardedVideoClosed, e.rewardedVideoClosed.subscribe([this] { RewardedVideoAdClosedEvent(); }));
-    keep(e.rewardedVideoAvailabilityChanged,
-         e.rewardedVideoAvailabilityChanged.subscribe([this](bool a) { RewardedVideoAvailabilityChangedEvent(a); }));
-    keep(e.rewardedVideoStarted, e.rewardedVideoStarted.subscribe([this] { RewardedVideoAdStartedEvent(); }));
-    keep(e.rewardedVideoEnded, e.rewardedVideoEnded.subscribe([this] { RewardedVideoAdEndedEvent(); }));
-    keep(e.rewardedVideoRewarded, e.rewardedVideoRewarded.subscribe(
-                                      [this](const mediation::Placement& p) { RewardedVideoAdRewardedEvent(p); }));
-    keep(e.rewardedVideoShowFailed, e.rewardedVideoShowFailed.subscribe(
-                                        [this](const mediation::AdError& x) { RewardedVideoAdShowFailedEvent(x); }));
+    listen(e.rewardedVideoOpened, [this] { RewardedVideoAdOpenedEvent(); });
+    listen(e.rewardedVideoClicked, [this](const mediation::Placement& p) { RewardedVideoAdClickedEvent(p); });
+    listen(e.rewardedVideoClosed, [this] { RewardedVideoAdClosedEvent(); });
+    listen(e.rewardedVideoAvailabilityChanged, [this](bool a) { RewardedVideoAvailabilityChangedEvent(a); });
+    listen(e.rewardedVideoStarted, [this] { RewardedVideoAdStartedEvent(); });
+    listen(e.rewardedVideoEnded, [this] { RewardedVideoAdEndedEvent(); });
+    listen(e.rewardedVideoRewarded, [this](const mediation::Placement& p) { RewardedVideoAdRewardedEvent(p); });
+    listen(e.rewardedVideoShowFailed, [this](const mediation::AdError& x) { RewardedVideoAdShowFailedEvent(x); });
 
     s.shouldTrackNetworkState(true);
 
-    keep(e.bannerLoaded, e.bannerLoaded.subscribe([this] { BannerAdLoadedEvent(); }));
-    keep(e.bannerLoadFailed,
-         e.bannerLoadFailed.subscribe([this](const mediation::AdError& x) { BannerAdLoadFailedEvent(x); }));
-    keep(e.bannerClicked, e.bannerClicked.subscribe([this] { BannerAdClickedEvent(); }));
-    keep(e.bannerScreenPresented, e.bannerScreenPresented.subscribe([this] { BannerAdScreenPresentedEvent(); }));
-    keep(e.bannerScreenDismissed, e.bannerScreenDismissed.subscribe([this] { BannerAdScreenDismissedEvent(); }));
-    keep(e.bannerLeftApplication, e.bannerLeftApplication.subscribe([this] { BannerAdLeftApplicationEvent(); }));
+    listen(e.bannerLoaded, [this] { BannerAdLoadedEvent(); });
+    listen(e.bannerLoadFailed, [this](const mediation::AdError& x) { BannerAdLoadFailedEvent(x); });
+    listen(e.bannerClicked, [this] { BannerAdClickedEvent(); });
+    listen(e.bannerScreenPresented, [this] { BannerAdScreenPresentedEvent(); });
+    listen(e.bannerScreenDismissed, [this] { BannerAdScreenDismissedEvent(); });
+    listen(e.bannerLeftApplication, [this] { BannerAdLeftApplicationEvent(); });
 
     MediationValidateCheck();
     say("init the mediation with the app key");  // the key itself stays out of the log

@@ -91,6 +91,12 @@ protected:
 
 private:
     platform::mediation::MediationSdk& sdk() const;
+    // Subscribes to one of the SDK's events until the bridge is destroyed.
+    template <class Event, class Handler>
+    void listen(Event& event, Handler handler) {
+        const int id = event.subscribe(std::move(handler));
+        unsubscribe_.push_back([&event, id] { event.unsubscribe(id); });
+    }
     // Undoes every subscription, so an SDK that outlives the bridge calls nothing that is gone.
     std::vector<std::function<void()>> unsubscribe_;
     platform::mediation::MediationSdk* subscribedTo_ = nullptr;
