@@ -194,7 +194,7 @@ void OtherGameController::MGBtnClick() {
         return;
     }
     const std::string& link = manager->MgLinkToList[static_cast<size_t>(OtherGameIndex)];
-    platform::log::error("MGBtnClick url=" + link);
+    platform::log::info("MGBtnClick url=" + link);
     platform::urlOpener().open(link);
     Close();
 }
