@@ -67,6 +67,7 @@ Physics3D::World::World(const Physics3D::Settings& s) : settings(s) {
     // impulses in full are the best first guess. A deep pile then holds still (over a second
     // nine in ten of 1000 drops move under 0.004 instead of 0.03) and falls asleep sooner.
     dynamics.getSolverInfo().m_warmstartingFactor = 1.0f;
+    dynamics.getSolverInfo().m_solverMode |= SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS;
     // Sleeping piles and statics keep their bounds; the engine refreshes what it moves itself.
     dynamics.setForceUpdateAllAabbs(false);
     broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
