@@ -45,6 +45,8 @@ struct CommandLine {
     std::optional<std::filesystem::path> scene;
     bool vsync = true;
     bool stats = false;
+    // Writes a replay of every level played into <data-dir>/replays.
+    bool recordReplays = false;
 };
 
 // Adds the game's flags to a parser. The values are checked and land in the returned object's
@@ -62,6 +64,7 @@ private:
     std::vector<std::string> settings_;
     bool noVsync_ = false;
     bool stats_ = false;
+    bool recordReplays_ = false;
 };
 
 // Parses a plain play of the game (no subcommand), for tests and tools.

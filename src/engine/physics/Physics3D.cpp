@@ -113,6 +113,12 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 Physics3D::Physics3D(Settings settings) : settings_(settings), world_(std::make_unique<World>(settings)) {}
 
+Physics3D::World& Physics3D::world() {
+    if (world_->used && !world_->stepping && world_->bodies.empty() && world_->colliders.empty() && world_->standalone.empty()) world_ = std::make_unique<World>(settings_);
+    world_->used = true;
+    return *world_;
+}
+
 Physics3D::~Physics3D() = default;
 
 Physics3D& Physics3D::get() {
@@ -136,7 +142,13 @@ std::vector<RaycastHit> Physics3D::raycastAll(const Ray& ray, float maxDistance)
 }
 
 void Physics3D::fixedUpdate(float step) {
-    world_->step(step);
+    World& stepped = *world_;
+    struct Stepping {
+        World& world;
+        ~Stepping() { world.stepping = false; }
+    } guard{stepped};
+    stepped.stepping = true;
+    stepped.step(step);
 }
 
 double Physics3D::lastLibraryStepSeconds() const {
