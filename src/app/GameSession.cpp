@@ -6,6 +6,7 @@
 #include "ads/AdsModule.h"
 #include "app/EngineSetup.h"
 #include "app/SaveFailureWarning.h"
+#include "app/replay/ReplayRecorder.h"
 #include "audio/AudioModule.h"
 #include "engine/render/RenderModule.h"
 #include "boot/BootModule.h"
@@ -49,6 +50,7 @@ const std::map<std::string, std::string>& knownSettings() {
         {"house_ads_load_delay", "seconds a house-ad load takes (1)"},
         {"house_ads_close_delay", "seconds before a house interstitial can be closed (3)"},
         {"house_ads_video_seconds", "seconds a house rewarded video plays (15)"},
+        {"record_replays", "1: write a replay of every level played into the data directory"},
     };
     return keys;
 }
@@ -99,6 +101,8 @@ GameSession::GameSession(const CommandLine& cl) {
     engine_->random().setSeed(cl.seed);
     prepareEngine(*engine_, !cl.headless);
     engine_->scenes().setBuildList(scenes);
+    if (cl.recordReplays || settings_.get("record_replays") == "1")
+        recorder_ = std::make_unique<ReplayRecorder>(*engine_, dataDir / "replays");
 }
 
 GameSession::~GameSession() = default;
