@@ -119,6 +119,7 @@ struct StopCase {
     const char* common;
     std::function<void(AdManager&)> check;
     const char* why;  // part of the one line that says why the reading stopped
+    friend void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RemoteConfigStops : public RemoteConfig, public testing::WithParamInterface<StopCase> {};
@@ -219,6 +220,7 @@ struct BadDocumentCase {
     const char* name;
     std::string common;
     const char* why;
+    friend void PrintTo(const BadDocumentCase& c, std::ostream* os) { *os << c.name; }
 };
 
 std::string deeplyNested() {

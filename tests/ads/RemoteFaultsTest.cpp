@@ -42,6 +42,7 @@ struct FaultCase {
     const char* path;  // the download that goes wrong
     std::function<void(LocalServer&, const std::string& path)> fault;
     const char* why;   // in the log line that reports it
+    friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RemoteFaults : public testing::TestWithParam<FaultCase> {};
@@ -159,6 +160,7 @@ struct EarlyLoadCase {
     const char* name;
     const char* switches;  // AdsOn and MenuAdOn
     bool early;
+    friend void PrintTo(const EarlyLoadCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RemoteEarlyLoad : public testing::TestWithParam<EarlyLoadCase> {};
@@ -214,6 +216,7 @@ struct PromotionCase {
     const char* xml;
     const char* menuLink;  // MenuAdLinkTo afterwards
     bool menuImage, exitImage;
+    friend void PrintTo(const PromotionCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RemotePromotion : public testing::TestWithParam<PromotionCase> {};

@@ -44,6 +44,7 @@ struct FaultCase {
     std::function<std::string(LocalServer&)> setUp;
     Outcome outcome;
     const char* errorPart;
+    friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class HttpFaults : public testing::TestWithParam<FaultCase> {};
