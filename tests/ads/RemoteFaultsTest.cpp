@@ -6,6 +6,7 @@
 
 #include "ads/AdManager.h"
 #include "ads/config/Downloads.h"
+#include "ads/config/XMLReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Texture.h"
@@ -256,5 +257,21 @@ INSTANTIATE_TEST_SUITE_P(
         PromotionCase{"NeitherElement", R"(<games><com.other mimg="{base}/menu.png" linkto="https://o"/></games>)", "",
                       false, false}),
     [](const testing::TestParamInfo<PromotionCase>& param) { return std::string(param.param.name); });
+
+TEST(RemoteDownloads, AReaderThatGoesCancelsItsDownloads) {
+    RemoteWorld w;
+    w.server().stall("/ads2018/allcomman.xml");
+    w.server().stall("/PromotionXmls/Casual.xml");
+    w.boot();
+    w.world().frames(3);
+    DownloadSystem& downloads = *w.world().engine().system<DownloadSystem>();
+    EXPECT_EQ(downloads.client().inFlight(), 2u);
+    XMLReader* reader = w.manager().gameObject().getComponent<XMLReader>();
+    ASSERT_NE(reader, nullptr);
+    w.world().engine().destroy(*reader);
+    w.world().frames(2);
+    EXPECT_EQ(downloads.client().inFlight(), 0u);
+    EXPECT_EQ(w.manager().AdDelay, 90);
+}
 
 }  // namespace
