@@ -151,6 +151,21 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(m.AdDelay, 90);
                  },
                  "\"GiftCoins\" of \"PopUpLvls\" is missing"},
+        StopCase{"GiftAmountsBeyond32Bits",
+                 R"(<GameData><PopUpLvls RateInLvls="1" ShareInLvls="2" GiftInLvls="3" GiftCoins="2147483000"/></GameData>)",
+                 [](AdManager& m) {
+                     EXPECT_THAT(m.GiftPopInLevels, ElementsAre(3));
+                     EXPECT_TRUE(m.GiftBoxCoinsList.empty());
+                 },
+                 "\"GiftCoins\" is too large"},
+        StopCase{"LogSwitchedOff",
+                 R"(<GameData><PopUpLvls RateInLvls="1" ShareInLvls="2"/><Addelay Addelay="30"/>
+                    <AdIn pages="1" BannerAdPages="1" AdsOn="1" MenuAdOn="1"/><Debug IsOn="0"/></GameData>)",
+                 [](AdManager& m) {
+                     EXPECT_EQ(m.IsDebugOn, 0);
+                     EXPECT_FALSE(platform::log::enabled());
+                 },
+                 ""},
         StopCase{"IntegerBeyond32Bits",
                  R"(<GameData><PopUpLvls RateInLvls="10" ShareInLvls="2"/><Addelay Addelay="2147483648"/></GameData>)",
                  [](AdManager& m) {
