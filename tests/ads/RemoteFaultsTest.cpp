@@ -142,6 +142,19 @@ TEST(RemoteConfigNetwork, ARefusedConnectionLeavesTheBuiltInValues) {
     }));
 }
 
+TEST(RemoteConfigNetwork, HostsEndingInASlashStillReachTheDocuments) {
+    RemoteWorld w;
+    w.world().settings().set("config_host", w.url("/"));
+    w.world().settings().set("promotion_endpoint", w.url("//"));
+    w.serveCommon(withBase(kCommon, w));
+    w.servePromotion(withBase(kPromotion, w));
+    w.boot();
+    ASSERT_TRUE(w.settle());
+    EXPECT_EQ(w.manager().AllCommonUrl, w.url("/ads2018/allcomman.xml"));
+    EXPECT_EQ(w.manager().AdDelay, 45);
+    EXPECT_EQ(w.manager().MenuAdLinkTo, "https://example.com/menu");
+}
+
 TEST(RemoteConfigNetwork, NoNetworkFetchesNothingAndTheGameSceneLoadsAfterThreeSeconds) {
     testing_support::LogCapture log;
     RemoteWorld w;
