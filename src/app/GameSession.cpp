@@ -40,7 +40,7 @@ std::vector<std::filesystem::path> buildList() { return {"scenes/Startup.json", 
 const std::map<std::string, std::string>& knownSettings() {
     static const std::map<std::string, std::string> keys = {
         {"promotion_endpoint", "storage endpoint that serves the promotion documents"},
-        {"common_config_url", "address of the common configuration document"},
+        {"config_host", "host that serves the common configuration document"},
         {"store_web_host", "host of the store's web page for shared links"},
         {"mediation_app_key", "application key of the ad mediation"},
         {"app_id", "application identifier"},
