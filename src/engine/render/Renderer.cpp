@@ -36,6 +36,7 @@ bool drawnBy(const Camera& camera, const GameObject& object) {
 }
 
 bool isTransparent(const Material& m) { return m.shader == "transparent"; }
+bool isLiquid(const Material& m) { return m.shader == "liquid"; }
 
 void addTrail(const TrailRenderer& trail, glm::vec3 cameraPosition, glm::vec3 cameraForward,
               bool orthographic, double now, std::vector<WorldVertex>& out) {
@@ -235,11 +236,21 @@ void Renderer::drawScene(Camera& camera, const RenderTexture& target) {
 
     std::vector<Batch> batches;
     std::vector<Transparent> transparent;
+    std::vector<std::pair<const Material*, std::vector<glm::vec4>>> liquids;
     Batch* last = nullptr;
     for (const MeshRenderer* r : MeshRenderer::live()) {
         const Material* material = r->material.get();
         if (!material || !drawnBy(camera, r->gameObject())) continue;
         const glm::mat4 model = r->transform().localToWorld();
+        if (isLiquid(*material)) {
+            // A drop is a sphere of diameter 1 before scaling.
+            const float radius = 0.5f * std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                                  glm::length(glm::vec3(model[2]))});
+            auto it = std::find_if(liquids.begin(), liquids.end(), [&](const auto& l) { return l.first == material; });
+            if (it == liquids.end()) it = liquids.insert(liquids.end(), {material, {}});
+            it->second.emplace_back(glm::vec3(model[3]), radius);
+            continue;
+        }
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
         const float depth = depthOf(glm::vec3(model[3]));
         const bool small = coarse(r->mesh, model, depth);
@@ -281,6 +292,13 @@ void Renderer::drawScene(Camera& camera, const RenderTexture& target) {
         device_->drawMeshes({b.mesh, b.material, b.models, b.mirrored, b.coarse});
         ++stats_.meshCalls;
         stats_.meshInstances += b.models.size();
+    }
+    // Liquid after the solid shapes (which hide it where they are nearer) and before the glass
+    // that holds it.
+    for (const auto& [material, drops] : liquids) {
+        device_->drawLiquid({material, drops});
+        ++stats_.liquidCalls;
+        stats_.liquidDrops += drops.size();
     }
 
     // Far to near, so nearer glass blends over what is behind it.

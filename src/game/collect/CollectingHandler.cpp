@@ -122,6 +122,10 @@ void CollectingHandler::LvlFailRunAction() {
 
 void CollectingHandler::EnablePaperParticles() {
     AudioClipManager::Play(kCelebrationSound);
+    // The confetti comes from the characters that won, not from the middle of the screen.
+    if (GameManager::Instance && GameManager::Instance->scr_Levelinfo)
+        for (const auto& collector : GameManager::Instance->scr_Levelinfo->CollectingHandlersList)
+            if (CharacterController* c = collector ? collector->CharacterControllerRef.get() : nullptr) c->Celebrate();
     if (LevelCompleteHandler::_Instance && LevelCompleteHandler::_Instance->PlayerParticles)
         LevelCompleteHandler::_Instance->PlayerParticles->setActive(true);
 }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/RenderDevice.h"
+
+namespace engine::gl {
+
+// Draws liquid as one surface per material: every drop adds a soft round sprite to a field
+// picture at half the target's resolution, then the target gets the surface wherever the field
+// passes a threshold. Two drops that touch make one blob, a line of falling drops a stream.
+class LiquidPass {
+public:
+    LiquidPass();
+    ~LiquidPass();
+    LiquidPass(const LiquidPass&) = delete;
+    LiquidPass& operator=(const LiquidPass&) = delete;
+
+    struct Target {
+        unsigned framebuffer;  // drawn into afterwards again
+        int width, height;
+    };
+    // Leaves `target` bound with the device's usual blend function.
+    void draw(const LiquidBatch& batch, const Target& target, const glm::mat4& view,
+              const glm::mat4& viewProjection);
+
+    // How far a drop's sprite reaches, in drop radii, and the field value the surface starts at.
+    // With these, two drops whose centres are three radii apart still join.
+    static constexpr float kReach = 2.0f;
+    static constexpr float kThreshold = 0.33f;
+
+private:
+    void ensureField(int width, int height);
+
+    unsigned fieldProgram_ = 0, surfaceProgram_ = 0;
+    unsigned vao_ = 0, instances_ = 0, emptyVao_ = 0;
+    unsigned fieldFramebuffer_ = 0, fieldTexture_ = 0;
+    int fieldWidth_ = 0, fieldHeight_ = 0;
+};
+
+}  // namespace engine::gl
