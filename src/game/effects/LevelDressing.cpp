@@ -140,7 +140,7 @@ std::shared_ptr<engine::Texture> backdropPicture() {
     // drawn once, small, then stretched smooth over any window size.
     constexpr int w = 64, h = 128;
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
-    const glm::vec3 bottom(0.10f, 0.07f, 0.24f), top(0.28f, 0.2f, 0.5f);
+    const glm::vec3 bottom(0.08f, 0.06f, 0.2f), top(0.3f, 0.22f, 0.56f);
     const glm::vec3 glows[] = {{0.2f, 0.78f, 0.22f}, {0.85f, 0.55f, 0.16f}, {0.35f, 0.2f, 0.12f}};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -148,7 +148,7 @@ std::shared_ptr<engine::Texture> backdropPicture() {
             glm::vec3 c = glm::mix(bottom, top, std::pow(v, 1.3f));
             for (const glm::vec3& g : glows) {
                 const float d = glm::length(glm::vec2((u - g.x) * 0.5f, v - g.y)) / g.z;
-                c += glm::vec3(0.07f, 0.06f, 0.1f) * std::exp(-d * d * 3.0f);
+                c += glm::vec3(0.12f, 0.09f, 0.16f) * std::exp(-d * d * 3.0f);
             }
             uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
             for (int i = 0; i < 3; ++i) p[i] = static_cast<uint8_t>(std::clamp(c[i], 0.0f, 1.0f) * 255.0f + 0.5f);
