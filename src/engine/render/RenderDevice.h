@@ -49,10 +49,12 @@ struct MeshBatch {
 };
 
 // Round drops of one liquid material, drawn as one smooth surface: each drop a centre (x, y, z)
-// and a radius (w) in world units.
+// and a radius (w) in world units, and, where `velocities` is as long, how fast it moves (world
+// units a second): a moving drop draws out behind itself, so falling drops read as a stream.
 struct LiquidBatch {
     const Material* material = nullptr;
     std::span<const glm::vec4> drops;
+    std::span<const glm::vec3> velocities;
 };
 
 // A picture to sample: an image from memory or a rendered picture; neither means plain white.

@@ -24,6 +24,11 @@ LiquidPass::LiquidPass() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), nullptr);
     glVertexAttribDivisor(0, 1);
+    glGenBuffers(1, &velocities_);
+    glBindBuffer(GL_ARRAY_BUFFER, velocities_);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+    glVertexAttribDivisor(1, 1);
     glBindVertexArray(0);
     glGenVertexArrays(1, &emptyVao_);
 }
@@ -32,6 +37,7 @@ LiquidPass::~LiquidPass() {
     glDeleteProgram(fieldProgram_);
     glDeleteProgram(surfaceProgram_);
     glDeleteBuffers(1, &instances_);
+    glDeleteBuffers(1, &velocities_);
     GLuint arrays[] = {vao_, emptyVao_};
     glDeleteVertexArrays(2, arrays);
     if (fieldFramebuffer_) glDeleteFramebuffers(1, &fieldFramebuffer_);
@@ -66,15 +72,29 @@ void LiquidPass::draw(const LiquidBatch& batch, const Target& target, const glm:
     const glm::vec3 up(view[0][1], view[1][1], view[2][1]);
 
     // The rectangle the sprites cover, in the camera's right-up plane, and the drops' mean depth.
+    const bool moving = batch.velocities.size() == batch.drops.size();
     float minR = std::numeric_limits<float>::max(), maxR = -minR, minU = minR, maxU = -minR;
     glm::vec3 mean(0.0f);
-    for (const glm::vec4& d : batch.drops) {
-        const glm::vec3 c(d);
-        const float r = d.w * kReach, x = glm::dot(c, right), y = glm::dot(c, up);
+    auto cover = [&](float x, float y, float r) {
         minR = std::min(minR, x - r);
         maxR = std::max(maxR, x + r);
         minU = std::min(minU, y - r);
         maxU = std::max(maxU, y + r);
+    };
+    for (size_t i = 0; i < batch.drops.size(); ++i) {
+        const glm::vec4& d = batch.drops[i];
+        const glm::vec3 c(d);
+        const float r = d.w * kReach, x = glm::dot(c, right), y = glm::dot(c, up);
+        cover(x, y, r);
+        if (moving) {
+            // The far end of the drop's trail (as the field shader draws it out).
+            const glm::vec2 motion(glm::dot(batch.velocities[i], right), glm::dot(batch.velocities[i], up));
+            const float speed = glm::length(motion);
+            if (speed > 1e-3f) {
+                const glm::vec2 back = -motion / speed * std::min(speed * kTrailSeconds, 3.0f * r);
+                cover(x + back.x, y + back.y, r);
+            }
+        }
         mean += c;
     }
     mean /= static_cast<float>(batch.drops.size());
@@ -98,10 +118,17 @@ void LiquidPass::draw(const LiquidBatch& batch, const Target& target, const glm:
     glUniform3f(at(fieldProgram_, "uRight"), right.x, right.y, right.z);
     glUniform3f(at(fieldProgram_, "uUp"), up.x, up.y, up.z);
     glUniform1f(at(fieldProgram_, "uReach"), kReach);
+    glUniform1f(at(fieldProgram_, "uTrailSeconds"), kTrailSeconds);
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
     const auto bytes = static_cast<GLsizeiptr>(batch.drops.size_bytes());
     glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, batch.drops.data());
+    // Drops without a speed stand still.
+    if (!moving) still_.assign(batch.drops.size(), glm::vec3(0.0f));
+    const std::span<const glm::vec3> velocities = moving ? batch.velocities : std::span<const glm::vec3>(still_);
+    glBindBuffer(GL_ARRAY_BUFFER, velocities_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(velocities.size_bytes()), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(velocities.size_bytes()), velocities.data());
     glBindVertexArray(vao_);
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(batch.drops.size()));
 

@@ -30,12 +30,15 @@ public:
     // With these, two drops whose centres are three radii apart still join.
     static constexpr float kReach = 2.0f;
     static constexpr float kThreshold = 0.33f;
+    // A moving drop draws out behind it over the way it went in this time.
+    static constexpr float kTrailSeconds = 0.045f;
 
 private:
     void ensureField(int width, int height);
 
     unsigned fieldProgram_ = 0, surfaceProgram_ = 0;
-    unsigned vao_ = 0, instances_ = 0, emptyVao_ = 0;
+    unsigned vao_ = 0, instances_ = 0, velocities_ = 0, emptyVao_ = 0;
+    std::vector<glm::vec3> still_;
     unsigned fieldFramebuffer_ = 0, fieldTexture_ = 0;
     int fieldWidth_ = 0, fieldHeight_ = 0;
 };

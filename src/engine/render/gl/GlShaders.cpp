@@ -171,17 +171,26 @@ void main() {
 )";
 
 // Liquid, first pass: a soft round sprite per drop, summed into a one-channel field picture.
+// A moving drop's sprite is an ellipse drawn out behind it along its motion on screen.
 constexpr const char* kLiquidFieldVertex = R"(precision highp float;
 layout(location = 0) in vec4 aDrop;
+layout(location = 1) in vec3 aVelocity;
 uniform mat4 uViewProjection;
 uniform vec3 uRight;
 uniform vec3 uUp;
 uniform float uReach;
+uniform float uTrailSeconds;
 out vec2 vLocal;
 void main() {
     vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
     vLocal = corner;
-    vec3 world = aDrop.xyz + (uRight * corner.x + uUp * corner.y) * (aDrop.w * uReach);
+    float reach = aDrop.w * uReach;
+    vec2 motion = vec2(dot(aVelocity, uRight), dot(aVelocity, uUp));
+    float speed = length(motion);
+    vec2 along = speed > 1e-3 ? motion / speed : vec2(1.0, 0.0);
+    float trail = min(speed * uTrailSeconds, 3.0 * reach);
+    vec2 offset = along * (corner.x * (reach + 0.5 * trail) - 0.5 * trail) + vec2(-along.y, along.x) * corner.y * reach;
+    vec3 world = aDrop.xyz + uRight * offset.x + uUp * offset.y;
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
