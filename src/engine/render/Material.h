@@ -25,7 +25,8 @@ class Material : public Asset {
 public:
     // Surfaces: "lit" (shaded), "unlit", "transparent" (lit, blended by the colour's alpha,
     // drawn after the opaque ones) or "liquid" (round meshes drawn together as one smooth
-    // surface, not one by one). Blits (image effects): "copy" or "fourTap".
+    // surface, not one by one) or "outline" (unlit, only the inside of the mesh is drawn: a copy
+    // a little larger than a shape around it shows as a dark edge around the shape). Blits (image effects): "copy" or "fourTap".
     std::string shader = "lit";
     Color color = Color::white();
     std::shared_ptr<Texture> texture;
@@ -33,7 +34,8 @@ public:
 };
 
 inline bool isSurfaceShader(std::string_view shader) {
-    return shader == "lit" || shader == "unlit" || shader == "transparent" || shader == "liquid";
+    return shader == "lit" || shader == "unlit" || shader == "transparent" || shader == "liquid" ||
+           shader == "outline";
 }
 inline bool isBlitShader(std::string_view shader) { return shader == "copy" || shader == "fourTap"; }
 

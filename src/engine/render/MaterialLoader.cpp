@@ -22,7 +22,7 @@ std::string patternList() {
     return list;
 }
 
-// A material file: {"shader": "lit" | "unlit" | "transparent" | "liquid", "color": [r, g, b, a],
+// A material file: {"shader": "lit" | "unlit" | "transparent" | "liquid" | "outline", "color": [r, g, b, a],
 // "texture": "<image under resources>", "pattern": "dots" | "stripes" | ...}.
 std::shared_ptr<Material> loadMaterial(const std::filesystem::path& file, Resources& resources) {
     std::ifstream in(file);
@@ -64,7 +64,7 @@ std::shared_ptr<Material> loadMaterial(const std::filesystem::path& file, Resour
     }
     if (!isSurfaceShader(material->shader))
         throw ResourceError("the material '" + file.string() + "' names an unknown shader '" +
-                            material->shader + "' (lit, unlit, transparent or liquid)");
+                            material->shader + "' (lit, unlit, transparent, liquid or outline)");
     return material;
 }
 

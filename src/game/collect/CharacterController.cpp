@@ -48,6 +48,15 @@ void CharacterController::standClear() {
         BaseMesh->gameObject().setParent(gameObject().parent(), true);
     if (!CharacterMesh) return;
     engine::GameObject& body = CharacterMesh->gameObject();
+    // A dark edge around the body, so a character filled with its colour still stands out from
+    // the same colour in the cup.
+    if (!body.findChild("Outline")) {
+        engine::GameObject& outline = engine::Engine::current().createObject("Outline", &body);
+        outline.transform().setLocalScale({1.1f, 1.08f, 1.1f});
+        auto& look = outline.addComponent<engine::MeshRenderer>();
+        look.mesh = CharacterMesh->mesh;
+        look.material = engine::Engine::current().resources().load<engine::Material>("materials/character_outline");
+    }
     auto part = [&](const char* name) {
         FacePart f;
         if (engine::GameObject* o = body.findChild(name)) {

@@ -177,7 +177,8 @@ public:
         glUniform3f(mesh_.at("uAmbient"), view_.ambient.r, view_.ambient.g, view_.ambient.b);
         glUniform3f(mesh_.at("uCameraPosition"), view_.cameraPosition.x, view_.cameraPosition.y,
                     view_.cameraPosition.z);
-        glUniform1f(mesh_.at("uLit"), material.shader == "unlit" ? 0.0f : 1.0f);
+        const bool outline = material.shader == "outline";
+        glUniform1f(mesh_.at("uLit"), material.shader == "unlit" || outline ? 0.0f : 1.0f);
         glUniform1f(mesh_.at("uGlass"), glass ? 1.0f : 0.0f);
         glUniform1i(mesh_.at("uPattern"), static_cast<GLint>(material.pattern));
         glUniform1i(mesh_.at("uTexture"), 0);
@@ -185,7 +186,7 @@ public:
 
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
+        glCullFace(outline ? GL_FRONT : GL_BACK);
         // The view turns the left-handed world into the right-handed clip space, which flips the
         // winding of every triangle; a mirrored object flips it back.
         glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
