@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/ParticleBurst.h"
+#include "platform/log/Log.h"
 #include "engine/core/SchemaBuilder.h"
 #include "engine/physics/Physics3D.h"
 #include "engine/render/Material.h"
@@ -30,6 +31,7 @@ namespace {
 constexpr float kInFrontOfLiquid = -0.35f;
 // A drop counted this recently keeps the filling face on.
 constexpr double kFillingFaceSeconds = 0.5;
+constexpr const char* kOutlineMaterial = "materials/character_outline";
 }  // namespace
 
 void CharacterController::onStart() {
@@ -48,15 +50,6 @@ void CharacterController::standClear() {
         BaseMesh->gameObject().setParent(gameObject().parent(), true);
     if (!CharacterMesh) return;
     engine::GameObject& body = CharacterMesh->gameObject();
-    // A dark edge around the body, so a character filled with its colour still stands out from
-    // the same colour in the cup.
-    if (!body.findChild("Outline")) {
-        engine::GameObject& outline = engine::Engine::current().createObject("Outline", &body);
-        outline.transform().setLocalScale({1.1f, 1.08f, 1.1f});
-        auto& look = outline.addComponent<engine::MeshRenderer>();
-        look.mesh = CharacterMesh->mesh;
-        look.material = engine::Engine::current().resources().load<engine::Material>("materials/character_outline");
-    }
     auto part = [&](const char* name) {
         FacePart f;
         if (engine::GameObject* o = body.findChild(name)) {
@@ -71,6 +64,19 @@ void CharacterController::standClear() {
     eyeWhites_[1] = part("EyeWhiteR");
     pupils_[0] = part("EyeL");
     pupils_[1] = part("EyeR");
+    // A dark edge around the body, so a character filled with its colour still stands out from
+    // the same colour in the cup.
+    if (!body.findChild("Outline")) {
+        engine::GameObject& outline = engine::Engine::current().createObject("Outline", &body);
+        outline.transform().setLocalScale({1.1f, 1.08f, 1.1f});
+        auto& look = outline.addComponent<engine::MeshRenderer>();
+        look.mesh = CharacterMesh->mesh;
+        try {
+            look.material = engine::Engine::current().resources().load<engine::Material>(kOutlineMaterial);
+        } catch (const engine::ResourceError& e) {
+            platform::log::error(std::string("the character '") + gameObject().path() + "' has no outline: " + e.what());
+        }
+    }
 }
 
 CharacterController::Mood CharacterController::mood() const {
@@ -121,6 +127,7 @@ void CharacterController::Celebrate() {
         burst.speed = 7.5f;
         burst.spreadAngle = 35.0f;
         burst.size = 0.22f;
+        burst.Stop();  // it played once as it was made, before it was told not to
         confetti_ = engine::Ref<engine::GameObject>(&o);
     }
     if (auto* burst = confetti_->getComponent<engine::ParticleBurst>()) burst->Play();

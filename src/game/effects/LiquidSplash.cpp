@@ -34,6 +34,7 @@ engine::ParticleBurst* LiquidSplash::spray() {
     burst.gravity = 16.0f;
     burst.drag = 0.5f;
     burst.size = 0.1f;
+    burst.Stop();  // it played once as it was made, before it was told not to
     spray_ = engine::Ref<engine::GameObject>(&o);
     return &burst;
 }
