@@ -1,6 +1,9 @@
 #include "engine/render/gl/GlLiquid.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 
 #include "engine/render/Material.h"
@@ -19,26 +22,32 @@ LiquidPass::LiquidPass() {
     surfaceProgram_ = buildProgram(shaderSource("liquidSurface"), kDesktopHeader);
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
-    glGenBuffers(1, &instances_);
-    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    glGenBuffers(1, &vertices_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), nullptr);
-    glVertexAttribDivisor(0, 1);
-    glGenBuffers(1, &velocities_);
-    glBindBuffer(GL_ARRAY_BUFFER, velocities_);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Corner), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
-    glVertexAttribDivisor(1, 1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Corner),
+                          reinterpret_cast<const void*>(offsetof(Corner, local)));
+    glGenBuffers(1, &indices_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
     glBindVertexArray(0);
-    glGenVertexArrays(1, &emptyVao_);
+    glGenVertexArrays(1, &surfaceVao_);
+    glBindVertexArray(surfaceVao_);
+    glGenBuffers(1, &surfaceVertices_);
+    glBindBuffer(GL_ARRAY_BUFFER, surfaceVertices_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+    glBindVertexArray(0);
 }
 
 LiquidPass::~LiquidPass() {
     glDeleteProgram(fieldProgram_);
     glDeleteProgram(surfaceProgram_);
-    glDeleteBuffers(1, &instances_);
-    glDeleteBuffers(1, &velocities_);
-    GLuint arrays[] = {vao_, emptyVao_};
+    glDeleteBuffers(1, &vertices_);
+    glDeleteBuffers(1, &indices_);
+    glDeleteBuffers(1, &surfaceVertices_);
+    GLuint arrays[] = {vao_, surfaceVao_};
     glDeleteVertexArrays(2, arrays);
     if (fieldFramebuffer_) glDeleteFramebuffers(1, &fieldFramebuffer_);
     if (fieldTexture_) glDeleteTextures(1, &fieldTexture_);
@@ -71,37 +80,48 @@ void LiquidPass::draw(const LiquidBatch& batch, const Target& target, const glm:
     const glm::vec3 right(view[0][0], view[1][0], view[2][0]);
     const glm::vec3 up(view[0][1], view[1][1], view[2][1]);
 
-    // The rectangle the sprites cover, in the camera's right-up plane, and the drops' mean depth.
+    // Each drop's sprite, drawn out behind it along its motion on screen, and the rectangle
+    // they all cover in the camera's right-up plane.
     const bool moving = batch.velocities.size() == batch.drops.size();
     float minR = std::numeric_limits<float>::max(), maxR = -minR, minU = minR, maxU = -minR;
     glm::vec3 mean(0.0f);
-    auto cover = [&](float x, float y, float r) {
-        minR = std::min(minR, x - r);
-        maxR = std::max(maxR, x + r);
-        minU = std::min(minU, y - r);
-        maxU = std::max(maxU, y + r);
-    };
+    corners_.resize(batch.drops.size() * 4);
     for (size_t i = 0; i < batch.drops.size(); ++i) {
         const glm::vec4& d = batch.drops[i];
         const glm::vec3 c(d);
-        const float r = d.w * kReach, x = glm::dot(c, right), y = glm::dot(c, up);
-        cover(x, y, r);
+        const float reach = d.w * kReach;
+        glm::vec2 along(1.0f, 0.0f);
+        float trail = 0.0f;
         if (moving) {
-            // The far end of the drop's trail (as the field shader draws it out).
             const glm::vec2 motion(glm::dot(batch.velocities[i], right), glm::dot(batch.velocities[i], up));
             const float speed = glm::length(motion);
             if (speed > 1e-3f) {
-                const glm::vec2 back = -motion / speed * std::min(speed * kTrailSeconds, 3.0f * r);
-                cover(x + back.x, y + back.y, r);
+                along = motion / speed;
+                trail = std::min(speed * kTrailSeconds, 3.0f * reach);
             }
+        }
+        const glm::vec2 across(-along.y, along.x);
+        const float x = glm::dot(c, right), y = glm::dot(c, up);
+        for (int k = 0; k < 4; ++k) {
+            const glm::vec2 local(k & 1 ? 1.0f : -1.0f, k & 2 ? 1.0f : -1.0f);
+            const glm::vec2 offset = along * (local.x * (reach + 0.5f * trail) - 0.5f * trail) + across * local.y * reach;
+            corners_[i * 4 + static_cast<size_t>(k)] = {c + right * offset.x + up * offset.y, local};
+            minR = std::min(minR, x + offset.x);
+            maxR = std::max(maxR, x + offset.x);
+            minU = std::min(minU, y + offset.y);
+            maxU = std::max(maxU, y + offset.y);
         }
         mean += c;
     }
     mean /= static_cast<float>(batch.drops.size());
     const glm::vec3 forward = glm::normalize(glm::cross(right, up));
     const glm::vec3 plane = forward * glm::dot(mean, forward);
-    const glm::vec3 corners[4] = {plane + right * minR + up * minU, plane + right * maxR + up * minU,
-                                  plane + right * minR + up * maxU, plane + right * maxR + up * maxU};
+    // The surface reaches a little past the sprites, where the smooth field picture blurs them:
+    // three of the target's pixels, in world units at the drops' depth.
+    const glm::vec4 p0 = viewProjection * glm::vec4(plane, 1.0f), p1 = viewProjection * glm::vec4(plane + up, 1.0f);
+    const float pixelsPerUnit = std::abs(p1.y / p1.w - p0.y / p0.w) * 0.5f * static_cast<float>(target.height);
+    const float margin = 3.0f / std::max(pixelsPerUnit, 1e-4f);
+    coverSprites(minR - margin, minU - margin, maxR + margin, maxU + margin, right, up, plane, margin);
 
     // The field.
     ensureField(std::max(target.width / 2, 1), std::max(target.height / 2, 1));
@@ -115,22 +135,24 @@ void LiquidPass::draw(const LiquidBatch& batch, const Target& target, const glm:
     glBlendFunc(GL_ONE, GL_ONE);
     glUseProgram(fieldProgram_);
     glUniformMatrix4fv(at(fieldProgram_, "uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform3f(at(fieldProgram_, "uRight"), right.x, right.y, right.z);
-    glUniform3f(at(fieldProgram_, "uUp"), up.x, up.y, up.z);
-    glUniform1f(at(fieldProgram_, "uReach"), kReach);
-    glUniform1f(at(fieldProgram_, "uTrailSeconds"), kTrailSeconds);
-    glBindBuffer(GL_ARRAY_BUFFER, instances_);
-    const auto bytes = static_cast<GLsizeiptr>(batch.drops.size_bytes());
-    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, batch.drops.data());
-    // Drops without a speed stand still.
-    if (!moving) still_.assign(batch.drops.size(), glm::vec3(0.0f));
-    const std::span<const glm::vec3> velocities = moving ? batch.velocities : std::span<const glm::vec3>(still_);
-    glBindBuffer(GL_ARRAY_BUFFER, velocities_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(velocities.size_bytes()), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(velocities.size_bytes()), velocities.data());
+    // One plain draw of all the sprites: the software rasteriser pays per instance, not per corner.
+    const size_t sprites = batch.drops.size();
     glBindVertexArray(vao_);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(batch.drops.size()));
+    glBindBuffer(GL_ARRAY_BUFFER, vertices_);
+    const auto bytes = static_cast<GLsizeiptr>(corners_.size() * sizeof(Corner));
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, corners_.data());
+    if (sprites > indexedSprites_) {
+        std::vector<uint32_t> indices;
+        indices.reserve(sprites * 6);
+        for (uint32_t i = 0; i < sprites; ++i)
+            for (uint32_t k : {0u, 1u, 3u, 0u, 3u, 2u}) indices.push_back(i * 4 + k);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        indexedSprites_ = sprites;
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sprites * 6), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
 
     // The surface, over the sprites' rectangle only, at the drops' depth.
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
@@ -140,7 +162,6 @@ void LiquidPass::draw(const LiquidBatch& batch, const Target& target, const glm:
     glDepthMask(GL_TRUE);
     glUseProgram(surfaceProgram_);
     glUniformMatrix4fv(at(surfaceProgram_, "uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform3fv(at(surfaceProgram_, "uCorners"), 4, &corners[0].x);
     glUniform2f(at(surfaceProgram_, "uTargetSize"), static_cast<float>(target.width),
                 static_cast<float>(target.height));
     glUniform2f(at(surfaceProgram_, "uFieldTexel"), 1.0f / static_cast<float>(fieldWidth_),
@@ -152,9 +173,60 @@ void LiquidPass::draw(const LiquidBatch& batch, const Target& target, const glm:
     glUniform1i(at(surfaceProgram_, "uField"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fieldTexture_);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(surfaceVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, surfaceVertices_);
+    const auto coverBytes = static_cast<GLsizeiptr>(cover_.size() * sizeof(glm::vec3));
+    glBufferData(GL_ARRAY_BUFFER, coverBytes, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, coverBytes, cover_.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(cover_.size()));
     glBindVertexArray(0);
+}
+
+void LiquidPass::coverSprites(float minR, float minU, float maxR, float maxU, glm::vec3 right, glm::vec3 up,
+                              glm::vec3 plane, float margin) {
+    // Cells of a grid over the sprites' rectangle, marked where a sprite reaches; each row's runs
+    // of marked cells become one quad. A stream across the screen costs its own area, not the
+    // area of the rectangle around it.
+    // A cell as wide as the widest sprite, so a sprite marks four cells or few more.
+    float largest = 0.0f;
+    for (size_t i = 0; i + 3 < corners_.size(); i += 4)
+        largest = std::max(largest, glm::distance(corners_[i].position, corners_[i + 2].position));
+    const float width = maxR - minR, height = maxU - minU;
+    const float cell = std::max({largest, width / kMaxCells, height / kMaxCells, 1e-4f});
+    const int nx = std::max(1, static_cast<int>(std::ceil(width / cell)));
+    const int ny = std::max(1, static_cast<int>(std::ceil(height / cell)));
+    cells_.assign(static_cast<size_t>(nx) * static_cast<size_t>(ny), 0);
+    for (size_t i = 0; i + 3 < corners_.size(); i += 4) {
+        float x0 = std::numeric_limits<float>::max(), x1 = -x0, y0 = x0, y1 = -x0;
+        for (size_t k = i; k < i + 4; ++k) {
+            const float x = glm::dot(corners_[k].position, right), y = glm::dot(corners_[k].position, up);
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+        const int cx0 = std::clamp(static_cast<int>((x0 - margin - minR) / cell), 0, nx - 1);
+        const int cx1 = std::clamp(static_cast<int>((x1 + margin - minR) / cell), 0, nx - 1);
+        const int cy0 = std::clamp(static_cast<int>((y0 - margin - minU) / cell), 0, ny - 1);
+        const int cy1 = std::clamp(static_cast<int>((y1 + margin - minU) / cell), 0, ny - 1);
+        for (int cy = cy0; cy <= cy1; ++cy)
+            for (int cx = cx0; cx <= cx1; ++cx) cells_[static_cast<size_t>(cy * nx + cx)] = 1;
+    }
+    cover_.clear();
+    auto at = [&](float x, float y) { return plane + right * x + up * y; };
+    for (int cy = 0; cy < ny; ++cy)
+        for (int cx = 0; cx < nx;) {
+            if (!cells_[static_cast<size_t>(cy * nx + cx)]) {
+                ++cx;
+                continue;
+            }
+            const int start = cx;
+            while (cx < nx && cells_[static_cast<size_t>(cy * nx + cx)]) ++cx;
+            const float x0 = minR + cell * start, x1 = std::min(maxR, minR + cell * cx);
+            const float y0 = minU + cell * cy, y1 = std::min(maxU, minU + cell * (cy + 1));
+            const glm::vec3 a = at(x0, y0), b = at(x1, y0), c = at(x1, y1), d = at(x0, y1);
+            cover_.insert(cover_.end(), {a, b, c, a, c, d});
+        }
 }
 
 }  // namespace engine::gl

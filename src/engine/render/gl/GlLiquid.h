@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -35,10 +36,22 @@ public:
 
 private:
     void ensureField(int width, int height);
+    // Fills `cover_` with triangles over the cells of the right-up plane the sprites reach, each
+    // sprite grown by `margin`.
+    void coverSprites(float minR, float minU, float maxR, float maxU, glm::vec3 right, glm::vec3 up, glm::vec3 plane,
+                      float margin);
+    static constexpr float kMaxCells = 128.0f;  // along either side of the sprites' rectangle
 
     unsigned fieldProgram_ = 0, surfaceProgram_ = 0;
-    unsigned vao_ = 0, instances_ = 0, velocities_ = 0, emptyVao_ = 0;
-    std::vector<glm::vec3> still_;
+    struct Corner {
+        glm::vec3 position;
+        glm::vec2 local;
+    };
+    unsigned vao_ = 0, vertices_ = 0, indices_ = 0, surfaceVao_ = 0, surfaceVertices_ = 0;
+    std::vector<uint8_t> cells_;
+    std::vector<glm::vec3> cover_;
+    size_t indexedSprites_ = 0;
+    std::vector<Corner> corners_;
     unsigned fieldFramebuffer_ = 0, fieldTexture_ = 0;
     int fieldWidth_ = 0, fieldHeight_ = 0;
 };

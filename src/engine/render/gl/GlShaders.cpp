@@ -171,27 +171,15 @@ void main() {
 )";
 
 // Liquid, first pass: a soft round sprite per drop, summed into a one-channel field picture.
-// A moving drop's sprite is an ellipse drawn out behind it along its motion on screen.
+// The sprites come made: each corner's place in the world and in the sprite (-1 to 1 across).
 constexpr const char* kLiquidFieldVertex = R"(precision highp float;
-layout(location = 0) in vec4 aDrop;
-layout(location = 1) in vec3 aVelocity;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aLocal;
 uniform mat4 uViewProjection;
-uniform vec3 uRight;
-uniform vec3 uUp;
-uniform float uReach;
-uniform float uTrailSeconds;
 out vec2 vLocal;
 void main() {
-    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
-    vLocal = corner;
-    float reach = aDrop.w * uReach;
-    vec2 motion = vec2(dot(aVelocity, uRight), dot(aVelocity, uUp));
-    float speed = length(motion);
-    vec2 along = speed > 1e-3 ? motion / speed : vec2(1.0, 0.0);
-    float trail = min(speed * uTrailSeconds, 3.0 * reach);
-    vec2 offset = along * (corner.x * (reach + 0.5 * trail) - 0.5 * trail) + vec2(-along.y, along.x) * corner.y * reach;
-    vec3 world = aDrop.xyz + uRight * offset.x + uUp * offset.y;
-    gl_Position = uViewProjection * vec4(world, 1.0);
+    vLocal = aLocal;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
@@ -207,13 +195,14 @@ void main() {
 
 // Liquid, second pass: where the field passes the threshold the surface is drawn, with a dark
 // edge, shading from the field's slope and a highlight along the edges that face the light.
+// Drawn over the patches of the screen the sprites reach, at the drops' depth.
 constexpr const char* kLiquidSurfaceVertex = R"(precision highp float;
+layout(location = 0) in vec3 aPosition;
 uniform mat4 uViewProjection;
-uniform vec3 uCorners[4];
 out vec3 vWorld;
 void main() {
-    vWorld = uCorners[gl_VertexID];
-    gl_Position = uViewProjection * vec4(vWorld, 1.0);
+    vWorld = aPosition;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
