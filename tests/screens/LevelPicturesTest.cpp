@@ -23,6 +23,7 @@
 #include "game/level/LevelInfo.h"
 #include "game/liquid/WaterCreator.h"
 #include "game/pins/PinPuller.h"
+#include "game/pins/PinPullerType2.h"
 #include "support/TestWorld.h"
 
 // Every level of the game scene's list, photographed at its set-up, while it pours and once the
@@ -161,6 +162,19 @@ TEST_P(LevelPicturesTest, SetUpPourAndFilledCupsReadRight) {
         ASSERT_NE(knob, nullptr) << pin->gameObject().path();
         const glm::vec3 c = rgbAt(*setUp, pixelOf(knob->transform().position()));
         EXPECT_TRUE(c.r > 0.6f && c.g < 0.45f) << "knob of " << pin->gameObject().path() << ": " << c.r << " " << c.g;
+    }
+    // A pin that turns shows its hinge at the pivot; a dragged pin, the arrow in its groove.
+    for (PinPullerType2* pin : inLevel<PinPullerType2>()) {
+        const engine::GameObject& body = pin->MainObj ? *pin->MainObj : pin->gameObject();
+        const glm::vec3 c = rgbAt(*setUp, pixelOf(body.transform().position()));
+        EXPECT_TRUE(c.r > 0.6f && c.g < 0.45f) << "hinge of " << body.path() << ": " << c.r << " " << c.g;
+    }
+    for (PinPuller* pin : inLevel<PinPuller>()) {
+        if (pin->_pinType == PinPuller::pinType::puller) continue;
+        const engine::GameObject* arrow = pin->gameObject().parent()->findChild("ArrowShaft");
+        ASSERT_NE(arrow, nullptr) << pin->gameObject().path();
+        const glm::vec3 c = rgbAt(*setUp, pixelOf(arrow->transform().position()));
+        EXPECT_GT(std::min({c.r, c.g, c.b}), 0.8f) << "arrow of " << pin->gameObject().path();
     }
     // A pipe is drawn behind every pipe spawner's mouth, whether or not it has started pouring.
     for (WaterCreator* spawner : inLevel<WaterCreator>()) {

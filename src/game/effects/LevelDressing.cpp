@@ -111,14 +111,18 @@ void dressDraggedPin(GameObject& body, GameObject& holder, glm::vec3 from, glm::
                   at + dir * (0.2f * head) - side * (0.17f * head), angle + 45.0f);
 }
 
-// A pin that turns: a hinge at the point it turns about.
+// A pin that turns: a hinge at the point it turns about, a disc facing the camera with a pin
+// through it.
 void dressTurningPin(GameObject& body) {
-    const float depth = std::abs(body.transform().lossyScale().z);
-    addShape(body, "Hinge", PrimitiveMesh::Cylinder, "hinge", {0.5f, 0.5f * depth + 0.1f, 0.5f},
-             {0, 0, -0.05f}, 0.0f)
-        .transform()
-        .setLocalEulerAngles({90, 0, 0});
-    addShape(body, "HingePin", PrimitiveMesh::Sphere, "pin_knob", {0.2f, 0.2f, 0.2f}, {0, 0, -0.5f * depth - 0.1f});
+    const glm::vec3 size = glm::max(glm::abs(body.transform().lossyScale()), glm::vec3(1e-4f));
+    constexpr float kDisc = 0.55f, kThickness = 0.1f;
+    GameObject& hinge = addShape(body, "Hinge", PrimitiveMesh::Cylinder, "hinge", glm::vec3(1.0f),
+                                 {0, 0, -0.5f * size.z - 0.5f * kThickness});
+    // The cylinder stands along its y: turned to face the camera, its y runs along the body's z.
+    hinge.transform().setLocalEulerAngles({90, 0, 0});
+    hinge.transform().setLocalScale({kDisc / size.x, 0.5f * kThickness / size.z, kDisc / size.y});
+    addShape(body, "HingePin", PrimitiveMesh::Sphere, "pin_knob", {0.22f, 0.22f, 0.22f},
+             {0, 0, -0.5f * size.z - kThickness - 0.05f});
 }
 
 // A pipe: a tube from behind the spawner to its mouth, where the drops come out along its right.
