@@ -195,6 +195,10 @@ void LevelDressing::ensureBackdrop() {
 }
 
 void LevelDressing::Dress(GameObject& level) {
+    // A level shown again without a reload keeps the dressing it got the first time.
+    constexpr const char* kDressed = "Dressing";
+    if (level.findChild(kDressed)) return;
+    engine::Engine::current().createObject(kDressed, &level);
     std::vector<PinPuller*> pins;
     level.getComponentsInChildren(pins, true);
     for (PinPuller* pin : pins) {
