@@ -231,6 +231,11 @@ void main() {
     rgb *= 1.0 - 0.38 * patternMark(uPattern, vWorld.xy);
     float shine = pow(max(dot(n, normalize(toLight + vec3(0.0, 0.0, 1.0))), 0.0), 24.0);
     rgb += vec3(0.85) * shine * (1.0 - inside * 0.6);
+    // A band of gloss just inside the edges that face the light: where the field a few pixels
+    // towards the light is weaker than here.
+    float towardLight = texture(uField, uv + vec2(-2.5, 2.5) * uFieldTexel).r;
+    float gloss = smoothstep(0.15, 0.6, f - towardLight) * smoothstep(uThreshold + 0.05, uThreshold + 0.25, f);
+    rgb = mix(rgb, vec3(1.0), 0.45 * gloss);
     float alpha = smoothstep(uThreshold - aa, uThreshold + aa, f) * uColor.a;
     fragColor = vec4(rgb, alpha);
 }
