@@ -33,6 +33,8 @@ TEST(CommandLineTest, WindowScreenshotAndSceneFlagsAreRead) {
     EXPECT_TRUE(cl.stats);
     EXPECT_TRUE(cl.headless);
     EXPECT_EQ(parse({"--frames", "10", "--headless"}).frames, 10);
+    EXPECT_EQ(plain.seed, parse({"--seed", "1"}).seed);
+    EXPECT_EQ(parse({"--seed", "18446744073709551615"}).seed, 18446744073709551615ull);
 }
 
 TEST(CommandLineTest, BadWindowSizesAndScreenshotCombinationsAreRefusedWithAReason) {
@@ -50,12 +52,19 @@ TEST(CommandLineTest, BadWindowSizesAndScreenshotCombinationsAreRefusedWithAReas
         {{"--window", "540x99999"}, "not '540x99999'"},
         {{"--window"}, "--window: 1 required WxH missing"},
         {{"--fast"}, "The following argument was not expected: --fast"},
+        {{"--scene", "/etc/passwd"}, "--scene takes a file inside the assets folder"},
+        {{"--scene", "../outside.json"}, "not '../outside.json'"},
+        {{"--scene", "scenes/../../outside.json"}, "not 'scenes/../../outside.json'"},
+        {{"--seconds", "1e308"}, "--seconds goes up to a year of game time (31536000), not '1e308'"},
+        {{"--screenshot", "a.png", "--at", "1e300"}, "--at goes up to a year of game time"},
         {{"--screenshot", "a.png"}, "--screenshot needs --at SECONDS"},
         {{"--at", "1"}, "--at goes with --screenshot FILE"},
         {{"--screenshot", "a.png", "--at", "soon"}, "--at needs a number that is not negative, not 'soon'"},
         {{"--screenshot", "a.png", "--at", "-1"}, "not '-1'"},
         {{"--screenshot", "a.png", "--at", "1", "--frames", "5"}, "leave out --frames and --seconds"},
         {{"--screenshot", "", "--at", "1"}, "--screenshot needs a file name"},
+        {{"--seed", "-3"}, "--seed needs a number that is not negative, not '-3'"},
+        {{"--seed", "lucky"}, "not 'lucky'"},
     };
     for (const Case& c : cases) EXPECT_THAT(usageError(c.args), testing::HasSubstr(c.message)) << c.args[0];
 }

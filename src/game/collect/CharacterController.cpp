@@ -1,18 +1,16 @@
 #include "game/collect/CharacterController.h"
 
-#include <random>
-
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
-#include "engine/render/ParticleBurst.h"
-#include "platform/log/Log.h"
 #include "engine/core/SchemaBuilder.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Physics3D.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleBurst.h"
 #include "engine/render/Renderers.h"
 #include "game/level/GameManager.h"
 #include "game/liquid/WaterCreator.h"
+#include "platform/log/Log.h"
 
 int LiquidTypeOfTag(const std::string& tag) {
     if (tag.size() == 5 && tag.starts_with("Type") && tag[4] >= '1' && tag[4] <= '5') return tag[4] - '0';
@@ -170,8 +168,7 @@ void CharacterController::ChangeColor(const std::string& LiquidTag) {
 }
 
 void CharacterController::FireDance() {
-    static std::mt19937 random{std::random_device{}()};
-    const int which = std::uniform_int_distribution<int>(1, 2)(random);
+    const int which = engine::Engine::current().random().range(1, 2);
     if (playerAnimator) playerAnimator->SetTrigger("Dance_" + std::to_string(which));
 }
 
