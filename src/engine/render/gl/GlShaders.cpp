@@ -218,11 +218,13 @@ layout(location = 0) out vec4 fragColor;
 void main() {
     vec2 uv = gl_FragCoord.xy / uTargetSize;
     float f = texture(uField, uv).r;
+    // The slope from the screen derivatives of the one tap (taken before any pixel of the quad
+    // leaves), in field texels: two target pixels each.
+    float fx = 2.0 * dFdx(f);
+    float fy = 2.0 * dFdy(f);
     float aa = 0.06;
     if (f < uThreshold - aa) discard;
-    // The slope from two more taps; deep inside, where the field is flat, the surface faces the eye.
-    float fx = texture(uField, uv + vec2(uFieldTexel.x, 0.0)).r - f;
-    float fy = texture(uField, uv + vec2(0.0, uFieldTexel.y)).r - f;
+    // Deep inside, where the field is flat, the surface faces the eye.
     float inside = smoothstep(uThreshold, uThreshold + 0.3, f);
     vec3 n = normalize(vec3(-fx * 5.0, -fy * 5.0, 1.0) * vec3(1.0 - 0.7 * inside, 1.0 - 0.7 * inside, 1.0));
     vec3 toLight = normalize(vec3(-0.55, 0.65, 0.55));
@@ -231,10 +233,10 @@ void main() {
     rgb *= 1.0 - 0.38 * patternMark(uPattern, vWorld.xy);
     float shine = pow(max(dot(n, normalize(toLight + vec3(0.0, 0.0, 1.0))), 0.0), 24.0);
     rgb += vec3(0.85) * shine * (1.0 - inside * 0.6);
-    // A band of gloss just inside the edges that face the light: where the field a few pixels
+    // A band of gloss just inside the edges that face the light: where the field a few texels
     // towards the light is weaker than here.
-    float towardLight = texture(uField, uv + vec2(-2.5, 2.5) * uFieldTexel).r;
-    float gloss = smoothstep(0.15, 0.6, f - towardLight) * smoothstep(uThreshold + 0.05, uThreshold + 0.25, f);
+    float fallTowardLight = 2.5 * (fx - fy);
+    float gloss = smoothstep(0.15, 0.6, fallTowardLight) * smoothstep(uThreshold + 0.05, uThreshold + 0.25, f);
     rgb = mix(rgb, vec3(1.0), 0.45 * gloss);
     float alpha = smoothstep(uThreshold - aa, uThreshold + aa, f) * uColor.a;
     fragColor = vec4(rgb, alpha);
