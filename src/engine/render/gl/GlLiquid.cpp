@@ -18,20 +18,7 @@ GLint at(GLuint program, const char* name) { return glGetUniformLocation(program
 }  // namespace
 
 LiquidPass::LiquidPass() {
-    fieldProgram_ = buildProgram(shaderSource("liquidField"), kDesktopHeader);
     surfaceProgram_ = buildProgram(shaderSource("liquidSurface"), kDesktopHeader);
-    glGenVertexArrays(1, &vao_);
-    glBindVertexArray(vao_);
-    glGenBuffers(1, &vertices_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertices_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Corner), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Corner),
-                          reinterpret_cast<const void*>(offsetof(Corner, local)));
-    glGenBuffers(1, &indices_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
-    glBindVertexArray(0);
     glGenVertexArrays(1, &surfaceVao_);
     glBindVertexArray(surfaceVao_);
     glGenBuffers(1, &surfaceVertices_);
@@ -42,32 +29,21 @@ LiquidPass::LiquidPass() {
 }
 
 LiquidPass::~LiquidPass() {
-    glDeleteProgram(fieldProgram_);
     glDeleteProgram(surfaceProgram_);
-    glDeleteBuffers(1, &vertices_);
-    glDeleteBuffers(1, &indices_);
     glDeleteBuffers(1, &surfaceVertices_);
-    GLuint arrays[] = {vao_, surfaceVao_};
-    glDeleteVertexArrays(2, arrays);
-    if (fieldFramebuffer_) glDeleteFramebuffers(1, &fieldFramebuffer_);
+    glDeleteVertexArrays(1, &surfaceVao_);
     if (fieldTexture_) glDeleteTextures(1, &fieldTexture_);
 }
 
 void LiquidPass::ensureField(int width, int height) {
     if (fieldTexture_ && width == fieldWidth_ && height == fieldHeight_) return;
     if (!fieldTexture_) glGenTextures(1, &fieldTexture_);
-    if (!fieldFramebuffer_) glGenFramebuffers(1, &fieldFramebuffer_);
     glBindTexture(GL_TEXTURE_2D, fieldTexture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindFramebuffer(GL_FRAMEBUFFER, fieldFramebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fieldTexture_, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        throw RenderError("the graphics driver cannot draw the liquid's field picture of " + std::to_string(width) +
-                          " x " + std::to_string(height));
     fieldWidth_ = width;
     fieldHeight_ = height;
 }
@@ -105,7 +81,7 @@ void LiquidPass::draw(const LiquidBatch& batch, const Target& target, const glm:
         for (int k = 0; k < 4; ++k) {
             const glm::vec2 local(k & 1 ? 1.0f : -1.0f, k & 2 ? 1.0f : -1.0f);
             const glm::vec2 offset = along * (local.x * (reach + 0.5f * trail) - 0.5f * trail) + across * local.y * reach;
-            corners_[i * 4 + static_cast<size_t>(k)] = {c + right * offset.x + up * offset.y, local};
+            corners_[i * 4 + static_cast<size_t>(k)] = c + right * offset.x + up * offset.y;
             minR = std::min(minR, x + offset.x);
             maxR = std::max(maxR, x + offset.x);
             minU = std::min(minU, y + offset.y);
@@ -123,36 +99,15 @@ void LiquidPass::draw(const LiquidBatch& batch, const Target& target, const glm:
     const float margin = 3.0f / std::max(pixelsPerUnit, 1e-4f);
     coverSprites(minR - margin, minU - margin, maxR + margin, maxU + margin, right, up, plane, margin);
 
-    // The field.
+    // The field, summed on the processor: a few hundred thousand additions cost less than the
+    // software rasteriser's setting-up of thousands of small sprites.
     ensureField(std::max(target.width / 2, 1), std::max(target.height / 2, 1));
-    glBindFramebuffer(GL_FRAMEBUFFER, fieldFramebuffer_);
-    glViewport(0, 0, fieldWidth_, fieldHeight_);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_DEPTH_TEST);
+    splatField(viewProjection);
+    glBindTexture(GL_TEXTURE_2D, fieldTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, fieldWidth_, fieldHeight_, GL_RED, GL_UNSIGNED_BYTE, field_.data());
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    glUseProgram(fieldProgram_);
-    glUniformMatrix4fv(at(fieldProgram_, "uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-    // One plain draw of all the sprites: the software rasteriser pays per instance, not per corner.
-    const size_t sprites = batch.drops.size();
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertices_);
-    const auto bytes = static_cast<GLsizeiptr>(corners_.size() * sizeof(Corner));
-    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, corners_.data());
-    if (sprites > indexedSprites_) {
-        std::vector<uint32_t> indices;
-        indices.reserve(sprites * 6);
-        for (uint32_t i = 0; i < sprites; ++i)
-            for (uint32_t k : {0u, 1u, 3u, 0u, 3u, 2u}) indices.push_back(i * 4 + k);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                     indices.data(), GL_STATIC_DRAW);
-        indexedSprites_ = sprites;
-    }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sprites * 6), GL_UNSIGNED_INT, nullptr);
-    glBindVertexArray(0);
 
     // The surface, over the sprites' rectangle only, at the drops' depth.
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
@@ -182,6 +137,40 @@ void LiquidPass::draw(const LiquidBatch& batch, const Target& target, const glm:
     glBindVertexArray(0);
 }
 
+void LiquidPass::splatField(const glm::mat4& viewProjection) {
+    const int w = fieldWidth_, h = fieldHeight_;
+    sums_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0.0f);
+    auto toPixels = [&](const glm::vec3& world) {
+        const glm::vec4 clip = viewProjection * glm::vec4(world, 1.0f);
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        return glm::vec2((ndc.x * 0.5f + 0.5f) * static_cast<float>(w), (ndc.y * 0.5f + 0.5f) * static_cast<float>(h));
+    };
+    for (size_t i = 0; i + 3 < corners_.size(); i += 4) {
+        // The sprite in field pixels: a parallelogram from its corners, local (-1..1) across it.
+        const glm::vec2 p0 = toPixels(corners_[i]), p1 = toPixels(corners_[i + 1]);
+        const glm::vec2 p2 = toPixels(corners_[i + 2]), p3 = toPixels(corners_[i + 3]);
+        const glm::vec2 centre = 0.25f * (p0 + p1 + p2 + p3);
+        const glm::mat2 axes(0.5f * (p1 - p0), 0.5f * (p2 - p0));
+        if (std::abs(glm::determinant(axes)) < 1e-6f) continue;
+        const glm::mat2 toLocal = glm::inverse(axes);
+        const glm::vec2 lo = glm::min(glm::min(p0, p1), glm::min(p2, p3));
+        const glm::vec2 hi = glm::max(glm::max(p0, p1), glm::max(p2, p3));
+        const int x0 = std::max(0, static_cast<int>(std::floor(lo.x))), x1 = std::min(w - 1, static_cast<int>(std::ceil(hi.x)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(lo.y))), y1 = std::min(h - 1, static_cast<int>(std::ceil(hi.y)));
+        for (int y = y0; y <= y1; ++y) {
+            float* row = &sums_[static_cast<size_t>(y) * static_cast<size_t>(w)];
+            for (int x = x0; x <= x1; ++x) {
+                const glm::vec2 local = toLocal * (glm::vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - centre);
+                const float q = 1.0f - glm::dot(local, local);
+                if (q > 0.0f) row[x] += q * q;
+            }
+        }
+    }
+    field_.resize(sums_.size());
+    for (size_t i = 0; i < sums_.size(); ++i)
+        field_[i] = static_cast<uint8_t>(std::min(sums_[i], 1.0f) * 255.0f + 0.5f);
+}
+
 void LiquidPass::coverSprites(float minR, float minU, float maxR, float maxU, glm::vec3 right, glm::vec3 up,
                               glm::vec3 plane, float margin) {
     // Cells of a grid over the sprites' rectangle, marked where a sprite reaches; each row's runs
@@ -190,7 +179,7 @@ void LiquidPass::coverSprites(float minR, float minU, float maxR, float maxU, gl
     // A cell as wide as the widest sprite, so a sprite marks four cells or few more.
     float largest = 0.0f;
     for (size_t i = 0; i + 3 < corners_.size(); i += 4)
-        largest = std::max(largest, glm::distance(corners_[i].position, corners_[i + 2].position));
+        largest = std::max(largest, glm::distance(corners_[i], corners_[i + 2]));
     const float width = maxR - minR, height = maxU - minU;
     const float cell = std::max({largest, width / kMaxCells, height / kMaxCells, 1e-4f});
     const int nx = std::max(1, static_cast<int>(std::ceil(width / cell)));
@@ -199,7 +188,7 @@ void LiquidPass::coverSprites(float minR, float minU, float maxR, float maxU, gl
     for (size_t i = 0; i + 3 < corners_.size(); i += 4) {
         float x0 = std::numeric_limits<float>::max(), x1 = -x0, y0 = x0, y1 = -x0;
         for (size_t k = i; k < i + 4; ++k) {
-            const float x = glm::dot(corners_[k].position, right), y = glm::dot(corners_[k].position, up);
+            const float x = glm::dot(corners_[k], right), y = glm::dot(corners_[k], up);
             x0 = std::min(x0, x);
             x1 = std::max(x1, x);
             y0 = std::min(y0, y);

@@ -10,8 +10,9 @@
 namespace engine::gl {
 
 // Draws liquid as one surface per material: every drop adds a soft round sprite to a field
-// picture at half the target's resolution, then the target gets the surface wherever the field
-// passes a threshold. Two drops that touch make one blob, a line of falling drops a stream.
+// picture at half the target's resolution (summed on the processor), then the target gets the
+// surface wherever the field passes a threshold. Two drops that touch make one blob, a line of
+// falling drops a stream.
 class LiquidPass {
 public:
     LiquidPass();
@@ -36,23 +37,23 @@ public:
 
 private:
     void ensureField(int width, int height);
+    // Sums the sprites in `corners_` into `field_`, rows from the bottom.
+    void splatField(const glm::mat4& viewProjection);
     // Fills `cover_` with triangles over the cells of the right-up plane the sprites reach, each
     // sprite grown by `margin`.
     void coverSprites(float minR, float minU, float maxR, float maxU, glm::vec3 right, glm::vec3 up, glm::vec3 plane,
                       float margin);
     static constexpr float kMaxCells = 128.0f;  // along either side of the sprites' rectangle
 
-    unsigned fieldProgram_ = 0, surfaceProgram_ = 0;
-    struct Corner {
-        glm::vec3 position;
-        glm::vec2 local;
-    };
-    unsigned vao_ = 0, vertices_ = 0, indices_ = 0, surfaceVao_ = 0, surfaceVertices_ = 0;
+    unsigned surfaceProgram_ = 0;
+    unsigned surfaceVao_ = 0, surfaceVertices_ = 0;
     std::vector<uint8_t> cells_;
     std::vector<glm::vec3> cover_;
-    size_t indexedSprites_ = 0;
-    std::vector<Corner> corners_;
-    unsigned fieldFramebuffer_ = 0, fieldTexture_ = 0;
+    // Each drop's sprite as four corners in the world, (-1, -1), (1, -1), (-1, 1), (1, 1) across it.
+    std::vector<glm::vec3> corners_;
+    std::vector<float> sums_;
+    std::vector<uint8_t> field_;
+    unsigned fieldTexture_ = 0;
     int fieldWidth_ = 0, fieldHeight_ = 0;
 };
 

@@ -170,30 +170,7 @@ void main() {
 }
 )";
 
-// Liquid, first pass: a soft round sprite per drop, summed into a one-channel field picture.
-// The sprites come made: each corner's place in the world and in the sprite (-1 to 1 across).
-constexpr const char* kLiquidFieldVertex = R"(precision highp float;
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aLocal;
-uniform mat4 uViewProjection;
-out vec2 vLocal;
-void main() {
-    vLocal = aLocal;
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
-}
-)";
-
-constexpr const char* kLiquidFieldFragment = R"(precision highp float;
-in vec2 vLocal;
-layout(location = 0) out vec4 fragColor;
-void main() {
-    float q = 1.0 - dot(vLocal, vLocal);
-    if (q <= 0.0) discard;
-    fragColor = vec4(q * q, 0.0, 0.0, 0.0);
-}
-)";
-
-// Liquid, second pass: where the field passes the threshold the surface is drawn, with a dark
+// Liquid: where the field (each drop's soft sprite summed) passes the threshold the surface is drawn, with a dark
 // edge, shading from the field's slope and a highlight along the edges that face the light.
 // Drawn over the patches of the screen the sprites reach, at the drops' depth.
 constexpr const char* kLiquidSurfaceVertex = R"(precision highp float;
@@ -243,11 +220,10 @@ void main() {
 }
 )";
 
-constexpr std::array<ShaderSource, 6> kSources = {{{"mesh", kMeshVertex, kMeshFragment},
+constexpr std::array<ShaderSource, 5> kSources = {{{"mesh", kMeshVertex, kMeshFragment},
                                                    {"world", kWorldVertex, kColorFragment},
                                                    {"screen", kScreenVertex, kScreenFragment},
                                                    {"blit", kBlitVertex, kBlitFragment},
-                                                   {"liquidField", kLiquidFieldVertex, kLiquidFieldFragment},
                                                    {"liquidSurface", kLiquidSurfaceVertex, kLiquidSurfaceFragment}}};
 
 std::string infoLog(GLuint object, bool program) {
