@@ -1,6 +1,7 @@
 // The longest headless frame while the remote documents and images stall: a local server
 // accepts every request and never answers, and the game runs its start-up and the game scene
-// through it. The same run with no network is the baseline. Prints both.
+// through it. The same run with no network is the baseline. Prints both. The server's threads
+// share the process (and, under taskset, the core), so a rare poll can be preempted by them.
 
 #include <httplib.h>
 
@@ -15,6 +16,8 @@
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/Runners.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/render/RenderDevice.h"
 #include "platform/log/Log.h"
 
@@ -24,8 +27,14 @@ constexpr int kFrames = 900;  // 15 s of game time: start-up, the game scene's l
 
 struct Figures {
     double longest = 0, p99 = 0, median = 0;
+    double longestBesidesLoad = 0;  // leaving out the frame that builds the game scene
+    double longestPoll = 0;         // the HTTP client's own turn, timed apart
     size_t inFlight = 0;
 };
+
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
 Figures run(const std::string& host, const char* reachability) {
     const auto dataDir = std::filesystem::temp_directory_path() / "pinflow-stalled-download-bench";
@@ -40,13 +49,21 @@ Figures run(const std::string& host, const char* reachability) {
         app::addRenderer(session.engine(), nullptr);
         session.start();
         engine::Engine& engine = session.engine();
+        platform::http::Client& client = engine.system<DownloadSystem>()->client();
         std::vector<double> ms;
         for (int i = 0; i < kFrames; ++i) {
-            const auto start = std::chrono::steady_clock::now();
+            const int before = engine.scenes().activeScene()->buildIndex();
+            auto start = std::chrono::steady_clock::now();
             engine.runFrames(1);
-            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-            if (i == kFrames - 1) figures.inFlight = engine.system<DownloadSystem>()->client().inFlight();
+            ms.push_back(millisecondsSince(start));
+            if (engine.scenes().activeScene()->buildIndex() == before && i > 0)
+                figures.longestBesidesLoad = std::max(figures.longestBesidesLoad, ms.back());
+            start = std::chrono::steady_clock::now();
+            client.poll();
+            const double poll = millisecondsSince(start);
+            figures.longestPoll = std::max(figures.longestPoll, poll);
         }
+        figures.inFlight = client.inFlight();
         std::sort(ms.begin(), ms.end());
         figures.longest = ms.back();
         figures.p99 = ms[ms.size() * 99 / 100];
@@ -78,10 +95,12 @@ int main() {
     server.stop();
     listener.join();
 
-    std::printf("%d headless frames, milliseconds a frame:   longest   99th pct   median\n", kFrames);
-    std::printf("documents stalled (%zu still in flight):    %8.3f   %8.3f   %8.3f\n", stalled.inFlight, stalled.longest,
-                stalled.p99, stalled.median);
-    std::printf("no network (baseline):                     %8.3f   %8.3f   %8.3f\n", baseline.longest, baseline.p99,
-                baseline.median);
+    std::printf("%d headless frames, milliseconds:  longest frame  without the scene load  99th pct  median  "
+                "longest HTTP poll\n",
+                kFrames);
+    for (const auto& [name, f] : {std::pair{"documents stalled:", stalled}, std::pair{"no network (baseline):", baseline}})
+        std::printf("%-24s %8.3f %16.3f %17.3f %8.3f %10.3f\n", name, f.longest, f.longestBesidesLoad, f.p99, f.median,
+                    f.longestPoll);
+    std::printf("(%zu transfers still stalled at the end of the stalled run)\n", stalled.inFlight);
     return 0;
 }

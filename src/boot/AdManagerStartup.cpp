@@ -25,6 +25,14 @@ std::string formatFraction(float value) {
 }
 
 
+// A host setting without the slash a person may end it with ("http://host/"), since the
+// paths that follow begin with their own.
+std::string hostSetting(const platform::Settings& settings, std::string_view key) {
+    std::string host = settings.get(key);
+    while (host.ends_with('/')) host.pop_back();
+    return host;
+}
+
 }  // namespace
 
 const char* AdManager::PromotionPath(GameCategory category) {
@@ -47,8 +55,8 @@ void AdManager::onCreate() {
     // The first interstitial of the run is never held back by the interval.
     LastAdShownTime = -static_cast<float>(AdDelay);
     const platform::Settings& settings = engine::Engine::current().settings();
-    if (const char* path = PromotionPath(Game_Category)) MenuAdUrl = settings.get("promotion_endpoint") + path;
-    if (settings.has("config_host")) AllCommonUrl = settings.get("config_host") + kCommonConfigPath;
+    if (const char* path = PromotionPath(Game_Category)) MenuAdUrl = hostSetting(settings, "promotion_endpoint") + path;
+    if (settings.has("config_host")) AllCommonUrl = hostSetting(settings, "config_host") + kCommonConfigPath;
     InitValues();
 }
 

@@ -119,6 +119,7 @@ struct StopCase {
     const char* common;
     std::function<void(AdManager&)> check;
     const char* why;  // part of the one line that says why the reading stopped
+    friend void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RemoteConfigStops : public RemoteConfig, public testing::WithParamInterface<StopCase> {};
@@ -150,6 +151,21 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(m.AdDelay, 90);
                  },
                  "\"GiftCoins\" of \"PopUpLvls\" is missing"},
+        StopCase{"GiftAmountsBeyond32Bits",
+                 R"(<GameData><PopUpLvls RateInLvls="1" ShareInLvls="2" GiftInLvls="3" GiftCoins="2147483000"/></GameData>)",
+                 [](AdManager& m) {
+                     EXPECT_THAT(m.GiftPopInLevels, ElementsAre(3));
+                     EXPECT_TRUE(m.GiftBoxCoinsList.empty());
+                 },
+                 "\"GiftCoins\" is too large"},
+        StopCase{"LogSwitchedOff",
+                 R"(<GameData><PopUpLvls RateInLvls="1" ShareInLvls="2"/><Addelay Addelay="30"/>
+                    <AdIn pages="1" BannerAdPages="1" AdsOn="1" MenuAdOn="1"/><Debug IsOn="0"/></GameData>)",
+                 [](AdManager& m) {
+                     EXPECT_EQ(m.IsDebugOn, 0);
+                     EXPECT_FALSE(platform::log::enabled());
+                 },
+                 ""},
         StopCase{"IntegerBeyond32Bits",
                  R"(<GameData><PopUpLvls RateInLvls="10" ShareInLvls="2"/><Addelay Addelay="2147483648"/></GameData>)",
                  [](AdManager& m) {
@@ -219,6 +235,7 @@ struct BadDocumentCase {
     const char* name;
     std::string common;
     const char* why;
+    friend void PrintTo(const BadDocumentCase& c, std::ostream* os) { *os << c.name; }
 };
 
 std::string deeplyNested() {

@@ -6,6 +6,7 @@
 
 #include "ads/AdManager.h"
 #include "ads/config/Downloads.h"
+#include "ads/config/XMLReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Texture.h"
@@ -42,6 +43,7 @@ struct FaultCase {
     const char* path;  // the download that goes wrong
     std::function<void(LocalServer&, const std::string& path)> fault;
     const char* why;   // in the log line that reports it
+    friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RemoteFaults : public testing::TestWithParam<FaultCase> {};
@@ -140,6 +142,19 @@ TEST(RemoteConfigNetwork, ARefusedConnectionLeavesTheBuiltInValues) {
     }));
 }
 
+TEST(RemoteConfigNetwork, HostsEndingInASlashStillReachTheDocuments) {
+    RemoteWorld w;
+    w.world().settings().set("config_host", w.url("/"));
+    w.world().settings().set("promotion_endpoint", w.url("//"));
+    w.serveCommon(withBase(kCommon, w));
+    w.servePromotion(withBase(kPromotion, w));
+    w.boot();
+    ASSERT_TRUE(w.settle());
+    EXPECT_EQ(w.manager().AllCommonUrl, w.url("/ads2018/allcomman.xml"));
+    EXPECT_EQ(w.manager().AdDelay, 45);
+    EXPECT_EQ(w.manager().MenuAdLinkTo, "https://example.com/menu");
+}
+
 TEST(RemoteConfigNetwork, NoNetworkFetchesNothingAndTheGameSceneLoadsAfterThreeSeconds) {
     testing_support::LogCapture log;
     RemoteWorld w;
@@ -159,6 +174,7 @@ struct EarlyLoadCase {
     const char* name;
     const char* switches;  // AdsOn and MenuAdOn
     bool early;
+    friend void PrintTo(const EarlyLoadCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RemoteEarlyLoad : public testing::TestWithParam<EarlyLoadCase> {};
@@ -214,6 +230,7 @@ struct PromotionCase {
     const char* xml;
     const char* menuLink;  // MenuAdLinkTo afterwards
     bool menuImage, exitImage;
+    friend void PrintTo(const PromotionCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RemotePromotion : public testing::TestWithParam<PromotionCase> {};
@@ -253,5 +270,21 @@ INSTANTIATE_TEST_SUITE_P(
         PromotionCase{"NeitherElement", R"(<games><com.other mimg="{base}/menu.png" linkto="https://o"/></games>)", "",
                       false, false}),
     [](const testing::TestParamInfo<PromotionCase>& param) { return std::string(param.param.name); });
+
+TEST(RemoteDownloads, AReaderThatGoesCancelsItsDownloads) {
+    RemoteWorld w;
+    w.server().stall("/ads2018/allcomman.xml");
+    w.server().stall("/PromotionXmls/Casual.xml");
+    w.boot();
+    w.world().frames(3);
+    DownloadSystem& downloads = *w.world().engine().system<DownloadSystem>();
+    EXPECT_EQ(downloads.client().inFlight(), 2u);
+    XMLReader* reader = w.manager().gameObject().getComponent<XMLReader>();
+    ASSERT_NE(reader, nullptr);
+    w.world().engine().destroy(*reader);
+    w.world().frames(2);
+    EXPECT_EQ(downloads.client().inFlight(), 0u);
+    EXPECT_EQ(w.manager().AdDelay, 90);
+}
 
 }  // namespace

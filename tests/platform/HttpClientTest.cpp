@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/http/HttpClient.h"
 #include "support/LocalServer.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -44,6 +46,7 @@ struct FaultCase {
     std::function<std::string(LocalServer&)> setUp;
     Outcome outcome;
     const char* errorPart;
+    friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class HttpFaults : public testing::TestWithParam<FaultCase> {};
@@ -167,6 +170,22 @@ TEST(HttpClient, AClientThatGoesCancelsWhatIsInFlight) {
     }
     EXPECT_EQ(slow.response().outcome, Outcome::Cancelled);
     slow.cancel();  // nothing left to cancel; must not touch the client that went
+}
+
+TEST(HttpClient, AnHttpsServerWithACertificateNobodyVouchedForIsRefused) {
+    testing_support::TempDir dir;
+    const auto cert = dir.path() / "cert.pem", key = dir.path() / "key.pem";
+    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout '" +
+                             key.string() + "' -out '" + cert.string() + "' >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no openssl to make a test certificate";
+    LocalServer server(cert.string(), key.string());
+    server.serve("/doc.xml", kDocument, "text/xml");
+    Client client;
+    const Download download = client.get(server.url("/doc.xml"), Kind::Document);
+    const auto& answer = finish(client, download);
+    EXPECT_EQ(answer.outcome, Outcome::NetworkError);
+    EXPECT_THAT(answer.error, testing::HasSubstr("certificate"));
+    EXPECT_EQ(server.hits("/doc.xml"), 0);
 }
 
 }  // namespace

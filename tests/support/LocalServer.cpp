@@ -26,6 +26,18 @@ LocalServer::LocalServer()
     : server_(std::make_unique<httplib::Server>()),
       stopping_(std::make_shared<std::atomic<bool>>(false)),
       counts_(std::make_shared<Counts>()) {
+    start();
+}
+
+LocalServer::LocalServer(const std::string& certificate, const std::string& key)
+    : server_(std::make_unique<httplib::SSLServer>(certificate.c_str(), key.c_str())),
+      tls_(true),
+      stopping_(std::make_shared<std::atomic<bool>>(false)),
+      counts_(std::make_shared<Counts>()) {
+    start();
+}
+
+void LocalServer::start() {
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("the test server cannot listen on 127.0.0.1");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
@@ -38,7 +50,9 @@ LocalServer::~LocalServer() {
     thread_.join();
 }
 
-std::string LocalServer::base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string LocalServer::base() const {
+    return (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_);
+}
 
 void LocalServer::on(const std::string& path, Handler handler) {
     server_->Get(path, [counts = counts_, path, handler = std::move(handler)](const httplib::Request& req,

@@ -20,6 +20,8 @@ public:
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
     LocalServer();
+    // An https server with this certificate and key (PEM files).
+    LocalServer(const std::string& certificate, const std::string& key);
     ~LocalServer();
     LocalServer(const LocalServer&) = delete;
     LocalServer& operator=(const LocalServer&) = delete;
@@ -27,6 +29,7 @@ public:
     int port() const { return port_; }
     // "http://127.0.0.1:<port>"
     std::string base() const;
+    bool tls() const { return tls_; }
     std::string url(const std::string& path) const { return base() + path; }
 
     // Answers GET `path` with `body`.
@@ -44,7 +47,9 @@ public:
 private:
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
+    void start();
     int port_ = 0;
+    bool tls_ = false;
     std::shared_ptr<std::atomic<bool>> stopping_;
     struct Counts;
     std::shared_ptr<Counts> counts_;

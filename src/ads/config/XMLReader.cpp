@@ -104,6 +104,10 @@ engine::Sequence XMLReader::LoadMenuAdXML() {
         co_return;
     }
     const std::string url = AdManager::instance->MenuAdUrl;
+    if (url.find("://") == std::string::npos) {
+        platform::log::info("no address for the promotion documents (setting promotion_endpoint): no menu ad");
+        co_return;
+    }
     const platform::http::Download download = startDownload(url, Kind::Document);
     const platform::http::Response& answer = co_await WaitForDownload{download};
     if (!answer.ok()) {
