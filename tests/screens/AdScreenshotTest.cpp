@@ -175,6 +175,17 @@ TEST_F(AdScreenshotTest, TheMenuAdShowsItsPictureOverTheMenu) {
     EXPECT_GT(count(*frame, 60, 120, 480, 840, {40, 220, 230}), 200000);
 }
 
+TEST_F(AdScreenshotTest, TheMenuShowsTheMoreGamesTileWithAPromotedGame) {
+    world->engine().scenes().loadSceneNow(0);
+    world->frames(1);
+    manager().MgImgList = {solid(30, 200, 90)};
+    manager().MgImgLinkList = {"https://img.example/one.png"};
+    manager().MgLinkToList = {"https://games.example/one"};
+    world->seconds(5.0);  // the menu and the tile's pop-in
+    const auto frame = shoot("more_games_tile.png");
+    EXPECT_GT(count(*frame, 30, 445, 140, 555, {30, 200, 90}), 11000);
+}
+
 TEST_F(AdScreenshotTest, TheExitPopUpShowsTheExitPicture) {
     bootToMenu();
     manager().IsAdsOn = 1;
