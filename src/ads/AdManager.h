@@ -28,6 +28,11 @@ class Image;
 // The result handler of a rewarded video: true when it was watched to its reward.
 using RewardVideoCallback = std::function<void(bool rewarded)>;
 
+// What kind of reward a video or a credit is.
+enum class RewardType { WelcomeGift, Coins, DoubleCoins, Resume, WatchVideoAgain, Gift };
+// Why coins are given: chooses the thank-you line of the coin pop-up.
+enum class RewardDescType { WelcomeGift, WatchVideo, Sharing, Rating, Notification, Gift, Other };
+
 // The persistent manager: start-up and scene loading, and the hub every page and action reports
 // to. It lives in the start-up scene and survives every scene load.
 class AdManager : public engine::Component {
@@ -135,6 +140,31 @@ public:
     static const char* PromotionPath(GameCategory category);
 
     static void describe(engine::SchemaBuilder<AdManager>& s);
+
+    // ---- Social and sharing entry points, the delayed credit and the rate and share page
+    // openers (AdManagerSocial.cpp).
+    // The kind of reward a video shown without a result handler of its own stands for.
+    RewardType VideoRewardType = RewardType::Coins;
+    // Credits `coins` after `waitTime` seconds; start it on the manager so that it outlives the
+    // page that asked for it.
+    engine::Sequence AddCoinsWithDelay(float waitTime, int coins, RewardDescType TypeofDesc);
+    void FacebookShare(int rewardCoins);
+    void ShareIT();
+    void YoutubeSubscribe(int rewardCoins);
+    void TwitterFollow(int rewardCoins);
+    void FBLike(int rewardCoins);
+    void InstagramFollow(int rewardCoins);
+    void ShowRatePopUp();
+    void ShowSharePopUp();
+    void ShowMoreGames();
+    void ShowSocialBtns();
+    void HideSocialBtns();
+    // Leaderboards and achievements: hooks with nothing behind them in this game.
+    void ShowLeaderBoards() {}
+    void ShowAchievements() {}
+    void SubmitScore(int /*score*/) {}
+    void UnlockAchievements(int /*LvlNo*/) {}
+    // ---- End of the social and sharing entry points.
 
 protected:
     void onCreate() override;

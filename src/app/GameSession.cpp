@@ -16,7 +16,10 @@
 #include "game/effects/EffectsModule.h"
 #include "platform/app/DataDirectory.h"
 #include "platform/store/SqliteStore.h"
+#include "platform/notifications/NotificationScheduler.h"
+#include "rewards/RewardsModule.h"
 #include "screens/ScreensModule.h"
+#include "social/SocialModule.h"
 
 namespace app {
 
@@ -31,6 +34,8 @@ void registerAllComponents() {
     registerAdsComponents();
     registerGameComponents();
     registerScreenComponents();
+    registerRewardsComponents();
+    registerSocialComponents();
 }
 
 std::vector<std::filesystem::path> buildList() { return {"scenes/Startup.json", "scenes/Game.json"}; }
@@ -44,6 +49,10 @@ const std::map<std::string, std::string>& knownSettings() {
         {"app_id", "application identifier"},
         {"reachability", "none, carrier or local: overrides the network state"},
         {"privacy_policy_url", "web page of the privacy policy"},
+        {"youtube_host", "host of the maker's video channel"},
+        {"twitter_host", "host of the maker's microblog page"},
+        {"facebook_host", "host of the maker's social network page"},
+        {"instagram_host", "host of the maker's photo-sharing page"},
     };
     return keys;
 }
@@ -92,9 +101,26 @@ GameSession::GameSession(const CommandLine& cl) {
     engine_ = std::make_unique<engine::Engine>(options);
     prepareEngine(*engine_, !cl.headless);
     engine_->scenes().setBuildList(scenes);
+    installNotificationScheduler(cl, dataDir);
 }
 
-GameSession::~GameSession() = default;
+void GameSession::installNotificationScheduler(const CommandLine& cl, const std::filesystem::path& dataDir) {
+    // A headless run (a test, a tool) keeps its schedule in its own store and never reaches the
+    // desktop's scheduler; a played game hands each notification to it where there is one.
+    if (cl.headless) {
+        platform::setNotificationScheduler(std::make_unique<platform::NotificationScheduler>(*store_));
+        return;
+    }
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    platform::setNotificationScheduler(std::make_unique<platform::DesktopNotificationScheduler>(
+        *store_, ec ? std::filesystem::path("pinflow") : program, std::filesystem::absolute(dataDir)));
+}
+
+GameSession::~GameSession() {
+    // The scheduler keeps its schedule in this session's store.
+    platform::setNotificationScheduler(nullptr);
+}
 
 void GameSession::start() { engine_->scenes().loadSceneNow(0); }
 

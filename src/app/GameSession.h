@@ -24,6 +24,8 @@ public:
     void start();
 
 private:
+    void installNotificationScheduler(const CommandLine& cl, const std::filesystem::path& dataDir);
+
     platform::Settings settings_;
     std::unique_ptr<platform::KeyValueStore> store_;
     std::unique_ptr<engine::Engine> engine_;
