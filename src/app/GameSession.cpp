@@ -40,6 +40,12 @@ void registerAllComponents() {
 
 std::vector<std::filesystem::path> buildList() { return {"scenes/Startup.json", "scenes/Game.json"}; }
 
+std::vector<std::filesystem::path> sampleBuildList() {
+    // The start-up scene loads build index 1 when it is done, here the sample menu.
+    return {"scenes/Startup.json",           "scenes/sample/MenuSample.json",  "scenes/sample/LevelSelectionSample.json",
+            "scenes/sample/UpgradeSample.json", "scenes/sample/InGameSample.json", "scenes/sample/AdsCheckPage.json"};
+}
+
 const std::map<std::string, std::string>& knownSettings() {
     static const std::map<std::string, std::string> keys = {
         {"promotion_endpoint", "storage endpoint that serves the promotion documents"},

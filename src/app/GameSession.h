@@ -35,6 +35,8 @@ private:
 void registerAllComponents();
 // The scenes by build index, relative to the assets folder.
 std::vector<std::filesystem::path> buildList();
+// The framework's sample flow: the start-up scene, then the sample screens from their menu.
+std::vector<std::filesystem::path> sampleBuildList();
 // The settings a settings file may hold, with what each is for.
 const std::map<std::string, std::string>& knownSettings();
 std::filesystem::path defaultAssetsDir();
