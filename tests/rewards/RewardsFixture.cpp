@@ -5,14 +5,22 @@
 
 namespace testing_support {
 
+int ClockOverride::active_ = 0;
+
 ClockOverride::ClockOverride() {
-    auto clock = std::make_unique<platform::SettableWallClock>(
-        std::chrono::system_clock::time_point(std::chrono::seconds(kStartUnixSeconds)));
+    const auto start = active_ > 0 ? platform::wallClock().now()
+                                   : std::chrono::system_clock::time_point(std::chrono::seconds(kStartUnixSeconds));
+    auto clock = std::make_unique<platform::SettableWallClock>(start);
+    clock->setUtcOffset(active_ > 0 ? platform::wallClock().utcOffset(start) : std::chrono::seconds(0));
     clock_ = clock.get();
     previous_ = platform::setWallClock(std::move(clock));
+    ++active_;
 }
 
-ClockOverride::~ClockOverride() { platform::setWallClock(std::move(previous_)); }
+ClockOverride::~ClockOverride() {
+    --active_;
+    platform::setWallClock(std::move(previous_));
+}
 
 RewardsFixture::RewardsFixture(const std::vector<std::string>& pages, platform::KeyValueStore* store,
                                const std::string& rewardComponents) {

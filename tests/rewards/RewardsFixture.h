@@ -25,7 +25,8 @@ private:
     std::vector<std::string>& opened_;
 };
 
-// A settable wall clock for the time a test lives, starting at a fixed moment in UTC.
+// A settable wall clock for the time a test lives, starting at a fixed moment in UTC, or, inside
+// another override, where that one's clock stands.
 class ClockOverride {
 public:
     // 2026-06-01 12:00:00 UTC.
@@ -38,6 +39,7 @@ public:
 private:
     platform::SettableWallClock* clock_;
     std::unique_ptr<platform::WallClock> previous_;
+    static int active_;
 };
 
 // A small scene with the reward hook, the reward clock and the pages named, over the shipped

@@ -30,11 +30,11 @@ int NotificationScheduler::schedule(const LocalNotification& n) {
     entry.title = n.title;
     entry.message = n.message;
     entry.callbackData = n.callbackData;
+    std::vector<int> list = ids();
     // A repeated id replaces the notification that had it.
-    if (ScheduledNotification old; find(n.id, old)) {
-        withdraw(old);
-        forget(n.id);
-    }
+    if (ScheduledNotification old; find(n.id, old)) withdraw(old);
+    forget(n.id);
+    std::erase(list, n.id);
     entry.handedToDesktop = deliverLater(entry);
 
     const int64_t due = std::chrono::duration_cast<std::chrono::seconds>(entry.due.time_since_epoch()).count();
@@ -43,7 +43,6 @@ int NotificationScheduler::schedule(const LocalNotification& n) {
     store_.setString(fieldKey(n.id, "Message"), entry.message);
     store_.setString(fieldKey(n.id, "Data"), entry.callbackData);
     store_.setInt(fieldKey(n.id, "Desktop"), entry.handedToDesktop ? 1 : 0);
-    std::vector<int> list = ids();
     list.push_back(n.id);
     writeIds(list);
     return n.id;
