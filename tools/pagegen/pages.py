@@ -1,5 +1,10 @@
+"""Writes the reward, rating, sharing and follow pop-ups and the sample flow's scenes.
+
+The pages share one look (a dimmed screen, a panel, a yellow title, wide buttons), so they are
+made here rather than by hand: change this file and run `python3 tools/pagegen/pages.py`.
+"""
 import json, os
-OUT = '/work/wt/rewards/assets/scenes'
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets', 'scenes')
 
 def rt(amin=(0.5,0.5), amax=None, pos=(0,0), size=(0,0), pivot=(0.5,0.5)):
     amax = amax or amin
@@ -214,7 +219,6 @@ write('startup/WelcomeGiftPage.json', page("WelcomeGiftPage", {"type": "WelcomeG
                  coin_row("Amount", "100", (0, 50)),
                  button("ClaimBtn", "CLAIM", GREEN, "claimBtnClick", (0, -200)),
              ], size=(900, 900))))
-print("ok")
 
 # ---- The sample flow
 def scene(root_children, extra_objects=()):
@@ -298,4 +302,3 @@ ac = [text("Title", "ADS CHECK", 90, "#ffffff", (0, 500), (1000, 130)),
       button("VideoBtn", "REWARDED VIDEO", ORANGE, "RewardedVideoClick", (0, 20), size=(700, 140), fontsize=52),
       button("BackBtn", "BACK", GREY, "BackClick", (0, -200), size=(500, 120), fontsize=48)]
 write('sample/AdsCheckPage.json', scene([screen("AdsCheck", {"type": "AdsCheckSample"}, ac), TOAST]))
-print("samples ok")
