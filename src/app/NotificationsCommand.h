@@ -1,0 +1,15 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+
+namespace app {
+
+// `pinflow notifications list`: the notifications the game has scheduled in this data folder,
+// when they are due and whether the desktop's scheduler will show them.
+int listNotifications(const std::filesystem::path& dataDir, std::ostream& out);
+// `pinflow notifications show ID`: what a desktop timer runs when a notification is due: puts it
+// on the desktop and takes it off the schedule.
+int showNotification(const std::filesystem::path& dataDir, int id, std::ostream& out);
+
+}  // namespace app
