@@ -59,6 +59,9 @@ GameOptions::GameOptions(CLI::App& cli) {
     cli.add_option("--at", at_, "the game time of the --screenshot frame")->type_name("SECONDS");
     cli.add_option("--scene", scene_, "play one scene file (under the assets folder) instead of the game")
         ->type_name("FILE");
+    cli.add_flag("--sample", sample_,
+                 "play the ad and reward framework's sample flow (menu, level list, upgrades, a level) "
+                 "instead of the game");
     cli.add_flag("--no-vsync", noVsync_, "draw as fast as possible instead of at the display's rate");
     cli.add_flag("--stats", stats_, "print the frame rate when the program ends");
 }
@@ -89,6 +92,8 @@ CommandLine GameOptions::finish() const {
         cl.settings.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
     }
     if (window_) cl.window = windowSize(*window_);
+    cl.sample = sample_;
+    if (cl.sample && cl.scene) throw UsageError("give --sample or --scene, not both");
     cl.vsync = !noVsync_;
     cl.stats = stats_;
 

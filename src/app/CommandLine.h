@@ -43,6 +43,8 @@ struct CommandLine {
     std::optional<Screenshot> screenshot;
     // Plays this scene file (relative to the assets folder) instead of the game's build list.
     std::optional<std::filesystem::path> scene;
+    // Plays the framework's sample flow (its own menu, level list, upgrades and level).
+    bool sample = false;
     bool vsync = true;
     bool stats = false;
 };
@@ -57,6 +59,7 @@ public:
 
 private:
     bool headless_ = false;
+    bool sample_ = false;
     std::optional<std::string> frames_, seconds_, window_, screenshot_, at_;
     std::optional<std::string> dataDir_, settingsFile_, assetsDir_, scene_;
     std::vector<std::string> settings_;

@@ -94,7 +94,9 @@ GameSession::GameSession(const CommandLine& cl) {
     engine::Engine::Options options;
     options.assetsDir = cl.assetsDir.value_or(defaultAssetsDir());
     options.settings = &settings_;
-    const std::vector<std::filesystem::path> scenes = cl.scene ? std::vector{*cl.scene} : buildList();
+    const std::vector<std::filesystem::path> scenes = cl.scene    ? std::vector{*cl.scene}
+                                                      : cl.sample ? sampleBuildList()
+                                                                  : buildList();
     {
         platform::SqliteStore scratch(":memory:");
         options.store = &scratch;

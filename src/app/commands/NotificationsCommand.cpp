@@ -1,8 +1,10 @@
-#include "app/NotificationsCommand.h"
+#include "app/commands/NotificationsCommand.h"
 
+#include <CLI/CLI.hpp>
 #include <ctime>
 #include <ostream>
 
+#include "platform/app/DataDirectory.h"
 #include "platform/notifications/NotificationScheduler.h"
 #include "platform/store/SqliteStore.h"
 
@@ -19,6 +21,28 @@ std::string localTime(std::chrono::system_clock::time_point moment) {
 }
 
 }  // namespace
+
+CLI::App& NotificationsCommand::add(CLI::App& program) {
+    CLI::App& notifications = *program.add_subcommand("notifications", "the notifications the game has scheduled");
+    notifications.require_subcommand(1);
+    list_ = notifications.add_subcommand("list", "list the scheduled notifications and when they are due");
+    show_ = notifications.add_subcommand("show", "show a scheduled notification on the desktop now (its timer runs this)");
+    show_->add_option("ID", id_, "the notification's id")->required()->check(CLI::NonNegativeNumber);
+    for (CLI::App* command : {list_, show_})
+        command->add_option("--data-dir", dataDir_, "where progress is kept (default: ~/.local/share/pinflow)")
+            ->type_name("DIR");
+    return notifications;
+}
+
+int NotificationsCommand::run(std::ostream& out) {
+    const std::filesystem::path dir = dataDir_.value_or(platform::defaultDataDirectory());
+    if (!std::filesystem::exists(dir / "progress.db")) {
+        out << "no notifications scheduled (the game has not run with " << dir.string() << ")\n";
+        return show_->parsed() ? 1 : 0;
+    }
+    if (show_->parsed()) return showNotification(dir, id_, out);
+    return listNotifications(dir, out);
+}
 
 int listNotifications(const std::filesystem::path& dataDir, std::ostream& out) {
     platform::SqliteStore store(dataDir / "progress.db");
