@@ -28,7 +28,7 @@ std::string DesktopNotificationScheduler::unitName(int id) { return "pinflow-not
 
 bool DesktopNotificationScheduler::deliverLater(const ScheduledNotification& n) {
     if (!available_) return false;
-    const auto wait = std::chrono::duration_cast<std::chrono::seconds>(n.due - wallClock().now());
+    const auto wait = std::chrono::ceil<std::chrono::seconds>(n.due - wallClock().now());
     const long long seconds = std::max<long long>(1, wait.count());
     // The timer runs this program with the notification's id; the texts never reach a command
     // line or a unit file.
