@@ -20,8 +20,7 @@ DesktopNotificationScheduler::DesktopNotificationScheduler(KeyValueStore& store,
 
 bool DesktopNotificationScheduler::userSchedulerAvailable() {
     if (!programOnPath("systemd-run") || !programOnPath("systemctl")) return false;
-    return runProgram({"systemctl", "--user", "--quiet", "is-system-running"}) >= 0 &&
-           runProgram({"systemctl", "--user", "show-environment"}) == 0;
+    return runProgram({"systemctl", "--user", "show-environment"}) == 0;
 }
 
 std::string DesktopNotificationScheduler::unitName(int id) { return "pinflow-notification-" + std::to_string(id); }
