@@ -2,18 +2,14 @@
 
 #include <functional>
 
-#include "app/GlWindow.h"
-#include "app/Runners.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/RenderDevice.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
-#include "engine/render/TextureLoader.h"
 #include "rewards/CoinsAddedPopUp.h"
 #include "rewards/DailyGiftPage.h"
 #include "rewards/GiftPages.h"
 #include "screens/SettingsPageHandler.h"
 #include "social/RatePage.h"
+#include "support/Screenshots.h"
 #include "support/TestWorld.h"
 
 // Pictures of the reward, rating and sharing pop-ups over the game, and of a sample screen,
@@ -22,46 +18,27 @@
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
+using Rgb = testing_support::Pixel;
+using Shots = testing_support::Screenshots;
 
 class RewardPagesScreenshotTest : public testing::Test {
 protected:
     static constexpr int kWidth = 540, kHeight = 960;
 
-    RewardPagesScreenshotTest() : window_(app::WindowOptions{{kWidth, kHeight}, true, false}) {
-        world.engine().screen().setSize(kWidth, kHeight);
-        renderer = &app::addRenderer(world.engine(), engine::makeGlRenderDevice());
-    }
+    RewardPagesScreenshotTest() : shots(kWidth, kHeight) { shots.attach(world.engine()); }
 
-    std::shared_ptr<engine::Texture> shoot(const std::string& name) {
-        world.frames(1);
-        auto frame = renderer->captureScreen();
-        const auto dir = std::filesystem::path(PINFLOW_SCREENSHOT_DIR);
-        std::filesystem::create_directories(dir);
-        engine::writePng(*frame, dir / name);
-        return frame;
-    }
-    static Rgb at(const engine::Texture& image, int x, int y) {
-        const uint32_t p = image.pixel(x, y);
-        return {static_cast<int>(p >> 24), static_cast<int>(p >> 16 & 255), static_cast<int>(p >> 8 & 255)};
-    }
+    std::shared_ptr<engine::Texture> shoot(const std::string& name) { return shots.shoot(name); }
     template <class Test>
     static int count(const engine::Texture& image, int x0, int y0, int x1, int y1, Test test) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += test(at(image, x, y));
-        return n;
+        return Shots::count(image, x0, y0, x1, y1, test);
     }
     static bool near(Rgb p, Rgb want) {
         return std::abs(p.r - want.r) < 12 && std::abs(p.g - want.g) < 12 && std::abs(p.b - want.b) < 12;
     }
-    static bool yellow(Rgb p) { return p.r > 200 && p.g > 160 && p.b < 120; }
+    static bool yellow(Rgb p) { return Shots::yellow(p); }
 
-    app::GlWindow window_;
+    Shots shots;  // before the world: the drawing context outlives it
     testing_support::TestWorld world;
-    engine::Renderer* renderer = nullptr;
 };
 
 TEST_F(RewardPagesScreenshotTest, EachPopUpShowsItsPanelAndTitleOverTheGame) {

@@ -6,7 +6,16 @@
 namespace page_tweens {
 namespace {
 constexpr int kSpring = 22;
+
+engine::TweenOptions spring(float time, float delay) {
+    engine::TweenOptions options;
+    options.time = time;
+    options.delay = delay;
+    options.ease = kSpring;
+    options.isLocal = true;
+    return options;
 }
+}  // namespace
 
 void slideIn(const engine::Ref<engine::GameObject>& panel, const glm::vec3& from, const glm::vec3& rest,
              bool stopFirst) {
@@ -14,11 +23,7 @@ void slideIn(const engine::Ref<engine::GameObject>& panel, const glm::vec3& from
     if (!object) return;
     if (stopFirst) engine::tween::stopAll(*object);
     object->transform().setLocalPosition(rest);
-    engine::TweenOptions slide;
-    slide.time = 0.4f;
-    slide.ease = kSpring;
-    slide.isLocal = true;
-    engine::tween::moveFrom(*object, from, slide);
+    engine::tween::moveFrom(*object, from, spring(0.4f, 0.0f));
 }
 
 void popIn(const engine::Ref<engine::GameObject>& button, float delay, float time, PopStart start) {
@@ -28,13 +33,8 @@ void popIn(const engine::Ref<engine::GameObject>& button, float delay, float tim
         engine::tween::stopAll(*object);
         object->transform().setLocalScale(glm::vec3(1.0f));
     }
-    engine::TweenOptions pop;
-    pop.time = time;
-    pop.delay = delay;
-    pop.ease = kSpring;
-    pop.isLocal = true;
     const float depth = object->transform().localScale().z;
-    engine::tween::scaleFrom(*object, {0.0f, 0.0f, depth}, pop);
+    engine::tween::scaleFrom(*object, {0.0f, 0.0f, depth}, spring(time, delay));
 }
 
 void growIn(const engine::Ref<engine::GameObject>& button, float delay, float time) {
@@ -42,12 +42,7 @@ void growIn(const engine::Ref<engine::GameObject>& button, float delay, float ti
     if (!object) return;
     engine::tween::stopAll(*object);
     object->transform().setLocalScale(glm::vec3(0.0f));
-    engine::TweenOptions grow;
-    grow.time = time;
-    grow.delay = delay;
-    grow.ease = kSpring;
-    grow.isLocal = true;
-    engine::tween::scaleTo(*object, glm::vec3(1.0f), grow);
+    engine::tween::scaleTo(*object, glm::vec3(1.0f), spring(time, delay));
 }
 
 }  // namespace page_tweens
