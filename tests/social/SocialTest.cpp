@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "boot/StaticVariables.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
@@ -180,6 +182,29 @@ TEST_F(SocialTest, AFollowOpensThePageShowsTheNextPlatformAndPaysTwoSecondsLater
     fixture.manager().TwitterFollow(50);
     fixture.world().seconds(2.1);
     EXPECT_EQ(fixture.coins(), 200);
+}
+
+TEST_F(SocialTest, TheManagersOpenersReachTheirPagesAndLinks) {
+    fixture.world().settings().set("store_web_host", "https://store.example");
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        std::function<bool()> happened;
+    };
+    const Case cases[] = {
+        {"rate", [&] { fixture.manager().ShowRatePopUp(); }, [&] { return rate().gameObject().activeSelf(); }},
+        {"share", [&] { fixture.manager().ShowSharePopUp(); },
+         [&] { return SharePage::instance->gameObject().activeSelf(); }},
+        {"hide social", [&] { fixture.manager().HideSocialBtns(); }, [&] { return !social().gameObject().activeSelf(); }},
+        {"show social", [&] { fixture.manager().ShowSocialBtns(); }, [&] { return social().gameObject().activeSelf(); }},
+        {"more games", [&] { fixture.manager().ShowMoreGames(); },
+         [&] { return fixture.openedLinks().back() == "https://store.example/store/apps/developer?id=Dravolin"; }},
+        {"share plugin", [&] { fixture.manager().ShareIT(); }, [&] { return share->calls == 1; }},
+    };
+    for (const Case& c : cases) {
+        c.call();
+        EXPECT_TRUE(c.happened()) << c.what;
+    }
 }
 
 }  // namespace
