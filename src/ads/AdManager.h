@@ -25,13 +25,7 @@ class Image;
 }  // namespace ui
 }  // namespace engine
 
-// The result handler of a rewarded video: true when it was watched to its reward.
-using RewardVideoCallback = std::function<void(bool rewarded)>;
-
-// What kind of reward a video or a credit is.
-enum class RewardType { WelcomeGift, Coins, DoubleCoins, Resume, WatchVideoAgain, Gift };
-// Why coins are given: chooses the thank-you line of the coin pop-up.
-enum class RewardDescType { WelcomeGift, WatchVideo, Sharing, Rating, Notification, Gift, Other };
+#include "ads/RewardTypes.h"
 
 // The persistent manager: start-up and scene loading, and the hub every page and action reports
 // to. It lives in the start-up scene and survives every scene load.

@@ -6,17 +6,24 @@
 namespace app_links {
 namespace {
 
-// A setting's value, or the fallback when it is not set; a trailing slash of a host goes.
+// A host setting as an address to put a path after: a bare host name ("store.example") is
+// reached over https; a trailing slash goes. The fallback serves when it is not set.
 std::string setting(const char* key, const char* fallback) {
     std::string value = engine::Engine::exists() ? engine::Engine::current().settings().get(key) : std::string();
     if (value.empty()) value = fallback;
     while (!value.empty() && value.back() == '/') value.pop_back();
+    if (value.find("://") == std::string::npos) value = "https://" + value;
     return value;
+}
+
+std::string identifierSetting() {
+    const std::string id = engine::Engine::exists() ? engine::Engine::current().settings().get("app_id") : std::string();
+    return id.empty() ? platform::AppInfo{}.identifier : id;
 }
 
 }  // namespace
 
-std::string applicationIdentifier() { return setting("app_id", platform::AppInfo{}.identifier.c_str()); }
+std::string applicationIdentifier() { return identifierSetting(); }
 std::string productName() { return platform::AppInfo{}.productName; }
 
 std::string storeAppLink() { return "market://details?id=" + applicationIdentifier(); }

@@ -36,7 +36,7 @@ RewardsFixture::RewardsFixture(const std::vector<std::string>& pages, platform::
     AdManager& m = world_->engine().createObject("AdManager").addComponent<AdManager>();
     m.IsMenuLoaded = true;
     m.RewardToWatchAnotherVideo = 0;
-    m.SimulatedVideoSeconds = 1e6f;  // videos end only when the test says so
+    holdVideos(m);
     previousOpener_ = platform::setUrlOpener(std::make_unique<RecordingUrlOpener>(opened_));
     world_->frames(1);
 }

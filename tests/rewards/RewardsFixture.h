@@ -11,6 +11,13 @@
 
 namespace testing_support {
 
+// Keeps a manager's stand-in video from ending by itself, where it has one: the test ends each
+// video with the result it wants.
+template <class Manager>
+void holdVideos(Manager& manager) {
+    if constexpr (requires { manager.SimulatedVideoSeconds; }) manager.SimulatedVideoSeconds = 1e6f;
+}
+
 // Links the game would open, written down instead.
 class RecordingUrlOpener final : public platform::UrlOpener {
 public:

@@ -9,6 +9,7 @@
 #include "rewards/CoinsAddedPopUp.h"
 #include "screens/PreLFPage.h"
 #include "screens/sample/SamplePages.h"
+#include "rewards/RewardsFixture.h"
 #include "support/TestWorld.h"
 
 // The sample flow as the --sample start gives it: start-up, then the sample screens by name.
@@ -22,7 +23,7 @@ protected:
         world.engine().scenes().setBuildList(app::sampleBuildList());
         world.engine().scenes().loadSceneNow(0);
         world.seconds(4.0);
-        AdManager::instance->SimulatedVideoSeconds = 1e6f;  // videos end when the test says
+        testing_support::holdVideos(*AdManager::instance);
     }
     std::string scene() { return world.engine().scenes().activeScene()->name(); }
     std::string textOf(const char* path) { return world.engine().find(path)->getComponent<engine::ui::Text>()->text; }

@@ -185,7 +185,7 @@ TEST_F(SocialTest, AFollowOpensThePageShowsTheNextPlatformAndPaysTwoSecondsLater
 }
 
 TEST_F(SocialTest, TheManagersOpenersReachTheirPagesAndLinks) {
-    fixture.world().settings().set("store_web_host", "https://store.example");
+    fixture.world().settings().set("store_web_host", "store.example");  // a bare host name
     struct Case {
         const char* what;
         std::function<void()> call;
