@@ -45,6 +45,8 @@ struct CommandLine {
     std::optional<std::filesystem::path> scene;
     // Plays the framework's sample flow (its own menu, level list, upgrades and level).
     bool sample = false;
+    // Hours the game takes the device clock to be ahead (negative: behind).
+    std::optional<double> clockShiftHours;
     bool vsync = true;
     bool stats = false;
 };
@@ -60,6 +62,7 @@ public:
 private:
     bool headless_ = false;
     bool sample_ = false;
+    std::optional<std::string> clockShift_;
     std::optional<std::string> frames_, seconds_, window_, screenshot_, at_;
     std::optional<std::string> dataDir_, settingsFile_, assetsDir_, scene_;
     std::vector<std::string> settings_;

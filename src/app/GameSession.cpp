@@ -17,6 +17,7 @@
 #include "game/effects/EffectsModule.h"
 #include "platform/app/DataDirectory.h"
 #include "platform/store/SqliteStore.h"
+#include "platform/clock/WallClock.h"
 #include "platform/notifications/NotificationScheduler.h"
 #include "rewards/RewardsModule.h"
 #include "screens/ScreensModule.h"
@@ -112,6 +113,12 @@ GameSession::GameSession(const CommandLine& cl) {
     prepareEngine(*engine_, !cl.headless);
     engine_->scenes().setBuildList(scenes);
     installNotificationScheduler(cl, dataDir);
+    if (cl.clockShiftHours) {
+        const auto shift = std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::duration<double, std::ratio<3600>>(*cl.clockShiftHours));
+        platform::setWallClock(std::make_unique<platform::ShiftedWallClock>(shift));
+        clockShifted_ = true;
+    }
 }
 
 void GameSession::installNotificationScheduler(const CommandLine& cl, const std::filesystem::path& dataDir) {
@@ -130,6 +137,7 @@ void GameSession::installNotificationScheduler(const CommandLine& cl, const std:
 GameSession::~GameSession() {
     // The scheduler keeps its schedule in this session's store.
     platform::setNotificationScheduler(nullptr);
+    if (clockShifted_) platform::setWallClock(nullptr);
 }
 
 void GameSession::start() { engine_->scenes().loadSceneNow(0); }

@@ -29,6 +29,7 @@ private:
     platform::Settings settings_;
     std::unique_ptr<platform::KeyValueStore> store_;
     std::unique_ptr<engine::Engine> engine_;
+    bool clockShifted_ = false;
 };
 
 // Makes every component class known to scene files (safe to call more than once).

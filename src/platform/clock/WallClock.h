@@ -24,6 +24,19 @@ public:
     std::chrono::seconds utcOffset(time_point moment) const override;
 };
 
+// The system clock moved by a fixed amount: the device clock as a player who set it ahead (or
+// back) would have it, for trying timed rewards by hand.
+class ShiftedWallClock final : public WallClock {
+public:
+    explicit ShiftedWallClock(std::chrono::system_clock::duration shift) : shift_(shift) {}
+    time_point now() const override { return system_.now() + shift_; }
+    std::chrono::seconds utcOffset(time_point moment) const override { return system_.utcOffset(moment); }
+
+private:
+    SystemWallClock system_;
+    std::chrono::system_clock::duration shift_;
+};
+
 // A clock that stands still until it is set or moved (tests, and trying absences by hand).
 class SettableWallClock final : public WallClock {
 public:
