@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Random.h"
 
 namespace CLI {
 class App;
@@ -49,6 +52,8 @@ struct CommandLine {
     std::optional<double> clockShiftHours;
     bool vsync = true;
     bool stats = false;
+    // The run's random seed: the same seed and the same input play the same game.
+    uint64_t seed = engine::Random::kDefaultSeed;
 };
 
 // Adds the game's flags to a parser. The values are checked and land in the returned object's
@@ -64,7 +69,7 @@ private:
     bool sample_ = false;
     std::optional<std::string> clockShift_;
     std::optional<std::string> frames_, seconds_, window_, screenshot_, at_;
-    std::optional<std::string> dataDir_, settingsFile_, assetsDir_, scene_;
+    std::optional<std::string> dataDir_, settingsFile_, assetsDir_, scene_, seed_;
     std::vector<std::string> settings_;
     bool noVsync_ = false;
     bool stats_ = false;

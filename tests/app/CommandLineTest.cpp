@@ -38,6 +38,8 @@ TEST(CommandLineTest, WindowScreenshotAndSceneFlagsAreRead) {
     const app::CommandLine sample = parse({"--sample", "--clock-shift", "-25.5"});
     EXPECT_TRUE(sample.sample);
     EXPECT_DOUBLE_EQ(sample.clockShiftHours.value_or(0), -25.5);
+    EXPECT_EQ(plain.seed, parse({"--seed", "1"}).seed);
+    EXPECT_EQ(parse({"--seed", "18446744073709551615"}).seed, 18446744073709551615ull);
 }
 
 TEST(CommandLineTest, BadWindowSizesAndScreenshotCombinationsAreRefusedWithAReason) {
@@ -70,6 +72,8 @@ TEST(CommandLineTest, BadWindowSizesAndScreenshotCombinationsAreRefusedWithAReas
         {{"--clock-shift", "tomorrow"}, "--clock-shift needs a number of hours within ten years either way"},
         {{"--clock-shift", "1e9"}, "not '1e9'"},
         {{"--clock-shift", "nan"}, "not 'nan'"},
+        {{"--seed", "-3"}, "--seed needs a number that is not negative, not '-3'"},
+        {{"--seed", "lucky"}, "not 'lucky'"},
     };
     for (const Case& c : cases) EXPECT_THAT(usageError(c.args), testing::HasSubstr(c.message)) << c.args[0];
 }
