@@ -18,12 +18,14 @@ void holdVideos(Manager& manager) {
     if constexpr (requires { manager.SimulatedVideoSeconds; }) manager.SimulatedVideoSeconds = 1e6f;
 }
 
-// Links the game would open, written down instead.
+// Links the game would open, written down instead. It serves an opener whose `open` is the
+// hook and one whose `open` checks the link and hands it to `launch`, so neither is marked as
+// an override.
 class RecordingUrlOpener final : public platform::UrlOpener {
 public:
     explicit RecordingUrlOpener(std::vector<std::string>& opened) : opened_(opened) {}
-    bool open(const std::string& url) override {
-        if (!platform::isOpenableLink(url)) return false;
+    bool open(const std::string& url) { return platform::isOpenableLink(url) && launch(url); }
+    bool launch(const std::string& url) {
         opened_.push_back(url);
         return true;
     }
