@@ -7,6 +7,7 @@
 #include "screens/SettingsPageHandler.h"
 #include "screens/ToastHandler.h"
 #include "screens/popin/PopInAnimations.h"
+#include "screens/sample/SamplePages.h"
 
 void registerScreenComponents() {
     engine::registerComponent<MenuPageHandler>("MenuPageHandler");
@@ -18,4 +19,5 @@ void registerScreenComponents() {
     engine::registerComponent<ScaleTweenAnim>("ScaleTweenAnim");
     engine::registerComponent<MoveTweenAnim>("MoveTweenAnim");
     engine::registerComponent<LoopScaleTweenAnim>("LoopScaleTweenAnim");
+    registerSampleComponents();
 }

@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "game/level/GameManager.h"
 #include "game/liquid/WaterCreator.h"
+#include "rewards/GiftPages.h"
 #include "screens/MenuPageHandler.h"
 #include "support/TestWorld.h"
 
@@ -48,6 +49,7 @@ Recorded recordLevelOne(const testing_support::TempDir& dir) {
     Recorded result;
     app::ReplayRecorder recorder(world.engine(), dir.path() / "replays");
     world.engine().random().setSeed(987654321);  // not the default: the replay must carry it
+    world.store().setInt(WelcomeGiftPage::kClaimedKey, 1);  // no first-run gift over the menu
     world.engine().scenes().loadSceneNow(0);
     world.seconds(4.0);
     // The menu's tap area covers the screen.

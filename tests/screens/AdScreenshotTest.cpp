@@ -12,6 +12,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureLoader.h"
 #include "platform/mediation/HouseAdNetwork.h"
+#include "rewards/GiftPages.h"
 #include "support/TestWorld.h"
 
 // Pictures of the house ads and the cross-promotion pages over the real game, drawn off-screen
@@ -42,6 +43,7 @@ protected:
         options.videoSeconds = 15.0;
         // The house ads keep game time here, so every picture is the same.
         engine::Engine* engine = &world->engine();
+        world->store().setInt(WelcomeGiftPage::kClaimedKey, 1);  // no first-run gift over the menu
         house = &world->useSdk(std::make_unique<platform::mediation::HouseAdNetwork>(
             options, [engine] { return engine->clock().time(); }));
     }

@@ -11,6 +11,7 @@
 #include "engine/render/TextureLoader.h"
 #include "game/level/GameManager.h"
 #include "screens/LevelCompleteHandler.h"
+#include "support/Screenshots.h"
 #include "support/TestWorld.h"
 
 // Pictures of the real game, drawn off-screen (no display or GPU), left in the build tree under
@@ -18,53 +19,36 @@
 
 namespace {
 
-struct Pixel {
-    int r, g, b;
-};
+using testing_support::Pixel;
 
 class GameScreenshotTest : public testing::Test {
 protected:
     static constexpr int kWidth = 540, kHeight = 960;
 
-    GameScreenshotTest() : window_(app::WindowOptions{{kWidth, kHeight}, true, false}) {
+    GameScreenshotTest() : shots_(kWidth, kHeight) {
         world = std::make_unique<testing_support::TestWorld>();
-        world->engine().screen().setSize(kWidth, kHeight);
-        renderer = &app::addRenderer(world->engine(), engine::makeGlRenderDevice());
+        shots_.attach(world->engine());
     }
 
-    std::shared_ptr<engine::Texture> shoot(const char* name) {
-        world->frames(1);
-        auto frame = renderer->captureScreen();
-        const auto dir = std::filesystem::path(PINFLOW_SCREENSHOT_DIR);
-        std::filesystem::create_directories(dir);
-        engine::writePng(*frame, dir / name);
-        return frame;
-    }
-    static Pixel at(const engine::Texture& image, int x, int y) {
-        const uint32_t p = image.pixel(x, y);
-        return {static_cast<int>(p >> 24), static_cast<int>(p >> 16 & 255), static_cast<int>(p >> 8 & 255)};
-    }
-    // Pixels in a box (x, y from the top left) that pass a test.
+    std::shared_ptr<engine::Texture> shoot(const char* name) { return shots_.shoot(name); }
+    static Pixel at(const engine::Texture& image, int x, int y) { return testing_support::Screenshots::at(image, x, y); }
     template <class Test>
     static int count(const engine::Texture& image, int x0, int y0, int x1, int y1, Test test) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += test(at(image, x, y));
-        return n;
+        return testing_support::Screenshots::count(image, x0, y0, x1, y1, test);
     }
-    static bool yellow(Pixel p) { return p.r > 200 && p.g > 160 && p.b < 120; }
+    static bool yellow(Pixel p) { return testing_support::Screenshots::yellow(p); }
     static bool blueLiquid(Pixel p) { return p.b > 150 && p.b > p.r + 60 && p.g > 60; }
     glm::ivec2 pixelOf(const std::string& path) {
         const glm::vec3 world3 = engine::Camera::main()->worldToScreenPoint(world->engine().find(path)->transform().position());
         return {static_cast<int>(world3.x), kHeight - 1 - static_cast<int>(world3.y)};
     }
 
-    app::GlWindow window_;
+    testing_support::Screenshots shots_;
     std::unique_ptr<testing_support::TestWorld> world;
-    engine::Renderer* renderer = nullptr;
 };
 
 TEST_F(GameScreenshotTest, TheMenuShowsTheTitleOverTheGame) {
+    world->store().setInt("WelcomeGiftClaimed", 1);  // a player who has been here before
     world->engine().scenes().loadSceneNow(0);
     world->seconds(4.5);
     ASSERT_EQ(world->engine().scenes().activeScene()->name(), "Game");
