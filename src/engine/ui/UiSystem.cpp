@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Shapes.h"
 #include "platform/log/Log.h"
 
 namespace engine::ui {
@@ -64,6 +65,16 @@ public:
         const ScreenVertex c{at(r.max.x, r.max.y), {uv.max.x, uv.max.y}, color};
         const ScreenVertex d{at(r.min.x, r.max.y), {uv.min.x, uv.max.y}, color};
         vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
+    }
+
+    // Untextured triangles already in screen pixels (shapes).
+    void addTriangles(const std::vector<ScreenVertex>& triangles) {
+        if (triangles.empty()) return;
+        if (current_.image || current_.picture) {
+            flush();
+            current_ = {};
+        }
+        vertices_.insert(vertices_.end(), triangles.begin(), triangles.end());
     }
 
     void flush() {
@@ -168,6 +179,12 @@ void UiSystem::drawOverlay(RenderDevice& device, const RenderTexture& screen) {
         for (const UiNode& node : drawLayout_.nodes()) {
             const Button* button = node.button;
             const Color tint = button ? button->tint(button == held) : Color::white();
+            if (node.panel || node.icon) {
+                shapes_.clear();
+                if (node.panel) drawPanel(*node.panel, node, tint, shapes_);
+                if (node.icon) drawIcon(*node.icon, node, tint, shapes_);
+                batch.addTriangles(shapes_);
+            }
             if (const Image* image = node.image) {
                 Rect r = node.rect;
                 Rect uv = spriteUv(*image);
