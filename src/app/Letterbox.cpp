@@ -11,11 +11,12 @@ PictureRect letterbox(glm::ivec2 drawable, glm::vec2 shape) {
     const float aspect = shape.x / shape.y;
     glm::ivec2 size = whole;
     // Within a pixel of the shape the picture fills the window: no bar one pixel wide.
-    const float fullWidthHeight = static_cast<float>(whole.x) / aspect;
-    if (fullWidthHeight > static_cast<float>(whole.y) + 1.0f)
-        size.x = std::max(1, static_cast<int>(std::lround(static_cast<float>(whole.y) * aspect)));
-    else if (fullWidthHeight < static_cast<float>(whole.y) - 1.0f)
-        size.y = std::max(1, static_cast<int>(std::lround(fullWidthHeight)));
+    const float idealWidth = static_cast<float>(whole.y) * aspect;
+    const float idealHeight = static_cast<float>(whole.x) / aspect;
+    if (static_cast<float>(whole.x) > idealWidth + 1.0f)
+        size.x = std::max(1, static_cast<int>(std::lround(idealWidth)));
+    else if (static_cast<float>(whole.y) > idealHeight + 1.0f)
+        size.y = std::max(1, static_cast<int>(std::lround(idealHeight)));
     return {(whole - size) / 2, size};
 }
 
