@@ -107,24 +107,6 @@ int runHeadless(GameSession& session, const CommandLine& cl) {
 
 namespace {
 
-// Whether the window is in front: not minimised or hidden, and not after it lost the focus it had.
-// A window that never had the focus (a bare X server gives none) counts as in front.
-class Foreground {
-public:
-    void apply(bool front, const SDL_Event& e) {
-        switch (e.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost_ = false; break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: focusLost_ = true; break;
-            default: hidden_ = !front; break;
-        }
-    }
-    bool paused() const { return hidden_ || focusLost_; }
-
-private:
-    bool hidden_ = false;
-    bool focusLost_ = false;
-};
-
 // While paused the loop only waits for events, a few times a second.
 constexpr int kPausedWaitMs = 250;
 
@@ -151,7 +133,6 @@ int runWindowed(GameSession& session, const CommandLine& cl, GlWindow& window) {
     } clearHandler{engine};
 
     EventTranslator events;
-    Foreground foreground;
     FrameStats stats;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     // Without a working vsync the loop still keeps to the display's rate.
@@ -166,7 +147,6 @@ int runWindowed(GameSession& session, const CommandLine& cl, GlWindow& window) {
             const auto result = events.handle(event, engine.input(), window.windowSize(), window.drawableSize());
             if (result.quit) platform::requestQuit();
             if (result.fullScreen) engine.screen().setFullScreen(*result.fullScreen);
-            if (result.foreground) foreground.apply(*result.foreground, event);
             redraw |= result.redraw;
         };
         if (engine.application().paused() && SDL_WaitEventTimeout(&e, kPausedWaitMs)) handle(e);
@@ -174,7 +154,7 @@ int runWindowed(GameSession& session, const CommandLine& cl, GlWindow& window) {
         if (platform::quitRequested()) break;
         events.setFullScreen(window.fullScreen());
         placePicture(engine.screen(), window.drawableSize(), kPictureShape, events);
-        engine.application().setPaused(foreground.paused());
+        engine.application().setPaused(events.applicationPaused());
 
         if (engine.application().paused()) {
             // The game stands still; an uncovered window gets its last picture again.

@@ -39,12 +39,16 @@ EventTranslator::Result EventTranslator::handle(const SDL_Event& e, engine::Inpu
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED: result.resized = result.redraw = true; break;
                 case SDL_WINDOWEVENT_EXPOSED: result.redraw = true; break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost_ = false; result.foreground = true; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: focusLost_ = true; result.foreground = false; break;
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SHOWN: result.foreground = true; break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_SHOWN:
+                    hidden_ = false;
+                    result.foreground = true;
+                    result.redraw = true;
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN: result.foreground = false; break;
+                case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; result.foreground = false; break;
                 default: break;
             }
             break;

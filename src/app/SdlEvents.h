@@ -37,6 +37,11 @@ public:
     void setPictureOrigin(glm::ivec2 origin) { pictureOrigin_ = origin; }
     void setFullScreen(bool on) { fullScreen_ = on; }
 
+    // Whether the application should be paused after the events so far: the window is minimised
+    // or hidden, or it lost the focus it had. A window that never got the focus (a bare X server
+    // gives none) does not count as paused.
+    bool applicationPaused() const { return hidden_ || focusLost_; }
+
 private:
     glm::vec2 toPicture(glm::vec2 drawablePoint) const { return drawablePoint - glm::vec2(pictureOrigin_); }
 
@@ -44,6 +49,8 @@ private:
     glm::ivec2 pictureOrigin_{0};
     bool fullScreen_ = false;
     bool leavingFullScreen_ = false;
+    bool hidden_ = false;
+    bool focusLost_ = false;
 };
 
 }  // namespace app

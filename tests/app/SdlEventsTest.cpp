@@ -144,15 +144,26 @@ TEST_F(SdlEventsTest, F11AndAltEnterSwitchFullScreenAndEscapeLeavesItBeforeItMea
     }
 }
 
-TEST_F(SdlEventsTest, TheWindowGoingToTheBackgroundAndBackIsReported) {
-    const std::pair<Uint8, std::optional<bool>> cases[] = {
-        {SDL_WINDOWEVENT_FOCUS_LOST, false}, {SDL_WINDOWEVENT_MINIMIZED, false}, {SDL_WINDOWEVENT_HIDDEN, false},
-        {SDL_WINDOWEVENT_FOCUS_GAINED, true}, {SDL_WINDOWEVENT_RESTORED, true},   {SDL_WINDOWEVENT_SHOWN, true},
-        {SDL_WINDOWEVENT_MOVED, std::nullopt},
+TEST_F(SdlEventsTest, TheApplicationPausesWhileTheWindowIsInTheBackground) {
+    // A window that never had the focus is not paused: a bare X server gives none.
+    EXPECT_FALSE(events.applicationPaused());
+    struct Step {
+        Uint8 what;
+        std::optional<bool> foreground;
+        bool paused;  // after the step
     };
-    for (const auto& [what, foreground] : cases) {
-        SCOPED_TRACE(static_cast<int>(what));
-        EXPECT_EQ(events.handle(windowEvent(what), input, window, drawable).foreground, foreground);
+    const Step steps[] = {
+        {SDL_WINDOWEVENT_FOCUS_GAINED, true, false}, {SDL_WINDOWEVENT_FOCUS_LOST, false, true},
+        {SDL_WINDOWEVENT_MOVED, std::nullopt, true},  {SDL_WINDOWEVENT_FOCUS_GAINED, true, false},
+        {SDL_WINDOWEVENT_MINIMIZED, false, true},     {SDL_WINDOWEVENT_FOCUS_LOST, false, true},
+        {SDL_WINDOWEVENT_RESTORED, true, true},       // restored, but the focus is still elsewhere
+        {SDL_WINDOWEVENT_FOCUS_GAINED, true, false},  {SDL_WINDOWEVENT_HIDDEN, false, true},
+        {SDL_WINDOWEVENT_SHOWN, true, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(static_cast<int>(s.what));
+        EXPECT_EQ(events.handle(windowEvent(s.what), input, window, drawable).foreground, s.foreground);
+        EXPECT_EQ(events.applicationPaused(), s.paused);
     }
     EXPECT_TRUE(events.handle(windowEvent(SDL_WINDOWEVENT_EXPOSED), input, window, drawable).redraw);
 }
