@@ -235,25 +235,48 @@ TEST_F(GameScreenshotTest, TheSettingsPageShowsTheVibrationSwitchInItsState) {
     }
 }
 
-TEST_F(GameScreenshotTest, LevelOnesHintLiesAboveTheVesselsAndAHandPointsAtThePin) {
-    world->engine().scenes().loadSceneNow(1);
-    world->seconds(2.5);
-    const auto frame = shoot("level1_setup.png");
-    const Box hint = boxOf("Canvas/HUD/Help/Help1/Text");
-    // The vessels' top ends at the level's walls: the hint stays above them.
-    const auto* wall = world->engine().find("Levels/Level1/VesselLeft");
-    const glm::vec3 top = wall->transform().position() + glm::vec3(0.0f, 0.5f * wall->transform().localScale().y, 0.0f);
-    const float wallTop = kHeight - engine::Camera::main()->worldToScreenPoint(top).y;
-    EXPECT_LT(hint.max.y, wallTop);
-    // The hand hangs just under the pin, pointing up at it.
-    const glm::ivec2 pin = pixelOf("Levels/Level1/Pin/Body");
-    const Box hand = boxOf("Canvas/HUD/Help/Help1/Hand");
-    EXPECT_NEAR(0.5f * (hand.min.x + hand.max.x), static_cast<float>(pin.x), 4.0f);
-    EXPECT_GT(hand.min.y, static_cast<float>(pin.y));
-    EXPECT_LT(hand.min.y, static_cast<float>(pin.y) + 60.0f);
-    EXPECT_GT(count(*frame, static_cast<int>(hand.min.x), static_cast<int>(hand.min.y), static_cast<int>(hand.max.x),
-                    static_cast<int>(hand.max.y), [](Pixel p) { return p.r > 235 && p.g > 235 && p.b > 235; }),
-              800);
+TEST_F(GameScreenshotTest, TheHintsLieOffTheVesselsAndAHandPointsAtLevelOnesPin) {
+    struct Case {
+        int level;
+        const char* hint;
+        std::vector<std::string> walls;
+        const char* file;
+    };
+    const Case cases[] = {
+        {1, "Canvas/HUD/Help/Help1/Text", {"VesselLeft", "VesselRight"}, "level1_setup.png"},
+        {5, "Canvas/HUD/Help/Help2", {"BlueLeft", "BlueRightUpper", "BasinLeft", "BasinRight", "SpillRamp"}, "level5_setup.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        StaticVariables::_iSelectedLevel(c.level);
+        world->engine().scenes().loadSceneNow(1);
+        world->seconds(2.5);
+        const auto frame = shoot(c.file);
+        const Box hint = boxOf(c.hint);
+        for (const std::string& name : c.walls) {
+            // Each wall's screen box, widened to its length both ways so a turned one is covered too.
+            const auto* wall = world->engine().find("Levels/Level" + std::to_string(c.level) + "/" + name);
+            ASSERT_TRUE(wall) << name;
+            const glm::vec3 scale = wall->transform().localScale();
+            const float reach = 0.5f * std::max(scale.x, scale.y);
+            const glm::vec3 middle = wall->transform().position();
+            const glm::vec3 low = engine::Camera::main()->worldToScreenPoint(middle - glm::vec3(reach, reach, 0));
+            const glm::vec3 high = engine::Camera::main()->worldToScreenPoint(middle + glm::vec3(reach, reach, 0));
+            const bool apart = hint.max.x < low.x || hint.min.x > high.x || hint.max.y < kHeight - high.y ||
+                               hint.min.y > kHeight - low.y;
+            EXPECT_TRUE(apart) << "the hint lies on " << name;
+        }
+        if (c.level != 1) continue;
+        // The hand hangs just under the pin, pointing up at it.
+        const glm::ivec2 pin = pixelOf("Levels/Level1/Pin/Body");
+        const Box hand = boxOf("Canvas/HUD/Help/Help1/Hand");
+        EXPECT_NEAR(0.5f * (hand.min.x + hand.max.x), static_cast<float>(pin.x), 4.0f);
+        EXPECT_GT(hand.min.y, static_cast<float>(pin.y));
+        EXPECT_LT(hand.min.y, static_cast<float>(pin.y) + 60.0f);
+        EXPECT_GT(count(*frame, static_cast<int>(hand.min.x), static_cast<int>(hand.min.y), static_cast<int>(hand.max.x),
+                        static_cast<int>(hand.max.y), [](Pixel p) { return p.r > 235 && p.g > 235 && p.b > 235; }),
+                  800);
+    }
 }
 
 }  // namespace
