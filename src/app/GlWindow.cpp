@@ -85,6 +85,9 @@ bool displayAvailable() {
 
 GlWindow::GlWindow(const WindowOptions& options) {
     if (options.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    // Frame buffers at the display's own density, so text and shapes are drawn sharp rather than
+    // scaled up by the system (the window's flags ask for the same where the platform reads them).
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
     // Later windows choose their driver afresh.
     if (options.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
