@@ -198,32 +198,11 @@ LevelReport checkLevel(int level, const std::optional<std::filesystem::path>& pi
     return report;
 }
 
-int runLevelsCommand(const std::vector<std::string>& args, std::ostream& out) {
-    if (args.empty() || args[0] != "check") {
-        out << "usage: pinflow levels check [N...] [--pictures FOLDER]\n";
-        return 2;
-    }
+int runLevelCheck(const LevelCheckOptions& options, std::ostream& out) {
     registerAllComponents();
-    std::vector<int> levels;
-    std::optional<std::filesystem::path> pictures;
-    for (size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--pictures") {
-            if (i + 1 >= args.size()) {
-                out << "pinflow levels check: --pictures needs a folder\n";
-                return 2;
-            }
-            pictures = args[++i];
-            std::filesystem::create_directories(*pictures);
-            continue;
-        }
-        int n = 0;
-        auto [end, ec] = std::from_chars(args[i].data(), args[i].data() + args[i].size(), n);
-        if (ec != std::errc() || end != args[i].data() + args[i].size() || n < 1) {
-            out << "pinflow levels check: '" << args[i] << "' is not a level number\n";
-            return 2;
-        }
-        levels.push_back(n);
-    }
+    std::vector<int> levels = options.levels;
+    const std::optional<std::filesystem::path>& pictures = options.pictures;
+    if (pictures) std::filesystem::create_directories(*pictures);
     if (levels.empty())
         for (int n = 1; n <= shippedLevelCount(); ++n) levels.push_back(n);
 

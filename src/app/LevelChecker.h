@@ -29,9 +29,13 @@ struct LevelReport {
 // With a pictures folder, a PNG is written after each action (an OpenGL context must be current).
 LevelReport checkLevel(int level, const std::optional<std::filesystem::path>& pictures = {});
 
-// `pinflow levels check [N...] [--pictures FOLDER]`: checks the given levels (all shipped levels
-// when none are named), prints a report and returns the exit status: 0 when every level passes.
-// With --pictures it also draws the level after each action of every order into FOLDER.
-int runLevelsCommand(const std::vector<std::string>& args, std::ostream& out);
+struct LevelCheckOptions {
+    std::vector<int> levels;  // empty: every shipped level
+    // Where to draw the level after each action of every order, if anywhere.
+    std::optional<std::filesystem::path> pictures;
+};
+
+// Checks the given levels, prints a report and returns the exit status: 0 when every level passes.
+int runLevelCheck(const LevelCheckOptions& options, std::ostream& out);
 
 }  // namespace app

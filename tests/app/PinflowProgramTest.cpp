@@ -54,7 +54,52 @@ TEST(PinflowProgramTest, BadFlagsStopTheProgramWithTheReasonAndTheUsage) {
     const ProgramRun run = pinflow(dir, "--window 0x960");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_THAT(run.output, HasSubstr("--window sizes go from 1 to 16384 pixels a side, not '0x960'"));
-    EXPECT_THAT(run.output, HasSubstr("usage: pinflow"));
+    EXPECT_THAT(run.output, HasSubstr("Usage: pinflow"));
+}
+
+TEST(PinflowProgramTest, QuitSignalsEndEveryHeadlessModeThroughItsNormalPath) {
+    struct Case {
+        const char* args;
+        const char* signal;
+        int exitCode;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"--headless", "TERM", 0, ""},
+        {"--headless", "INT", 0, ""},
+        {"--headless --stats", "HUP", 0, "frames a second"},
+        {"--headless --screenshot shot.png --at 1000000", "TERM", 1, "before the screenshot time"},
+        {"--headless --screenshot shot.png --at 1000000", "INT", 1, "before the screenshot time"},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDir dir;
+        // A run that ignored the signal would be killed 20 s later and report 137.
+        const ProgramRun run =
+            pinflow(dir, c.args, std::string("timeout --preserve-status -k 20 -s ") + c.signal + " 1.5 ");
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args << " SIG" << c.signal << "\n" << run.output;
+        EXPECT_THAT(run.output, HasSubstr(c.output)) << c.args;
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / "data/progress.db"));
+    }
+}
+
+TEST(PinflowProgramTest, BadSubcommandArgumentsStopWithTheReason) {
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"levels", "A subcommand is required"},
+        {"levels check two", "two"},
+        {"levels check 0", "0"},
+        {"levels check --pictures", "--pictures"},
+        {"levels draw", "A subcommand is required"},
+    };
+    testing_support::TempDir dir;
+    for (const Case& c : cases) {
+        const ProgramRun run = pinflow(dir, c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args;
+        EXPECT_THAT(run.output, HasSubstr(c.message)) << c.args;
+    }
 }
 
 class ScreenshotTest : public testing::Test {
