@@ -147,7 +147,11 @@ TEST(RealWindowUnderXvfbTest, PassesUnderAVirtualXServer) {
     ASSERT_GT(n, 0);
     testing_support::TempDir dir;
     const auto log = dir.path() / "output.txt";
-    const std::string command = "env -u WAYLAND_DISPLAY PINFLOW_IN_XVFB=1 xvfb-run -a -s '-screen 0 1280x720x24' '" +
+    // The search for a free server starts at a number of this run's own: two runs that start at
+    // once (the suite runs in parallel) would otherwise both take the first free one.
+    const std::string server = std::to_string(200 + getpid() % 5000);
+    const std::string command = "env -u WAYLAND_DISPLAY PINFLOW_IN_XVFB=1 xvfb-run -a -n " + server +
+                                " -s '-screen 0 1280x720x24' '" +
                                 std::string(self) + "' --gtest_filter='RealWindowTest.*' > '" + log.string() +
                                 "' 2>&1";
     const int status = std::system(command.c_str());
