@@ -125,7 +125,7 @@ TEST_F(GameScreenshotTest, TheMenuIsACleanPageWithTheCoinBesideTheBalance) {
     // Nothing of the level behind shows through: where the HUD's retry button, level number and
     // settings button and the loading text lie, the page is one flat colour.
     EXPECT_EQ(unlike(*frame, 5, 20, 130, 90), 0) << "under the HUD's retry button";
-    EXPECT_EQ(unlike(*frame, 130, 540, 410, 560), 0) << "between the title and the play button";
+    EXPECT_EQ(unlike(*frame, 130, 462, 410, 500), 0) << "where the loading text lies";
     EXPECT_EQ(unlike(*frame, 440, 110, 535, 170), 0) << "under the HUD's settings button";
     // The balance sits in the top right corner, clear of the HUD's level badge, with a coin drawn
     // beside the figure.
