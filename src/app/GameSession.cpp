@@ -92,6 +92,7 @@ GameSession::GameSession(const CommandLine& cl) {
     warnWhenProgressIsNotSaved(*store_);
     options.store = store_.get();
     engine_ = std::make_unique<engine::Engine>(options);
+    engine_->random().setSeed(cl.seed);
     prepareEngine(*engine_, !cl.headless);
     engine_->scenes().setBuildList(scenes);
 }
