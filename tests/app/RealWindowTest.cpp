@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/GameSession.h"
 #include "app/GlWindow.h"
 #include "app/Runners.h"
 #include "app/SdlEvents.h"
@@ -138,7 +139,65 @@ TEST_F(RealWindowTest, InFullScreenThePortraitPictureIsLetterboxedInTheRealFrame
     EXPECT_NEAR(static_cast<float>(screen.width()) / screen.height(), 1080.0f / 1920.0f, 0.01f);
 }
 
-// The two tests above, in a child run of this program under a virtual X server.
+// The window loop itself: while the window is in the background no frame runs and the
+// application's pause is told once each way.
+TEST(RealWindowRunnerTest, TheGameStandsStillWhileTheWindowIsInTheBackground) {
+    if (!app::displayAvailable()) GTEST_SKIP() << "no display: run under a virtual X server";
+    testing_support::TempDir assets, data;
+    assets.write("scenes/Red.json", R"({"objects": [{"name": "Camera", "components": [
+        {"type": "Camera", "orthographic": true, "backgroundColor": "#ff0000"}]}]})");
+    app::CommandLine cl;
+    cl.assetsDir = assets.path();
+    cl.dataDir = data.path();
+    cl.scene = "scenes/Red.json";
+    cl.seconds = 0.5;
+    cl.vsync = false;
+    app::GlWindow window(app::WindowOptions{cl.window, false, false});
+    app::GameSession session(cl);
+    app::addRenderer(session.engine(), engine::makeGlRenderDevice());
+    session.start();
+    struct Told {
+        bool paused;
+        double gameTime;
+    };
+    std::vector<Told> told;
+    engine::Engine& engine = session.engine();
+    engine.application().subscribePause([&](bool paused) { told.push_back({paused, engine.clock().time()}); });
+
+    // The window's own events of its showing come first; then it loses the focus it had, for
+    // 700 ms, while the loop runs.
+    for (const Uint32 end = SDL_GetTicks() + 200; SDL_GetTicks() < end; SDL_Delay(10)) SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    const auto focusLater = [](Uint32 ms, Uint8 what) {
+        return SDL_AddTimer(
+            ms,
+            [](Uint32, void* param) -> Uint32 {
+                SDL_Event e{};
+                e.type = SDL_WINDOWEVENT;
+                e.window.event = static_cast<Uint8>(reinterpret_cast<uintptr_t>(param));
+                SDL_PushEvent(&e);
+                return 0;
+            },
+            reinterpret_cast<void*>(static_cast<uintptr_t>(what)));
+    };
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
+    const SDL_TimerID timers[] = {focusLater(1, SDL_WINDOWEVENT_FOCUS_GAINED), focusLater(100, SDL_WINDOWEVENT_FOCUS_LOST),
+                                  focusLater(800, SDL_WINDOWEVENT_FOCUS_GAINED)};
+    const Uint32 start = SDL_GetTicks();
+    EXPECT_EQ(app::runWindowed(session, cl, window), 0);
+    const Uint32 wall = SDL_GetTicks() - start;
+    for (SDL_TimerID timer : timers) SDL_RemoveTimer(timer);
+    SDL_QuitSubSystem(SDL_INIT_TIMER);
+
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_TRUE(told[0].paused);
+    EXPECT_FALSE(told[1].paused);
+    EXPECT_DOUBLE_EQ(told[1].gameTime, told[0].gameTime) << "no frame ran while paused";
+    EXPECT_GE(wall, 700u) << "half a second of game time took the pause as well";
+    EXPECT_NEAR(engine.clock().time(), 0.5, 0.1);
+}
+
+// The tests above, in a child run of this program under a virtual X server.
 TEST(RealWindowUnderXvfbTest, PassesUnderAVirtualXServer) {
     if (std::getenv("PINFLOW_IN_XVFB")) GTEST_SKIP() << "already under the virtual X server";
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
@@ -152,7 +211,7 @@ TEST(RealWindowUnderXvfbTest, PassesUnderAVirtualXServer) {
     const std::string server = std::to_string(200 + getpid() % 5000);
     const std::string command = "env -u WAYLAND_DISPLAY PINFLOW_IN_XVFB=1 xvfb-run -a -n " + server +
                                 " -s '-screen 0 1280x720x24' '" +
-                                std::string(self) + "' --gtest_filter='RealWindowTest.*' > '" + log.string() +
+                                std::string(self) + "' --gtest_filter='RealWindowTest.*:RealWindowRunnerTest.*' > '" + log.string() +
                                 "' 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(log);
@@ -160,7 +219,7 @@ TEST(RealWindowUnderXvfbTest, PassesUnderAVirtualXServer) {
     text << in.rdbuf();
     ASSERT_TRUE(WIFEXITED(status)) << text.str();
     EXPECT_EQ(WEXITSTATUS(status), 0) << text.str();
-    EXPECT_THAT(text.str(), testing::HasSubstr("[  PASSED  ] 2 tests")) << text.str();
+    EXPECT_THAT(text.str(), testing::HasSubstr("[  PASSED  ] 3 tests")) << text.str();
 }
 
 }  // namespace
