@@ -147,14 +147,23 @@ void drawPanel(const Panel& panel, const UiNode& node, Color tint, std::vector<S
         // The shadow's blur spreads both ways; it starts from a rectangle shrunk by half of it so
         // its darkest part stays under the panel.
         const glm::vec2 inset(0.25f * blur);
-        p.roundedRect(r.min + panel.shadowOffset + lip + inset, r.max + panel.shadowOffset + lip - inset, radius,
-                      withAlpha(panel.shadowColor, face.a), std::max(1.0f, blur * ppu));
+        const glm::vec2 shadowMin = r.min + panel.shadowOffset + lip + inset;
+        const glm::vec2 shadowMax = r.max + panel.shadowOffset + lip - inset;
+        // Where the shadow's solid middle lies under an opaque face (and its lip), only its soft
+        // edge can show: the middle is not drawn.
+        const glm::vec2 coreMin = shadowMin + 0.5f * blur, coreMax = shadowMax - 0.5f * blur;
+        const bool hidden = face.a >= 1.0f && coreMin.x >= r.min.x && coreMax.x <= r.max.x &&
+                            coreMin.y >= r.min.y + lip.y && coreMax.y <= r.max.y;
+        p.roundedRect(shadowMin, shadowMax, radius, withAlpha(panel.shadowColor, face.a), std::max(1.0f, blur * ppu),
+                      !hidden);
     }
-    if (panel.depth > 0.0f) p.roundedRect(r.min + lip, r.max + lip, radius, shade(face, 0.68f));
+    // An opaque face hides all of its lip but the band below it.
+    if (panel.depth > 0.0f && face.a >= 1.0f) p.roundedRectLip(r.min, r.max, radius, panel.depth, shade(face, 0.68f));
+    else if (panel.depth > 0.0f) p.roundedRect(r.min + lip, r.max + lip, radius, shade(face, 0.68f));
     glm::vec2 min = r.min, max = r.max;
     float faceRadius = radius;
     if (panel.edgeWidth > 0.0f && panel.edgeColor.a > 0.0f) {
-        p.roundedRect(min, max, radius, multiply(panel.edgeColor, tint));
+        p.roundedRing(min, max, radius, panel.edgeWidth + 1.0f / ppu, multiply(panel.edgeColor, tint));
         min += panel.edgeWidth;
         max -= panel.edgeWidth;
         faceRadius = std::max(0.0f, radius - panel.edgeWidth);

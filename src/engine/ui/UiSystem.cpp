@@ -97,6 +97,24 @@ Rect spriteUv(const Image& image) {
     return {{s.x / w, 1.0f - (s.y + s.w) / h}, {(s.x + s.z) / w, 1.0f - s.y / h}};
 }
 
+// Where drawing starts: at the last opaque picture that covers the whole screen (a page's
+// background), since nothing drawn before it would show.
+size_t firstVisible(const std::vector<UiNode>& nodes, glm::vec2 screenSize) {
+    size_t first = 0;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const UiNode& node = nodes[i];
+        const Image* image = node.image;
+        if (!image || image->texture || image->color.a < 1.0f || image->fillAmount < 1.0f) continue;
+        if (node.button && !node.button->interactable) continue;  // tinted see-through
+        const glm::mat3& m = node.toScreen;
+        if (m[0][1] != 0.0f || m[1][0] != 0.0f) continue;  // turned
+        const glm::vec2 a(m * glm::vec3(node.rect.min, 1.0f)), b(m * glm::vec3(node.rect.max, 1.0f));
+        const glm::vec2 low = glm::min(a, b), high = glm::max(a, b);
+        if (low.x <= 0.0f && low.y <= 0.0f && high.x >= screenSize.x && high.y >= screenSize.y) first = i;
+    }
+    return first;
+}
+
 }  // namespace
 
 UiSystem::UiSystem(std::filesystem::path assetsDir) : assetsDir_(std::move(assetsDir)) {}
@@ -176,7 +194,10 @@ void UiSystem::drawOverlay(RenderDevice& device, const RenderTexture& screen) {
     {
         QuadBatch batch(device);
         const Button* held = held_.get();
-        for (const UiNode& node : drawLayout_.nodes()) {
+        const std::vector<UiNode>& nodes = drawLayout_.nodes();
+        const glm::vec2 screenSize(static_cast<float>(screen.width()), static_cast<float>(screen.height()));
+        for (size_t i = firstVisible(nodes, screenSize); i < nodes.size(); ++i) {
+            const UiNode& node = nodes[i];
             const Button* button = node.button;
             const Color tint = button ? button->tint(button == held) : Color::white();
             if (node.panel || node.icon) {

@@ -10,9 +10,12 @@ constexpr float kPi = 3.14159265358979f;
 
 Color transparent(Color c) { return {c.r, c.g, c.b, 0.0f}; }
 
-// Segments for a turn of `angle` radians at `radiusPixels` on screen: about one per 3 pixels of arc.
+// Segments for a turn of `angle` radians at `radiusPixels` on screen: as few as keep every chord
+// within a quarter of a pixel of the true curve (the chord's sagitta r (1 - cos(a / 2)) is about
+// r a^2 / 8), so a large curve is smooth and a small one costs few triangles.
 int segmentsFor(float angle, float radiusPixels) {
-    return std::clamp(static_cast<int>(std::ceil(std::abs(angle) * radiusPixels / 3.0f)), 3, 96);
+    const float perSegment = std::sqrt(2.0f / std::max(radiusPixels, 0.5f));
+    return std::clamp(static_cast<int>(std::ceil(std::abs(angle) / perSegment)), 2, 96);
 }
 
 glm::vec2 perpendicular(glm::vec2 v) { return {-v.y, v.x}; }
@@ -45,13 +48,21 @@ void VectorPainter::fill(std::span<const glm::vec2> outline, glm::vec2 center, C
 }
 
 void VectorPainter::fillScreen(const std::vector<glm::vec2>& points, glm::vec2 center, Color color, float feather) {
+    std::vector<glm::vec2> inner;
+    if (!fringeScreen(points, center, color, feather, inner)) return;
+    const size_t n = inner.size();
+    for (size_t i = 0; i < n; ++i) triangle(center, color, inner[i], color, inner[(i + 1) % n], color);
+}
+
+bool VectorPainter::fringeScreen(const std::vector<glm::vec2>& points, glm::vec2 center, Color color, float feather,
+                                 std::vector<glm::vec2>& inner) {
     const size_t n = points.size();
     float area = 0.0f;
     for (size_t i = 0; i < n; ++i) {
         const glm::vec2 a = points[i], b = points[(i + 1) % n];
         area += a.x * b.y - b.x * a.y;
     }
-    if (std::abs(area) < 1e-6f) return;
+    if (std::abs(area) < 1e-6f) return false;
     const float outward = area > 0.0f ? 1.0f : -1.0f;  // counter-clockwise: the right of each edge
     std::vector<glm::vec2> edgeNormal(n);
     for (size_t i = 0; i < n; ++i) {
@@ -59,10 +70,15 @@ void VectorPainter::fillScreen(const std::vector<glm::vec2>& points, glm::vec2 c
         const float length = glm::length(d);
         edgeNormal[i] = length > 1e-6f ? outward * glm::vec2(d.y, -d.x) / length : glm::vec2(0.0f);
     }
+    // A side of no length (a pill's end) takes the next side's normal, so no corner is mitred
+    // against nothing into a spike.
+    for (size_t i = 0; i < n; ++i)
+        for (size_t k = 1; k < n && edgeNormal[i] == glm::vec2(0.0f); ++k) edgeNormal[i] = edgeNormal[(i + k) % n];
     // Each corner moves along the mean of its two edges' normals, as far as keeps the edges
     // parallel (limited at sharp corners such as a star's tips).
     const float half = 0.5f * std::max(feather, 0.0f);
-    std::vector<glm::vec2> inner(n), outer(n);
+    inner.resize(n);
+    std::vector<glm::vec2> outer(n);
     for (size_t i = 0; i < n; ++i) {
         const glm::vec2 a = edgeNormal[(i + n - 1) % n], b = edgeNormal[i];
         glm::vec2 m = a + b;
@@ -74,12 +90,13 @@ void VectorPainter::fillScreen(const std::vector<glm::vec2>& points, glm::vec2 c
         inner[i] = points[i] - m * inset;
         outer[i] = points[i] + m * half * miter;
     }
+    if (half <= 0.0f) return true;
     const Color clear = transparent(color);
     for (size_t i = 0; i < n; ++i) {
         const size_t j = (i + 1) % n;
-        triangle(center, color, inner[i], color, inner[j], color);
-        if (half > 0.0f) quad(inner[i], color, outer[i], clear, outer[j], clear, inner[j], color);
+        quad(inner[i], color, outer[i], clear, outer[j], clear, inner[j], color);
     }
+    return true;
 }
 
 void VectorPainter::arc(glm::vec2 center, float outerRadius, float innerRadius, float from, float to, Color color) {
@@ -133,32 +150,122 @@ void VectorPainter::circle(glm::vec2 center, float radius, Color color, float fe
     fill(outline, center, color, feather);
 }
 
-void VectorPainter::roundedRect(glm::vec2 min, glm::vec2 max, float radius, Color color, float feather) {
-    const std::vector<glm::vec2> outline = roundedRectOutline(min, max, radius, pixelsPerUnit());
-    fill(outline, 0.5f * (min + max), color, feather);
+void VectorPainter::roundedRect(glm::vec2 min, glm::vec2 max, float radius, Color color, float feather,
+                                bool interior) {
+    if (color.a <= 0.0f) return;
+    const float ppu = pixelsPerUnit();
+    const glm::vec2 size = max - min;
+    const float r = std::clamp(radius, 0.0f, 0.5f * std::min(size.x, size.y));
+    const int steps = cornerSteps(r, ppu);
+    std::vector<glm::vec2> outline = roundedRectOutline(min, max, r, steps);
+    for (glm::vec2& q : outline) q = screen(q);
+    std::vector<glm::vec2> inner;
+    if (!fringeScreen(outline, screen(0.5f * (min + max)), color, feather, inner) || !interior) return;
+    // The inside in a few large pieces rather than a fan of slivers, since a software rasterizer
+    // pays for every tile a triangle's bounds touch: five quads between the corners' centres and a
+    // small fan at each corner. Neighbouring pieces share their corner points exactly, so nothing
+    // is drawn twice (a translucent sheen would show a seam).
+    const float h = std::min(0.5f * std::max(feather, 0.0f) / ppu, 0.45f * std::min(size.x, size.y));
+    const glm::vec2 a = min + h, b = max - h;
+    const float ri = std::max(r - h, 0.0f);
+    glm::vec2 low = a + ri, high = glm::max(b - ri, low);
+    for (int axis = 0; axis < 2; ++axis)
+        if (high[axis] - low[axis] < 1e-4f * std::max(1.0f, size[axis])) high[axis] = low[axis];
+    const glm::vec2 c0 = screen({high.x, low.y}), c1 = screen(high), c2 = screen({low.x, high.y}), c3 = screen(low);
+    const size_t per = static_cast<size_t>(steps) + 1;
+    const auto first = [&](size_t corner) { return inner[corner * per]; };
+    const auto last = [&](size_t corner) { return inner[corner * per + per - 1]; };
+    quad(last(3), color, first(0), color, c0, color, c3, color);   // below the corners' centres
+    quad(c3, color, c0, color, c1, color, c2, color);              // between them
+    quad(c2, color, c1, color, last(1), color, first(2), color);   // above them
+    quad(c0, color, last(0), color, first(1), color, c1, color);   // right
+    quad(c3, color, c2, color, last(2), color, first(3), color);   // left
+    const glm::vec2 centers[4] = {c0, c1, c2, c3};
+    for (size_t corner = 0; corner < 4; ++corner)
+        for (size_t i = 0; i + 1 < per; ++i)
+            triangle(centers[corner], color, inner[corner * per + i], color, inner[corner * per + i + 1], color);
 }
+
+void VectorPainter::roundedRing(glm::vec2 min, glm::vec2 max, float radius, float width, Color color) {
+    if (color.a <= 0.0f || width <= 0.0f) return;
+    const float ppu = pixelsPerUnit();
+    const glm::vec2 size = max - min;
+    const float r = std::clamp(radius, 0.0f, 0.5f * std::min(size.x, size.y));
+    const int steps = cornerSteps(r, ppu);
+    std::vector<glm::vec2> outline = roundedRectOutline(min, max, r, steps);
+    for (glm::vec2& q : outline) q = screen(q);
+    std::vector<glm::vec2> inner;
+    if (!fringeScreen(outline, screen(0.5f * (min + max)), color, 1.0f, inner)) return;
+    // The inner edge lies under whatever fills the ring (its own soft edge covers the seam).
+    const float w = std::min(width, 0.5f * std::min(size.x, size.y));
+    std::vector<glm::vec2> hole = roundedRectOutline(min + w, max - w, std::max(r - w, 0.0f), steps);
+    const size_t n = inner.size();
+    if (hole.size() != n) return;
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = (i + 1) % n;
+        quad(inner[i], color, inner[j], color, screen(hole[j]), color, screen(hole[i]), color);
+    }
+}
+
+void VectorPainter::roundedRectLip(glm::vec2 min, glm::vec2 max, float radius, float depth, Color color) {
+    if (color.a <= 0.0f || depth <= 0.0f) return;
+    const float ppu = pixelsPerUnit();
+    const glm::vec2 size = max - min;
+    const float r = std::clamp(radius, 0.0f, 0.5f * std::min(size.x, size.y));
+    const int steps = cornerSteps(r, ppu);
+    const std::vector<glm::vec2> outline = roundedRectOutline(min, max, r, steps);
+    // The lower half of the outline (the two bottom corners, left to right) swept down by `depth`:
+    // just the band that shows under the face, not a whole second rectangle.
+    const size_t per = static_cast<size_t>(steps) + 1;
+    std::vector<glm::vec2> chain(outline.begin() + static_cast<std::ptrdiff_t>(3 * per), outline.end());
+    chain.insert(chain.end(), outline.begin(), outline.begin() + static_cast<std::ptrdiff_t>(per));
+    const glm::vec2 down(0.0f, -depth);
+    const Color clear = transparent(color);
+    const float fringe = 1.0f / ppu;
+    for (size_t i = 0; i + 1 < chain.size(); ++i) {
+        const glm::vec2 a = chain[i], b = chain[i + 1];
+        quad(screen(a), color, screen(b), color, screen(b + down), color, screen(a + down), color);
+        // A pixel of soft edge below, along the outward normal of the swept edge.
+        const glm::vec2 d = b - a;
+        const float length = glm::length(d);
+        if (length < 1e-6f) continue;
+        const glm::vec2 n = glm::vec2(d.y, -d.x) / length * fringe;
+        quad(screen(a + down), color, screen(b + down), color, screen(b + down + n), clear, screen(a + down + n), clear);
+    }
+}
+
+int VectorPainter::cornerSteps(float radius, float pixelsPerUnit) { return segmentsFor(0.5f * kPi, radius * pixelsPerUnit); }
 
 std::vector<glm::vec2> VectorPainter::roundedRectOutline(glm::vec2 min, glm::vec2 max, float radius,
                                                          float pixelsPerUnit) {
     const glm::vec2 size = max - min;
     const float r = std::clamp(radius, 0.0f, 0.5f * std::min(size.x, size.y));
-    if (r <= 0.0f) return {min, {max.x, min.y}, max, {min.x, max.y}};
-    const int steps = segmentsFor(0.5f * kPi, r * pixelsPerUnit);
-    const glm::vec2 centers[4] = {{max.x - r, min.y + r}, {max.x - r, max.y - r}, {min.x + r, max.y - r}, {min.x + r, min.y + r}};
+    return roundedRectOutline(min, max, r, cornerSteps(r, pixelsPerUnit));
+}
+
+std::vector<glm::vec2> VectorPainter::roundedRectOutline(glm::vec2 min, glm::vec2 max, float radius, int steps) {
+    const glm::vec2 size = max - min;
+    const float r = std::clamp(radius, 0.0f, 0.5f * std::min(size.x, size.y));
+    glm::vec2 low = min + r, high = glm::max(max - r, low);
+    for (int axis = 0; axis < 2; ++axis)
+        if (high[axis] - low[axis] < 1e-4f * std::max(1.0f, size[axis])) high[axis] = low[axis];
+    const glm::vec2 centers[4] = {{high.x, low.y}, high, {low.x, high.y}, low};
     std::vector<glm::vec2> out;
     out.reserve(static_cast<size_t>(4 * (steps + 1)));
-    for (int corner = 0; corner < 4; ++corner) {
-        const float start = -0.5f * kPi + 0.5f * kPi * static_cast<float>(corner);
+    // Every corner has the same number of points, even with no radius, so outlines of one
+    // rectangle at two radii pair point for point.
+    for (int corner = 0; corner < 4; ++corner)
         for (int i = 0; i <= steps; ++i) {
-            const float a = start + 0.5f * kPi * static_cast<float>(i) / static_cast<float>(steps);
+            // One formula for every angle, so where one corner ends and the next begins on a side
+            // of no length (a pill's end) the two points are the same.
+            const float a = 0.5f * kPi * (static_cast<float>(corner) + static_cast<float>(i) / static_cast<float>(steps) - 1.0f);
             out.push_back(centers[corner] + r * glm::vec2(std::cos(a), std::sin(a)));
         }
-    }
     return out;
 }
 
 std::vector<glm::vec2> VectorPainter::circleOutline(glm::vec2 center, float radius, float pixelsPerUnit) {
-    const int steps = std::max(12, segmentsFor(2.0f * kPi, radius * pixelsPerUnit));
+    const int steps = std::max(8, segmentsFor(2.0f * kPi, radius * pixelsPerUnit));
     std::vector<glm::vec2> out;
     out.reserve(static_cast<size_t>(steps));
     for (int i = 0; i < steps; ++i) {

@@ -83,6 +83,60 @@ TEST(UiShapesTest, AHeldButtonTintsItsPanel) {
     EXPECT_TRUE(near(at(*frame, 270, 480), {0x80, 0x80, 0x80, 255}, 3));
 }
 
+TEST(UiShapesTest, ATranslucentPanelIsEvenAllOverWithNoSeamsBetweenItsPieces) {
+    // A pill and a rounded card, half white over black: every pixel inside shows the one blend.
+    testing_support::GlWorld gl(R"({"objects": [
+        {"name": "Camera", "components": [{"type": "Camera", "orthographic": true, "backgroundColor": "#000000"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Pill", "components": [{"type": "RectTransform", "anchoredPosition": [0, 300], "size": [700, 120]},
+                                            {"type": "Panel", "color": "#ffffff80", "cornerRadius": 200, "shadowColor": "#00000000"}]},
+            {"name": "Card", "components": [{"type": "RectTransform", "anchoredPosition": [0, -300], "size": [700, 500]},
+                                            {"type": "Panel", "color": "#ffffff80", "cornerRadius": 90, "shadowColor": "#00000000"}]}]}
+    ]})", {}, {540, 960});
+    const auto frame = gl.shoot();
+    struct Area {
+        const char* name;
+        int x0, y0, x1, y1;  // well inside the shape, in pixels from the top left
+    };
+    // The card's corners are 45 pixels round: its middle column and its middle band.
+    for (const Area& a : {Area{"pill", 150, 334, 390, 356}, Area{"card's column", 141, 508, 399, 752},
+                          Area{"card's band", 98, 551, 442, 709}}) {
+        SCOPED_TRACE(a.name);
+        int uneven = 0;
+        for (int y = a.y0; y < a.y1; ++y)
+            for (int x = a.x0; x < a.x1; ++x) uneven += std::abs(at(*frame, x, y).r - 128) > 2;
+        EXPECT_EQ(uneven, 0);
+    }
+}
+
+TEST(UiShapesTest, NothingBehindAnOpaqueFullScreenPageIsDrawn) {
+    struct Case {
+        const char* pageColor;
+        bool behindDrawn;
+    };
+    for (const Case& c : {Case{"#102030", false}, Case{"#10203080", true}}) {
+        SCOPED_TRACE(c.pageColor);
+        testing_support::RecordedWorld world(std::string(R"({"objects": [
+            {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+                {"name": "Behind", "components": [{"type": "RectTransform", "size": [200, 200]},
+                                                  {"type": "Panel", "color": "#00ff00"}]},
+                {"name": "Page", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+                                                {"type": "Image", "color": ")") + c.pageColor + R"("}]},
+                {"name": "Front", "components": [{"type": "RectTransform", "size": [200, 200]},
+                                                 {"type": "Panel", "color": "#ff0000"}]}]}
+        ]})");
+        world.world->frames(1);
+        bool green = false, red = false;
+        for (const auto* call : world.device().of("screen"))
+            for (const engine::ScreenVertex& v : call->screenVertices) {
+                green |= v.color.g == 1.0f && v.color.r == 0.0f;
+                red |= v.color.r == 1.0f && v.color.g == 0.0f;
+            }
+        EXPECT_EQ(green, c.behindDrawn);
+        EXPECT_TRUE(red);
+    }
+}
+
 TEST(VectorPainterTest, OutlinesGoRoundCounterClockwiseWithTheirCornersInPlace) {
     using engine::ui::VectorPainter;
     const auto rounded = VectorPainter::roundedRectOutline({0, 0}, {100, 50}, 80, 1.0f);
