@@ -142,72 +142,82 @@ void Physics3D::World::markSettledBodies(float seconds) {
     }
 }
 
-void Physics3D::World::collectContacts() {
-    contacts.begin();
-    entered.clear();
-    const int count = dispatcher.getNumManifolds();
-    for (int i = 0; i < count; ++i) {
-        const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
-        const int points = m.getNumContacts();
-        if (points == 0) continue;
-        const btCollisionObject& o0 = *m.getBody0();
-        const btCollisionObject& o1 = *m.getBody1();
-        if (isTrigger(o0) || isTrigger(o1)) continue;  // told as overlaps
-        const int id0 = o0.getUserIndex2(), id1 = o1.getUserIndex2();
-        if (id0 == 0 || id1 == 0) continue;  // a body without colliders
-        if (id0 > 0 && id1 > 0) {
-            int deepest = 0;
-            for (int p = 1; p < points; ++p)
-                if (m.getContactPoint(p).getDistance() < m.getContactPoint(deepest).getDistance())
-                    deepest = p;
-            const btManifoldPoint& pt = m.getContactPoint(deepest);
-            const uint64_t key = PairTracker::key(static_cast<uint32_t>(id0), static_cast<uint32_t>(id1));
-            if (contacts.offer(key, pt.getDistance() < 0.0f))
-                entered.push_back(
-                    {colliderNativeOf(o0, -1), colliderNativeOf(o1, -1), pt.getPositionWorldOnB()});
-            continue;
+void Physics3D::World::manifoldStarted(const btPersistentManifold& m) {
+    const btCollisionObject& o0 = *m.getBody0();
+    const btCollisionObject& o1 = *m.getBody1();
+    if (isTrigger(o0) || isTrigger(o1)) {
+        const btCollisionObject& other = isTrigger(o0) ? o1 : o0;
+        const auto* trigger = static_cast<const Collider::Native*>((isTrigger(o0) ? o0 : o1).getUserPointer());
+        const int otherId = other.getUserIndex2();
+        if (otherId == 0) return;  // a body without colliders
+        if (otherId < 0) {
+            compoundOverlaps.push_back(&m);
+            return;
         }
-        // A compound's points may come from several of its parts.
-        for (int p = 0; p < points; ++p) {
-            const btManifoldPoint& pt = m.getContactPoint(p);
-            Collider::Native* a = colliderNativeOf(o0, pt.m_index0);
-            Collider::Native* b = colliderNativeOf(o1, pt.m_index1);
+        const Collider::Native* o = colliderNativeOf(other, -1);
+        // A trigger does not sense the body it rides on.
+        if (!o || (trigger->body && o->body == trigger->body)) return;
+        overlapBook.started(&m, PairTracker::key(trigger->id, o->id));
+        return;
+    }
+    const int id0 = o0.getUserIndex2(), id1 = o1.getUserIndex2();
+    if (id0 == 0 || id1 == 0) return;
+    if (id0 < 0 || id1 < 0) {
+        compoundContacts.push_back(&m);
+        return;
+    }
+    contactBook.started(&m, PairTracker::key(static_cast<uint32_t>(id0), static_cast<uint32_t>(id1)));
+}
+
+void Physics3D::World::manifoldEnded(const btPersistentManifold& m) {
+    contactBook.ended(&m);
+    overlapBook.ended(&m);
+    std::erase(compoundContacts, &m);
+    std::erase(compoundOverlaps, &m);
+}
+
+void Physics3D::World::collectContacts() {
+    entered.clear();
+    contactBook.collect([this](const btPersistentManifold& m, const btManifoldPoint& pt) {
+        Collider::Native* a = colliderNativeOf(*m.getBody0(), -1);
+        Collider::Native* b = colliderNativeOf(*m.getBody1(), -1);
+        if (a && b) entered.push_back({a, b, pt.getPositionWorldOnB()});
+    });
+    // A compound's points may come from several of its parts.
+    contacts.begin();
+    for (const btPersistentManifold* m : compoundContacts)
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            Collider::Native* a = colliderNativeOf(*m->getBody0(), pt.m_index0);
+            Collider::Native* b = colliderNativeOf(*m->getBody1(), pt.m_index1);
             if (!a || !b) continue;
             if (contacts.offer(PairTracker::key(a->id, b->id), pt.getDistance() < 0.0f))
                 entered.push_back({a, b, pt.getPositionWorldOnB()});
         }
-    }
     contacts.finish();
     queueEvents(false);
 }
 
 void Physics3D::World::collectOverlaps() {
-    overlaps.begin();
     entered.clear();
-    btOverlappingPairCache& worldPairs = *dynamics.getPairCache();
-    for (Collider::Native* trigger : standalone) {
-        if (!trigger->trigger) continue;
-        auto& ghost = static_cast<btPairCachingGhostObject&>(*trigger->object);
-        // The ghost's pairs only say that bounds overlap; the contact points of the world's own
-        // pair say whether the shapes do.
-        btBroadphasePairArray& pairs = ghost.getOverlappingPairCache()->getOverlappingPairArray();
-        for (int i = 0; i < pairs.size(); ++i) {
-            btBroadphasePair* pair = worldPairs.findPair(pairs[i].m_pProxy0, pairs[i].m_pProxy1);
-            if (!pair || !pair->m_algorithm) continue;
-            manifoldScratch.resizeNoInitialize(0);
-            pair->m_algorithm->getAllContactManifolds(manifoldScratch);
-            for (int k = 0; k < manifoldScratch.size(); ++k) {
-                const btPersistentManifold& m = *manifoldScratch[k];
-                const bool ghostFirst = m.getBody0() == &ghost;
-                const btCollisionObject& other = ghostFirst ? *m.getBody1() : *m.getBody0();
-                for (int p = 0; p < m.getNumContacts(); ++p) {
-                    const btManifoldPoint& pt = m.getContactPoint(p);
-                    Collider::Native* o = colliderNativeOf(other, ghostFirst ? pt.m_index1 : pt.m_index0);
-                    if (!o || (trigger->body && o->body == trigger->body)) continue;
-                    if (overlaps.offer(PairTracker::key(trigger->id, o->id), pt.getDistance() < 0.0f))
-                        entered.push_back({trigger, o, pt.getPositionWorldOnB()});
-                }
-            }
+    overlapBook.collect([this](const btPersistentManifold& m, const btManifoldPoint& pt) {
+        const bool triggerFirst = isTrigger(*m.getBody0());
+        Collider::Native* trigger = colliderNativeOf(triggerFirst ? *m.getBody0() : *m.getBody1(), -1);
+        Collider::Native* other = colliderNativeOf(triggerFirst ? *m.getBody1() : *m.getBody0(), -1);
+        if (trigger && other) entered.push_back({trigger, other, pt.getPositionWorldOnB()});
+    });
+    overlaps.begin();
+    for (const btPersistentManifold* m : compoundOverlaps) {
+        const bool triggerFirst = isTrigger(*m->getBody0());
+        Collider::Native* trigger = colliderNativeOf(triggerFirst ? *m->getBody0() : *m->getBody1(), -1);
+        const btCollisionObject& other = triggerFirst ? *m->getBody1() : *m->getBody0();
+        if (!trigger) continue;
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            Collider::Native* o = colliderNativeOf(other, triggerFirst ? pt.m_index1 : pt.m_index0);
+            if (!o || (trigger->body && o->body == trigger->body)) continue;
+            if (overlaps.offer(PairTracker::key(trigger->id, o->id), pt.getDistance() < 0.0f))
+                entered.push_back({trigger, o, pt.getPositionWorldOnB()});
         }
     }
     overlaps.finish();

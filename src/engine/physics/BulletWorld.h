@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 #include <glm/gtc/quaternion.hpp>
@@ -15,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/PairTracker.h"
 #include "engine/physics/Physics3D.h"
+#include "engine/physics/TouchBook.h"
 
 namespace engine {
 
@@ -134,6 +134,9 @@ struct Physics3D::World {
     void step(float seconds);
     void raycast(const Ray& ray, float maxDistance, bool all, std::vector<RaycastHit>& out);
     bool sphereMeetsFixed(const glm::vec3& center, float radius);
+    // Bullet's news of a manifold that got its first point or lost its last.
+    void manifoldStarted(const btPersistentManifold& manifold);
+    void manifoldEnded(const btPersistentManifold& manifold);
 
     Physics3D::Settings settings;
     btDefaultCollisionConfiguration configuration;
@@ -151,7 +154,6 @@ struct Physics3D::World {
                                  true};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
-    btGhostPairCallback ghostPairs;
 
     std::vector<Rigidbody::Native*> bodies;
     std::vector<Collider::Native*> colliders;
@@ -165,6 +167,13 @@ struct Physics3D::World {
     uint32_t nextColliderId = 1;
     double librarySeconds = 0.0;
 
+    // Pairs of single colliders, told by Bullet as their manifolds fill and empty.
+    TouchBook contactBook;
+    TouchBook overlapBook;
+    // Manifolds with a body of several colliders, whose points each name a part: looked at
+    // every step, as they are few.
+    std::vector<const btPersistentManifold*> compoundContacts;
+    std::vector<const btPersistentManifold*> compoundOverlaps;
     PairTracker contacts;
     PairTracker overlaps;
     std::vector<BulletContact> entered;
