@@ -51,7 +51,9 @@ public:
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onStart() {}
-    virtual void onUpdate() {}
+    // Only classes that override it get a frame step: the engine stops calling a component whose
+    // class has none after the first time, so an override must not call this one.
+    virtual void onUpdate() { hasFrameStep_ = false; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onTriggerEnter(Collider& /*other*/) {}
@@ -69,6 +71,7 @@ private:
     bool created_ = false;
     bool live_ = false;
     bool started_ = false;
+    bool hasFrameStep_ = true;
     size_t engineSlot_ = SIZE_MAX;
 };
 

@@ -26,6 +26,8 @@ glm::vec3 velocityBefore(const Collider::Native& n) {
 void Physics3D::World::step(float seconds) {
     flush();
     syncBeforeStep();
+    ++stepCount;
+    moved.clear();
     const auto start = std::chrono::steady_clock::now();
     // No sub-steps: the engine already runs the physics at its fixed step.
     dynamics.stepSimulation(seconds, 0, seconds);
@@ -47,9 +49,13 @@ void Physics3D::World::syncBeforeStep() {
             // Bullet turns the move into the body's velocity, so what it meets is pushed along.
             const btTransform target = bullet::pose(t.position(), t.rotation());
             if (!bullet::samePose(target, n->kinematicPose)) {
-                n->motion->setWorldTransform(target);
+                n->motion->setTarget(target);
                 n->kinematicPose = target;
                 body.activate(true);
+                for (Collider* trigger : n->triggers) {
+                    Collider::Native& tn = *trigger->native();
+                    tn.object->setWorldTransform(target * tn.local);
+                }
             }
             n->velocityBefore = body.getLinearVelocity();
             continue;
@@ -86,14 +92,12 @@ void Physics3D::World::syncAfterStep() {
     const Transform* parent = nullptr;
     glm::mat4 parentInverse(1.0f);
     glm::quat parentRotationInverse(1.0f, 0.0f, 0.0f, 0.0f);
-    for (Rigidbody::Native* n : bodies) {
-        if (!n->body || !n->body->isActive()) continue;
+    for (Rigidbody::Native* n : moved) {
         const btTransform& pose = n->body->getWorldTransform();
         for (Collider* trigger : n->triggers) {
             Collider::Native& tn = *trigger->native();
             tn.object->setWorldTransform(pose * tn.local);
         }
-        if (n->applied.isKinematic) continue;
         const glm::vec3 position = bullet::toGlm(pose.getOrigin());
         const glm::quat rotation = bullet::toGlm(pose.getRotation());
         Transform& t = *n->transform;
@@ -118,13 +122,11 @@ void Physics3D::World::syncAfterStep() {
 }
 
 void Physics3D::World::markSettledBodies(float seconds) {
-    for (Rigidbody::Native* n : bodies) {
+    for (Rigidbody::Native* n : moved) {
         btRigidBody* body = n->body.get();
-        if (!body || n->applied.isKinematic) continue;
-        if (!body->isActive()) {
-            n->stillSeconds = -1.0f;
-            continue;
-        }
+        // Awake again after a sleep: measure stillness afresh.
+        if (n->settledInStep + 1 != stepCount) n->stillSeconds = -1.0f;
+        n->settledInStep = stepCount;
         const btTransform& pose = body->getWorldTransform();
         btScalar strayed = (pose.getOrigin() - n->settleAnchor.getOrigin()).length();
         if (n->turnLever > 0.0f)

@@ -338,8 +338,7 @@ void Physics3D::World::build(Rigidbody::Native& n) {
     const btScalar mass = s.isKinematic ? 0.0f : s.mass;
     btVector3 inertia(0, 0, 0);
     if (mass > 0.0f && shape != emptyShape.get()) shape->calculateLocalInertia(mass, inertia);
-    std::unique_ptr<btDefaultMotionState> motion;
-    if (s.isKinematic) motion = std::make_unique<btDefaultMotionState>(bodyPose);
+    auto motion = std::make_unique<BodyMotion>(n, bodyPose);
     btRigidBody::btRigidBodyConstructionInfo info(mass, motion.get(), shape, inertia);
     info.m_startWorldTransform = bodyPose;
     info.m_linearDamping = damping(s.drag);
@@ -400,6 +399,10 @@ void Physics3D::World::build(Rigidbody::Native& n) {
         Collider::Native& tn = *trigger->native();
         tn.local = toBody * tn.object->getWorldTransform();
     }
+}
+
+void BodyMotion::setWorldTransform(const btTransform&) {
+    native_.world->moved.push_back(&native_);
 }
 
 void BulletBodies::applyPending(Rigidbody& owner, btRigidBody& body) {

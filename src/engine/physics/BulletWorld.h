@@ -52,13 +52,28 @@ struct BodySettings {
     bool operator==(const BodySettings&) const = default;
 };
 
+// Where Bullet reads a kinematic body's target and tells each awake body's new pose: Bullet walks
+// its bodies for this anyway, so the world learns which bodies moved without a walk of its own.
+class BodyMotion : public btMotionState {
+public:
+    BodyMotion(Rigidbody::Native& native, const btTransform& pose) : native_(native), pose_(pose) {}
+    void getWorldTransform(btTransform& pose) const override { pose = pose_; }
+    void setWorldTransform(const btTransform&) override;
+    // A kinematic body's target.
+    void setTarget(const btTransform& pose) { pose_ = pose; }
+
+private:
+    Rigidbody::Native& native_;
+    btTransform pose_;
+};
+
 struct Rigidbody::Native {
     Physics3D::World* world = nullptr;
     Rigidbody* owner = nullptr;
     Transform* transform = nullptr;
     BodySettings applied;
     std::unique_ptr<btRigidBody> body;             // null until built
-    std::unique_ptr<btDefaultMotionState> motion;  // kinematic bodies only
+    std::unique_ptr<BodyMotion> motion;
     std::unique_ptr<btCompoundShape> compound;
     // Solid colliders in the body's shape, in the compound's child order.
     std::vector<Collider*> parts;
@@ -77,6 +92,7 @@ struct Rigidbody::Native {
     // How far a turn of one radian moves the body's surface: nothing for a ball about its centre.
     float turnLever = 0.0f;
     size_t slot = SIZE_MAX;  // index in World::bodies
+    uint64_t settledInStep = 0;  // the last step in which its stillness was measured
     bool dirty = false;
 };
 
@@ -156,6 +172,9 @@ struct Physics3D::World {
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
 
     std::vector<Rigidbody::Native*> bodies;
+    // Dynamic bodies awake after the current step, in Bullet's order, and the step's number.
+    std::vector<Rigidbody::Native*> moved;
+    uint64_t stepCount = 0;
     std::vector<Collider::Native*> colliders;
     // Colliders with a collision object of their own (statics and triggers).
     std::vector<Collider::Native*> standalone;
