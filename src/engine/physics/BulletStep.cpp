@@ -172,10 +172,10 @@ void Physics3D::World::manifoldStarted(const btPersistentManifold& m) {
 }
 
 void Physics3D::World::manifoldEnded(const btPersistentManifold& m) {
-    contactBook.ended(&m);
-    overlapBook.ended(&m);
-    std::erase(compoundContacts, &m);
-    std::erase(compoundOverlaps, &m);
+    const bool trigger = isTrigger(*m.getBody0()) || isTrigger(*m.getBody1());
+    (trigger ? overlapBook : contactBook).ended(&m);
+    auto& compounds = trigger ? compoundOverlaps : compoundContacts;
+    if (!compounds.empty()) std::erase(compounds, &m);
 }
 
 void Physics3D::World::collectContacts() {

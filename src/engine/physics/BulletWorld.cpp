@@ -164,6 +164,7 @@ void Physics3D::World::removeBody(Rigidbody& owner) {
             markDirty(*c);
         }
     swapRemove(bodies, *n);
+    std::erase(moved, n);
     owner.setNative(nullptr);
     delete n;
 }

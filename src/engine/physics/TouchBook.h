@@ -20,6 +20,11 @@ namespace engine {
 // rebuilt, say) stays touching.
 class TouchBook {
 public:
+    TouchBook() {
+        entries_.reserve(4096);
+        touching_.reserve(4096);
+    }
+
     // A manifold of the pair `key` got its first point.
     void started(const btPersistentManifold* manifold, uint64_t key);
     // A manifold lost its last point or went; manifolds the book never saw are ignored.

@@ -72,6 +72,20 @@ TEST_F(Physics3DTest, ARestingBodyFallsAsleepAndWakesWhenAsked) {
     EXPECT_GT(object("Ball").transform().position().y, 1.0f);
 }
 
+TEST_F(Physics3DTest, TheStirCountsDynamicBodiesAndThoseStillMovingFast) {
+    load(scene(ball("Ball", {0, 3, 0}, 0.5f) + "," +
+               R"({"name": "Pin", "position": [3, 1, 0], "components": [{"type": "Rigidbody", "isKinematic": true},
+                   {"type": "BoxCollider"}]})"));
+    frames(20);  // falling
+    EXPECT_EQ(physics().stir(0.5f).dynamic, 1u);
+    EXPECT_EQ(physics().stir(0.5f).faster, 1u);
+    EXPECT_EQ(physics().stir(100.0f).faster, 0u);
+    seconds(5.0);  // asleep on the floor
+    EXPECT_EQ(physics().stir(0.0f).faster, 0u);
+    object("Ball").setActive(false);
+    EXPECT_EQ(physics().stir(0.0f).dynamic, 0u);
+}
+
 TEST_F(Physics3DTest, AContactIsToldOnceToBothSidesWithTheSpeedOfApproach) {
     load(scene(ball("Ball", {0, 3, 0}, 0.5f, "", kLog)));
     object("Floor").addComponent<ContactLog>();
