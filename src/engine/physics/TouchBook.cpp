@@ -3,24 +3,22 @@
 namespace engine {
 
 void TouchBook::started(const btPersistentManifold* manifold, uint64_t key) {
-    auto [it, made] = entries_.try_emplace(manifold);
+    auto [entry, made] = entries_.insert(manifold);
     if (!made) return;
-    it->second.key = key;
-    it->second.watchSlot = watch_.size();
+    entry->key = key;
+    entry->watchSlot = watch_.size();
     watch_.push_back(manifold);
 }
 
 void TouchBook::ended(const btPersistentManifold* manifold) {
-    auto it = entries_.find(manifold);
-    if (it == entries_.end()) return;
-    const Entry& entry = it->second;
-    if (entry.touching) {
-        if (auto pair = touching_.find(entry.key); pair != touching_.end() && --pair->second == 0)
-            ended_.push_back(entry.key);
+    const Entry* entry = entries_.find(manifold);
+    if (!entry) return;
+    if (entry->touching) {
+        if (int* count = touching_.find(entry->key); count && --*count == 0) ended_.push_back(entry->key);
     } else {
-        unwatch(entry.watchSlot);
+        unwatch(entry->watchSlot);
     }
-    entries_.erase(it);
+    entries_.erase(manifold);
 }
 
 int TouchBook::deepestPoint(const btPersistentManifold& m) {
@@ -39,7 +37,7 @@ void TouchBook::touch(Entry& entry, size_t slot) {
 void TouchBook::unwatch(size_t slot) {
     const btPersistentManifold* last = watch_.back();
     watch_[slot] = last;
-    entries_.find(last)->second.watchSlot = slot;
+    entries_.find(last)->watchSlot = slot;
     watch_.pop_back();
 }
 

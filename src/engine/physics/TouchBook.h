@@ -2,11 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+
+#include "engine/physics/FlatMap.h"
 
 namespace engine {
 
@@ -20,10 +21,6 @@ namespace engine {
 // rebuilt, say) stays touching.
 class TouchBook {
 public:
-    TouchBook() {
-        entries_.reserve(4096);
-        touching_.reserve(4096);
-    }
 
     // A manifold of the pair `key` got its first point.
     void started(const btPersistentManifold* manifold, uint64_t key);
@@ -40,9 +37,9 @@ public:
                 ++i;  // Bullet leaves a sleeping pair's points as they are
                 continue;
             }
-            Entry& entry = entries_.find(m)->second;
-            if (auto known = touching_.find(entry.key); known != touching_.end()) {
-                ++known->second;  // another manifold of a pair already touching
+            Entry& entry = *entries_.find(m);
+            if (int* known = touching_.find(entry.key)) {
+                ++*known;  // another manifold of a pair already touching
                 touch(entry, i);
                 continue;
             }
@@ -51,12 +48,12 @@ public:
                 ++i;
                 continue;
             }
-            touching_.emplace(entry.key, 1);
+            *touching_.insert(entry.key).first = 1;
             touch(entry, i);
             entered(*m, m->getContactPoint(deepest));
         }
         for (uint64_t key : ended_)
-            if (auto it = touching_.find(key); it != touching_.end() && it->second == 0) touching_.erase(it);
+            if (const int* count = touching_.find(key); count && *count == 0) touching_.erase(key);
         ended_.clear();
     }
 
@@ -74,11 +71,11 @@ private:
     void touch(Entry& entry, size_t slot);
     void unwatch(size_t slot);
 
-    std::unordered_map<const btPersistentManifold*, Entry> entries_;
+    FlatMap<const btPersistentManifold*, Entry> entries_;
     // Manifolds with points that have not touched yet.
     std::vector<const btPersistentManifold*> watch_;
     // Touching pairs, with how many of their manifolds touch; 0 until the next collect decides.
-    std::unordered_map<uint64_t, int> touching_;
+    FlatMap<uint64_t, int> touching_;
     std::vector<uint64_t> ended_;
 };
 
