@@ -32,6 +32,8 @@ public:
     void setEnabled(bool enabled);
     // Created, enabled and on an object active in a live scene.
     bool isLive() const { return live_; }
+    // False once the component has shown that its class has no contact step of its own.
+    bool hearsContacts() const { return hearsContacts_; }
 
     // The reflected type (fields and callable methods); null for unregistered classes.
     const ComponentType* componentType() const;
@@ -57,7 +59,9 @@ public:
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onTriggerEnter(Collider& /*other*/) {}
-    virtual void onCollisionEnter(const Collision& /*collision*/) {}
+    // As with the frame step, the base marks a component that does not listen: the physics stops
+    // following contacts between objects none of whose components listen.
+    virtual void onCollisionEnter(const Collision& /*collision*/) { hearsContacts_ = false; }
     virtual void onTriggerEnter2D(Collider2D& /*other*/) {}
     virtual void onCollisionEnter2D(const Collision2D& /*collision*/) {}
 
@@ -72,6 +76,7 @@ private:
     bool live_ = false;
     bool started_ = false;
     bool hasFrameStep_ = true;
+    bool hearsContacts_ = true;
     size_t engineSlot_ = SIZE_MAX;
 };
 

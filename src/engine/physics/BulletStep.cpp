@@ -168,6 +168,10 @@ void Physics3D::World::manifoldStarted(const btPersistentManifold& m) {
         compoundContacts.push_back(&m);
         return;
     }
+    // Two drops meeting in a pile: nobody would hear of it, and they meet by the thousand.
+    const Collider::Native* a = colliderNativeOf(o0, -1);
+    const Collider::Native* b = colliderNativeOf(o1, -1);
+    if (a && b && isDeaf(*a) && isDeaf(*b)) return;
     contactBook.started(&m, PairTracker::key(static_cast<uint32_t>(id0), static_cast<uint32_t>(id1)));
 }
 
@@ -253,10 +257,42 @@ void Physics3D::World::deliverEvents() {
                                                                                        : nullptr);
             if (own) tell(*own, other, e, side == 0);
             if (bodyObject) tell(*bodyObject, other, e, side == 0);
+            if (!e.trigger && self) learnDeafness(*self.get());
         }
     }
     events.clear();
     listeners.clear();
+}
+
+namespace {
+
+// The components of the collider's object and of its body's object when that is another one, or
+// 0 when one of them listens to contacts (or may: it was never told one).
+size_t deafComponents(const GameObject& own, const GameObject* bodyObject, bool check) {
+    size_t count = 0;
+    for (const GameObject* o : {&own, bodyObject}) {
+        if (!o) continue;
+        if (check)
+            for (const auto& c : o->components())
+                if (c->hearsContacts()) return 0;
+        count += o->components().size();
+    }
+    return count;
+}
+
+const GameObject* otherBodyObject(const Collider::Native& n) {
+    return n.body && &n.body->gameObject() != &n.owner->gameObject() ? &n.body->gameObject() : nullptr;
+}
+
+}  // namespace
+
+bool Physics3D::World::isDeaf(const Collider::Native& n) {
+    return n.deafWith != 0 && n.deafWith == deafComponents(n.owner->gameObject(), otherBodyObject(n), false);
+}
+
+void Physics3D::World::learnDeafness(Collider& collider) {
+    if (Collider::Native* n = collider.native())
+        n->deafWith = deafComponents(collider.gameObject(), otherBodyObject(*n), true);
 }
 
 void Physics3D::World::tell(GameObject& object, const Ref<Collider>& other, const BulletEvent& e,

@@ -111,6 +111,9 @@ struct Collider::Native {
     size_t standaloneSlot = SIZE_MAX;  // index in World::standalone
     bool dirty = false;
     bool trigger = false;  // as it was when last built
+    // Nonzero when no component of the collider's object (or its body's) listens to contacts,
+    // for as long as those objects hold this many components.
+    size_t deafWith = 0;
 };
 
 // A pair found touching in this step. For overlaps, `a` is the trigger.
@@ -219,6 +222,9 @@ private:
     void collectOverlaps();
     void queueEvents(bool trigger);
     void deliverEvents();
+    // Whether contacts of the collider would reach no listener; learnt from the events it was told.
+    static bool isDeaf(const Collider::Native& collider);
+    static void learnDeafness(Collider& collider);
     void tell(GameObject& object, const Ref<Collider>& other, const BulletEvent& event, bool sideA);
 };
 

@@ -100,6 +100,17 @@ TEST_F(Physics3DTest, AContactIsToldOnceToBothSidesWithTheSpeedOfApproach) {
     EXPECT_NEAR(hit.point.y, 0.0f, 0.1f);  // where they met, give or take a step's fall
 }
 
+// Contacts between objects that nobody listens to are not followed (drops in a pile), but an
+// object that gains a listener hears its next contacts again.
+TEST_F(Physics3DTest, AnObjectThatGainsAListenerHearsItsNextContacts) {
+    load(scene(ball("Low", {0, 0.5f, 0}, 0.5f) + "," + ball("High", {0, 2, 0}, 0.5f)));
+    seconds(2.0);  // High lands on Low, which lies on the floor: contacts nobody hears
+    object("Low").addComponent<ContactLog>();
+    object("High").transform().setPosition({0, 4, 0});
+    seconds(2.0);  // and lands on it again
+    EXPECT_EQ(ContactLog::count("Low:contact:High"), 1u);
+}
+
 TEST_F(Physics3DTest, ATriggerTellsEachEntryOnceAndStopsNothing) {
     // Three balls drop through a static sensing area onto the floor inside it; a fourth carries a
     // trigger of its own that meets the floor.
