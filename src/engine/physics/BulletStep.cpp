@@ -71,7 +71,8 @@ void Physics3D::World::syncBeforeStep() {
             n->writtenPosition = t.localPosition();
             n->writtenRotation = t.localRotation();
         }
-        n->velocityBefore = body.getLinearVelocity();
+        // Bullet stills a body it puts to sleep, and whatever sets a velocity wakes it.
+        n->velocityBefore = body.isActive() ? body.getLinearVelocity() : btVector3(0, 0, 0);
     }
     retiredShapes.clear();
     // Statics follow their transforms too; moving one is a teleport.

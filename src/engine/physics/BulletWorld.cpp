@@ -78,11 +78,6 @@ void installManifoldNews() {
 
 }  // namespace
 
-BodySettings BodySettings::of(const Rigidbody& b) {
-    return {b.mass,        b.drag,        b.angularDrag,    b.useGravity,
-            b.isKinematic, b.lockToPlane, b.freezeRotation, b.continuous};
-}
-
 Physics3D::World::World(const Physics3D::Settings& s) : settings(s) {
     boxSphere.m_swapped = true;
     dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);

@@ -48,7 +48,10 @@ struct BodySettings {
     bool freezeRotation = false;
     bool continuous = false;
 
-    static BodySettings of(const Rigidbody& body);
+    static BodySettings of(const Rigidbody& b) {
+        return {b.mass,        b.drag,        b.angularDrag,    b.useGravity,
+                b.isKinematic, b.lockToPlane, b.freezeRotation, b.continuous};
+    }
     bool operator==(const BodySettings&) const = default;
 };
 
