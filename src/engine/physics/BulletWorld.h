@@ -138,9 +138,10 @@ struct BulletEvent {
 
 struct Physics3D::World {
     // The broadphase's extent (bodies beyond it still collide, less efficiently) and how many
-    // collision objects it holds at once.
+    // collision objects it holds at once: the sweep allocates them all up front (about 140 bytes
+    // each); a level of 2000 drops holds some 2100.
     static constexpr btScalar kWorldHalfSize = 1000.0f;
-    static constexpr unsigned kMaxObjects = 65536;
+    static constexpr unsigned kMaxObjects = 16384;
 
     explicit World(const Physics3D::Settings& settings);
     ~World();
