@@ -58,7 +58,7 @@ void checkLevels(const std::vector<int>& levels, const CheckOptions& options,
                  const std::function<void(const LevelReport&)>& done);
 
 // Plays each order of a checked level again in this process and writes a picture at the start
-// and after each action into `folder` (an OpenGL context must be current).
+// and after each action into `folder`, and one more once the liquid has come to rest (an OpenGL context must be current).
 void drawOrders(const LevelReport& report, const std::filesystem::path& folder);
 
 // `pinflow levels check [N...] [-j N] [--pictures FOLDER]`: checks the given levels (all shipped

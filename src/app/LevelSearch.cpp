@@ -238,6 +238,8 @@ void drawOrders(const LevelReport& report, const std::filesystem::path& folder) 
             taken += "-" + report.actionNames.at(static_cast<size_t>(index));
             run.picture(folder / (taken + ".png"));
         }
+        run.settle(0.0, true);
+        run.picture(folder / (taken + "-end.png"));
     }
 }
 
