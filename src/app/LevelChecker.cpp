@@ -1,7 +1,6 @@
 #include "app/LevelChecker.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -17,11 +16,6 @@ namespace {
 
 constexpr int kTutorialLevel = 1;  // the one level meant to be won by its only move
 constexpr int kHardFrom = 10;      // from here on at most half of the orders may win
-
-bool parseNumber(const std::string& text, int& value) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
-}
 
 void print(const LevelReport& report, std::ostream& out) {
     out << "level " << report.level << ": " << (report.passes ? "pass" : "FAIL");
@@ -113,41 +107,13 @@ void judge(LevelReport& report, const CheckOptions& options) {
     report.passes = problems.empty();
 }
 
-int runLevelsCommand(const std::vector<std::string>& args, std::ostream& out) {
-    constexpr const char* usage = "usage: pinflow levels check [N...] [-j JOBS] [--pictures FOLDER]\n";
-    if (args.empty() || args[0] != "check") {
-        out << usage;
-        return 2;
-    }
+int runLevelCheck(const LevelCheckOptions& command, std::ostream& out) {
     registerAllComponents();
-    std::vector<int> levels;
-    std::optional<std::filesystem::path> pictures;
+    std::vector<int> levels = command.levels;
+    const std::optional<std::filesystem::path>& pictures = command.pictures;
+    if (pictures) std::filesystem::create_directories(*pictures);
     CheckOptions options;
-    options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    for (size_t i = 1; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--pictures" || arg == "-j") {
-            if (i + 1 >= args.size()) {
-                out << "pinflow levels check: " << arg << " needs a value\n" << usage;
-                return 2;
-            }
-            const std::string& value = args[++i];
-            if (arg == "--pictures") {
-                pictures = value;
-                std::filesystem::create_directories(*pictures);
-            } else if (!parseNumber(value, options.jobs) || options.jobs < 1) {
-                out << "pinflow levels check: -j wants a number of jobs of at least 1, not '" << value << "'\n";
-                return 2;
-            }
-            continue;
-        }
-        int n = 0;
-        if (!parseNumber(arg, n) || n < 1) {
-            out << "pinflow levels check: '" << arg << "' is not a level number\n";
-            return 2;
-        }
-        levels.push_back(n);
-    }
+    options.jobs = command.jobs > 0 ? command.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (levels.empty())
         for (int n = 1; n <= shippedLevelCount(); ++n) levels.push_back(n);
 

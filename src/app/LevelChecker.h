@@ -61,9 +61,14 @@ void checkLevels(const std::vector<int>& levels, const CheckOptions& options,
 // and after each action into `folder`, and one more once the liquid has come to rest (an OpenGL context must be current).
 void drawOrders(const LevelReport& report, const std::filesystem::path& folder);
 
-// `pinflow levels check [N...] [-j N] [--pictures FOLDER]`: checks the given levels (all shipped
-// levels when none are named), prints a report and returns the exit status: 0 when every level
-// passes. With --pictures it also draws every order of each level into FOLDER.
-int runLevelsCommand(const std::vector<std::string>& args, std::ostream& out);
+struct LevelCheckOptions {
+    std::vector<int> levels;  // empty: every shipped level
+    int jobs = 0;             // games run side by side; 0: one per core
+    // Where to draw every order of each level, if anywhere.
+    std::optional<std::filesystem::path> pictures;
+};
+
+// Checks the given levels, prints a report and returns the exit status: 0 when every level passes.
+int runLevelCheck(const LevelCheckOptions& options, std::ostream& out);
 
 }  // namespace app
