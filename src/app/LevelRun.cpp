@@ -28,13 +28,14 @@ constexpr int kSettledFrames = 20;
 
 }  // namespace
 
-LevelRun::LevelRun(int level, bool drawing) {
+LevelRun::LevelRun(int level, bool drawing, uint64_t seed) {
     store_.setInt("SelectedLevel", level);
     store_.setInt("UnlockedLevel", level);
     engine::Engine::Options options;
     options.assetsDir = defaultAssetsDir();
     options.store = &store_;
     engine_ = std::make_unique<engine::Engine>(options);
+    engine_->random().setSeed(seed);
     prepareEngine(*engine_);
     if (drawing) renderer_ = &addRenderer(*engine_, engine::makeGlRenderDevice());
     engine_->scenes().setBuildList(buildList());

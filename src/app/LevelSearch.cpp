@@ -143,14 +143,15 @@ void searchOrders(int level, JobSlots& slots, const Write& write) {
     slots.release();
 }
 
-// One shifted run of a winning order: each action at its moment in the winning run moved by up
-// to the shift either way, without waiting for the liquid.
+// One shifted run of a winning order, on a seed of its own: the drops are scattered differently
+// as they are made, and each action comes at its moment in the winning run moved by up to the
+// shift either way, without waiting for the liquid.
 bool marginRun(int level, const OrderResult& order, int leaf, int run, const CheckOptions& options,
                JobSlots& slots, const Write& write) {
     std::mt19937 random(static_cast<unsigned>(level * 100003 + leaf * 101 + run));
     std::uniform_real_distribution<double> shift(-options.marginShift, options.marginShift);
     slots.acquire();
-    LevelRun game(level, false);
+    LevelRun game(level, false, engine::Random::kDefaultSeed + static_cast<uint64_t>(run));
     const std::vector<CheckerAction*> actions = game.actions();
     for (size_t i = 0; i < order.actions.size() && game.outcome() == Outcome::None; ++i) {
         game.runUntil(order.moments[i] + shift(random));
