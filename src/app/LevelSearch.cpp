@@ -18,7 +18,8 @@
 namespace app {
 namespace {
 
-constexpr double kFirstSettle = 1.0;  // the batch takes a moment to appear
+constexpr double kFirstSettle = 1.0;   // the batch takes a moment to appear
+constexpr double kActionSettle = 1.0;  // no player moves on sooner than this after a move
 
 using Write = std::function<void(const std::string&)>;
 
@@ -107,7 +108,7 @@ void explore(LevelRun& run, const std::vector<CheckerAction*>& actions, OrderRes
             order.actions.push_back(next);
             order.moments.push_back(start);
             run.perform(*actions[next]);
-            run.settle();
+            run.settle(kActionSettle);
             if (run.outcome() == Outcome::None && order.actions.size() < actions.size()) {
                 explore(run, actions, std::move(order), start, slots, out);
                 return;
@@ -235,7 +236,7 @@ void drawOrders(const LevelReport& report, const std::filesystem::path& folder) 
         std::string taken = start;
         for (int index : report.orders[o].actions) {
             run.perform(*actions.at(static_cast<size_t>(index)));
-            run.settle();
+            run.settle(kActionSettle);
             taken += "-" + report.actionNames.at(static_cast<size_t>(index));
             run.picture(folder / (taken + ".png"));
         }
