@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libbullet-dev libbox2d-dev
   libpugixml-dev libsqlite3-dev libcurl4-openssl-dev
-  nlohmann-json3-dev libstb-dev libglm-dev libcpp-httplib-dev
+  nlohmann-json3-dev libstb-dev libglm-dev libcpp-httplib-dev libcli11-dev
   libgl-dev libegl-dev libopengl-dev libgl1-mesa-dri
   xvfb xauth fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev

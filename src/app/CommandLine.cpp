@@ -1,8 +1,8 @@
 #include "app/CommandLine.h"
 
+#include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
-#include <optional>
 #include <type_traits>
 
 namespace app {
@@ -38,66 +38,67 @@ WindowSize windowSize(const std::string& text) {
 
 }  // namespace
 
-const char* usageText() {
-    return "usage: pinflow [--headless] [--frames N | --seconds S] [--data-dir DIR]\n"
-           "               [--settings FILE] [--assets DIR] [--set KEY=VALUE]...\n"
-           "               [--window WxH] [--screenshot FILE --at SECONDS] [--scene FILE]\n"
-           "  --headless      no window or sound device; a fixed time step, as fast as possible\n"
-           "  --frames N      stop after N frames; --seconds S: after S seconds of game time\n"
-           "  --data-dir DIR  where progress is kept (default: ~/.local/share/pinflow)\n"
-           "  --settings FILE deployment settings (default: <data-dir>/settings.ini)\n"
-           "  --set KEY=VALUE override one setting\n"
-           "  --window WxH    window size in pixels (default 540x960; also the headless screen)\n"
-           "  --screenshot FILE --at SECONDS\n"
-           "                  write the frame shown at that game time as a PNG, then quit\n"
-           "                  (headless too: it then draws off-screen)\n"
-           "  --scene FILE    play one scene file (under the assets folder) instead of the game\n"
-           "  --no-vsync      draw as fast as possible instead of at the display's rate\n"
-           "  --stats         print the frame rate when the program ends\n";
+GameOptions::GameOptions(CLI::App& cli) {
+    cli.add_flag("--headless", headless_, "no window or sound device; a fixed time step, as fast as possible");
+    cli.add_option("--frames", frames_, "stop after N frames")->type_name("N");
+    cli.add_option("--seconds", seconds_, "stop after S seconds of game time")->type_name("S");
+    cli.add_option("--data-dir", dataDir_, "where progress is kept (default: ~/.local/share/pinflow)")
+        ->type_name("DIR");
+    cli.add_option("--settings", settingsFile_, "deployment settings (default: <data-dir>/settings.ini)")
+        ->type_name("FILE");
+    cli.add_option("--assets", assetsDir_, "the game's assets folder")->type_name("DIR");
+    cli.add_option("--set", settings_, "override one setting")->type_name("KEY=VALUE")->allow_extra_args(false);
+    cli.add_option("--window", window_, "window size in pixels (default 540x960; also the headless screen)")
+        ->type_name("WxH");
+    cli.add_option("--screenshot", screenshot_,
+                   "write the frame shown at --at SECONDS of game time as a PNG, then quit (headless "
+                   "too: it then draws off-screen)")
+        ->type_name("FILE");
+    cli.add_option("--at", at_, "the game time of the --screenshot frame")->type_name("SECONDS");
+    cli.add_option("--scene", scene_, "play one scene file (under the assets folder) instead of the game")
+        ->type_name("FILE");
+    cli.add_flag("--no-vsync", noVsync_, "draw as fast as possible instead of at the display's rate");
+    cli.add_flag("--stats", stats_, "print the frame rate when the program ends");
+}
+
+CommandLine GameOptions::finish() const {
+    CommandLine cl;
+    cl.headless = headless_;
+    if (frames_) cl.frames = number<int>("--frames", *frames_);
+    if (seconds_) cl.seconds = number<double>("--seconds", *seconds_);
+    if (dataDir_) cl.dataDir = *dataDir_;
+    if (settingsFile_) cl.settingsFile = *settingsFile_;
+    if (assetsDir_) cl.assetsDir = *assetsDir_;
+    if (scene_) cl.scene = *scene_;
+    for (const std::string& kv : settings_) {
+        const auto eq = kv.find('=');
+        if (eq == std::string::npos || eq == 0) throw UsageError("--set needs KEY=VALUE, not '" + kv + "'");
+        cl.settings.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+    }
+    if (window_) cl.window = windowSize(*window_);
+    cl.vsync = !noVsync_;
+    cl.stats = stats_;
+
+    if (cl.frames && cl.seconds) throw UsageError("give --frames or --seconds, not both");
+    if (screenshot_ && screenshot_->empty()) throw UsageError("--screenshot needs a file name");
+    if (screenshot_ && !at_) throw UsageError("--screenshot needs --at SECONDS: the game time of the frame");
+    if (at_ && !screenshot_) throw UsageError("--at goes with --screenshot FILE");
+    if (screenshot_ && (cl.frames || cl.seconds))
+        throw UsageError("--screenshot ends the run itself: leave out --frames and --seconds");
+    if (screenshot_) cl.screenshot = Screenshot{*screenshot_, number<double>("--at", *at_)};
+    return cl;
 }
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
-    CommandLine cl;
-    std::optional<std::filesystem::path> screenshotFile;
-    std::optional<double> at;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
-            return args[++i];
-        };
-        if (a == "--headless") cl.headless = true;
-        else if (a == "--frames") cl.frames = number<int>(a, value());
-        else if (a == "--seconds") cl.seconds = number<double>(a, value());
-        else if (a == "--data-dir") cl.dataDir = value();
-        else if (a == "--settings") cl.settingsFile = value();
-        else if (a == "--assets") cl.assetsDir = value();
-        else if (a == "--set") {
-            const std::string& kv = value();
-            const auto eq = kv.find('=');
-            if (eq == std::string::npos || eq == 0)
-                throw UsageError("--set needs KEY=VALUE, not '" + kv + "'");
-            cl.settings.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
-        } else if (a == "--window") cl.window = windowSize(value());
-        else if (a == "--screenshot") {
-            const std::string& file = value();
-            if (file.empty()) throw UsageError("--screenshot needs a file name");
-            screenshotFile = file;
-        } else if (a == "--at") at = number<double>(a, value());
-        else if (a == "--scene") cl.scene = value();
-        else if (a == "--no-vsync") cl.vsync = false;
-        else if (a == "--stats") cl.stats = true;
-        else if (a == "--help" || a == "-h") cl.help = true;
-        else throw UsageError("unknown option '" + a + "'");
+    CLI::App cli{"pinflow"};
+    GameOptions options(cli);
+    std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes its arguments last first
+    try {
+        cli.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        throw UsageError(e.what());
     }
-    if (cl.frames && cl.seconds) throw UsageError("give --frames or --seconds, not both");
-    if (screenshotFile && !at)
-        throw UsageError("--screenshot needs --at SECONDS: the game time of the frame");
-    if (at && !screenshotFile) throw UsageError("--at goes with --screenshot FILE");
-    if (screenshotFile && (cl.frames || cl.seconds))
-        throw UsageError("--screenshot ends the run itself: leave out --frames and --seconds");
-    if (screenshotFile) cl.screenshot = Screenshot{*screenshotFile, *at};
-    return cl;
+    return options.finish();
 }
 
 }  // namespace app

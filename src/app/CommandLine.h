@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+namespace CLI {
+class App;
+}
+
 namespace app {
 
 class UsageError : public std::runtime_error {
@@ -25,6 +29,8 @@ struct Screenshot {
     double atSeconds = 0.0;  // game time of the frame to write
 };
 
+// The flags of a play of the game, in a window or headless. Subcommands that run the game (a
+// replay, say) take the same flags.
 struct CommandLine {
     bool headless = false;
     std::optional<int> frames;
@@ -39,10 +45,26 @@ struct CommandLine {
     std::optional<std::filesystem::path> scene;
     bool vsync = true;
     bool stats = false;
-    bool help = false;
 };
 
+// Adds the game's flags to a parser. The values are checked and land in the returned object's
+// `finish()` once the parser has run, so that flags that go together are judged as a whole.
+class GameOptions {
+public:
+    explicit GameOptions(CLI::App& cli);
+    // Checks what was given and returns it; throws UsageError with a reason.
+    CommandLine finish() const;
+
+private:
+    bool headless_ = false;
+    std::optional<std::string> frames_, seconds_, window_, screenshot_, at_;
+    std::optional<std::string> dataDir_, settingsFile_, assetsDir_, scene_;
+    std::vector<std::string> settings_;
+    bool noVsync_ = false;
+    bool stats_ = false;
+};
+
+// Parses a plain play of the game (no subcommand), for tests and tools.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
-const char* usageText();
 
 }  // namespace app

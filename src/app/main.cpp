@@ -1,3 +1,4 @@
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -6,7 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
-#include "app/LevelChecker.h"
+#include "app/commands/Subcommand.h"
 #include "app/GlWindow.h"
 #include "app/Runners.h"
 #include "engine/core/Object.h"
@@ -31,15 +32,22 @@ void requireDefaultFont(const app::CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    CLI::App cli{"Pinflow: pull the pins, let the liquid run, fill the characters.", "pinflow"};
+    app::GameOptions gameOptions(cli);
+    std::vector<std::unique_ptr<app::Subcommand>> commands = app::allSubcommands();
+    std::vector<CLI::App*> chosen;
+    for (auto& command : commands) chosen.push_back(&command->add(cli));
     try {
-        if (!args.empty() && args[0] == "levels")
-            return app::runLevelsCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout);
-        app::CommandLine cl = app::parseCommandLine(args);
-        if (cl.help) {
-            std::fputs(app::usageText(), stdout);
-            return 0;
+        try {
+            cli.parse(argc, argv);
+        } catch (const CLI::Success& e) {  // --help
+            return cli.exit(e);
+        } catch (const CLI::ParseError& e) {
+            throw app::UsageError(e.what());
         }
+        for (size_t i = 0; i < commands.size(); ++i)
+            if (chosen[i]->parsed()) return commands[i]->run(std::cout);
+        app::CommandLine cl = gameOptions.finish();
         if (!cl.headless && !app::displayAvailable()) {
             std::fputs("pinflow: no display found: running headless\n", stderr);
             cl.headless = true;
@@ -58,7 +66,7 @@ int main(int argc, char** argv) {
         if (cl.headless) return app::runHeadless(session, cl);
         return app::runWindowed(session, cl, *window);
     } catch (const app::UsageError& e) {
-        std::fprintf(stderr, "pinflow: %s\n%s", e.what(), app::usageText());
+        std::fprintf(stderr, "pinflow: %s\n%s", e.what(), cli.help().c_str());
         return 2;
     } catch (const app::WindowError& e) {
         std::fprintf(stderr, "pinflow: %s\n", e.what());

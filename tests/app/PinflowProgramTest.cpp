@@ -54,7 +54,27 @@ TEST(PinflowProgramTest, BadFlagsStopTheProgramWithTheReasonAndTheUsage) {
     const ProgramRun run = pinflow(dir, "--window 0x960");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_THAT(run.output, HasSubstr("--window sizes go from 1 to 16384 pixels a side, not '0x960'"));
-    EXPECT_THAT(run.output, HasSubstr("usage: pinflow"));
+    EXPECT_THAT(run.output, HasSubstr("Usage: pinflow"));
+}
+
+TEST(PinflowProgramTest, BadSubcommandArgumentsStopWithTheReason) {
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"levels", "A subcommand is required"},
+        {"levels check two", "two"},
+        {"levels check 0", "0"},
+        {"levels check --pictures", "--pictures"},
+        {"levels draw", "A subcommand is required"},
+    };
+    testing_support::TempDir dir;
+    for (const Case& c : cases) {
+        const ProgramRun run = pinflow(dir, c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args;
+        EXPECT_THAT(run.output, HasSubstr(c.message)) << c.args;
+    }
 }
 
 class ScreenshotTest : public testing::Test {

@@ -1,0 +1,12 @@
+#include "app/commands/LevelsCommand.h"
+#include "app/commands/Subcommand.h"
+
+namespace app {
+
+std::vector<std::unique_ptr<Subcommand>> allSubcommands() {
+    std::vector<std::unique_ptr<Subcommand>> commands;
+    commands.push_back(std::make_unique<LevelsCommand>());
+    return commands;
+}
+
+}  // namespace app
