@@ -4,6 +4,8 @@
 // pours after its pin is pulled. Also says how long the pile took to fall asleep and counts the
 // drops that got through a wall or the floor of the vessel.
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -101,7 +103,7 @@ void report(const char* phase, int drops, const Figures& f) {
 int main(int argc, char** argv) {
     platform::log::setEnabled(false);
     app::registerAllComponents();
-    const auto dir = std::filesystem::temp_directory_path() / "pinflow-level-bench";
+    const auto dir = std::filesystem::temp_directory_path() / ("pinflow-level-bench-" + std::to_string(::getpid()));
     std::vector<int> counts = {250, 1000, 2000};
     if (argc > 1) counts = {std::atoi(argv[1])};
     for (int drops : counts) {

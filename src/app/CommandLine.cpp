@@ -59,6 +59,8 @@ GameOptions::GameOptions(CLI::App& cli) {
         ->type_name("FILE");
     cli.add_flag("--no-vsync", noVsync_, "draw as fast as possible instead of at the display's rate");
     cli.add_flag("--stats", stats_, "print the frame rate when the program ends");
+    cli.add_option("--seed", seed_, "the run's random seed (default 1): the same seed and input play the same game")
+        ->type_name("N");
 }
 
 CommandLine GameOptions::finish() const {
@@ -78,6 +80,7 @@ CommandLine GameOptions::finish() const {
     if (window_) cl.window = windowSize(*window_);
     cl.vsync = !noVsync_;
     cl.stats = stats_;
+    if (seed_) cl.seed = number<uint64_t>("--seed", *seed_);
 
     if (cl.frames && cl.seconds) throw UsageError("give --frames or --seconds, not both");
     if (screenshot_ && screenshot_->empty()) throw UsageError("--screenshot needs a file name");

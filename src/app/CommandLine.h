@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Random.h"
 
 namespace CLI {
 class App;
@@ -45,6 +48,8 @@ struct CommandLine {
     std::optional<std::filesystem::path> scene;
     bool vsync = true;
     bool stats = false;
+    // The run's random seed: the same seed and the same input play the same game.
+    uint64_t seed = engine::Random::kDefaultSeed;
 };
 
 // Adds the game's flags to a parser. The values are checked and land in the returned object's
@@ -58,7 +63,7 @@ public:
 private:
     bool headless_ = false;
     std::optional<std::string> frames_, seconds_, window_, screenshot_, at_;
-    std::optional<std::string> dataDir_, settingsFile_, assetsDir_, scene_;
+    std::optional<std::string> dataDir_, settingsFile_, assetsDir_, scene_, seed_;
     std::vector<std::string> settings_;
     bool noVsync_ = false;
     bool stats_ = false;

@@ -90,6 +90,7 @@ GameSession::GameSession(const CommandLine& cl) {
     store_ = std::make_unique<platform::SqliteStore>(dataDir / "progress.db");
     options.store = store_.get();
     engine_ = std::make_unique<engine::Engine>(options);
+    engine_->random().setSeed(cl.seed);
     prepareEngine(*engine_, !cl.headless);
     engine_->scenes().setBuildList(scenes);
 }

@@ -33,6 +33,8 @@ TEST(CommandLineTest, WindowScreenshotAndSceneFlagsAreRead) {
     EXPECT_TRUE(cl.stats);
     EXPECT_TRUE(cl.headless);
     EXPECT_EQ(parse({"--frames", "10", "--headless"}).frames, 10);
+    EXPECT_EQ(plain.seed, parse({"--seed", "1"}).seed);
+    EXPECT_EQ(parse({"--seed", "18446744073709551615"}).seed, 18446744073709551615ull);
 }
 
 TEST(CommandLineTest, BadWindowSizesAndScreenshotCombinationsAreRefusedWithAReason) {
@@ -56,6 +58,8 @@ TEST(CommandLineTest, BadWindowSizesAndScreenshotCombinationsAreRefusedWithAReas
         {{"--screenshot", "a.png", "--at", "-1"}, "not '-1'"},
         {{"--screenshot", "a.png", "--at", "1", "--frames", "5"}, "leave out --frames and --seconds"},
         {{"--screenshot", "", "--at", "1"}, "--screenshot needs a file name"},
+        {{"--seed", "-3"}, "--seed needs a number that is not negative, not '-3'"},
+        {{"--seed", "lucky"}, "not 'lucky'"},
     };
     for (const Case& c : cases) EXPECT_THAT(usageError(c.args), testing::HasSubstr(c.message)) << c.args[0];
 }

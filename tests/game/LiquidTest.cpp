@@ -75,3 +75,70 @@ TEST(LiquidTest, APipeDropGetsTheSpawnersRightAxisAsItsVelocity) {
 }
 
 }  // namespace
+
+namespace {
+
+// A closed vessel 2 units wide inside, its floor's top at y = 0, and a spawner of `rows` round
+// drops (radius 0.12) inside it, well above the floor.
+std::string vesselWith(int rows) {
+    return R"({"name": "Level", "components": [{"type": "LevelInfo", "LiquidList": ["Liquid"], "LiquidTagsList": [1]}],
+      "children": [
+        {"name": "Drop", "active": false, "scale": [0.24, 0.24, 0.24], "tag": "Type1",
+         "components": [{"type": "Rigidbody", "mass": 0.05, "lockToPlane": true}, {"type": "SphereCollider"}, {"type": "LiquidDropHandler"}]},
+        {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [4, 1, 1]}]},
+        {"name": "Left", "position": [-1.5, 3, 0], "components": [{"type": "BoxCollider", "size": [1, 6, 1]}]},
+        {"name": "Right", "position": [1.5, 3, 0], "components": [{"type": "BoxCollider", "size": [1, 6, 1]}]},
+        {"name": "Liquid", "active": false, "position": [0.3, 2.5, 0],
+         "components": [{"type": "WaterCreator", "waterParticle": "Drop", "rows": )" +
+           std::to_string(rows) + R"(, "columns": 1, "isPipe": false}]}]})";
+}
+
+std::vector<glm::vec3> batchPositions(testing_support::LevelFixture& level) {
+    std::vector<glm::vec3> out;
+    for (const auto& drop : level.object("Levels/Level1/Liquid").getComponent<WaterCreator>()->WaterDropsList)
+        if (drop) out.push_back(drop->transform().position());
+    return out;
+}
+
+}  // namespace
+
+TEST(LiquidTest, TheBatchStartsPackedInRowsOnTheVesselFloorApartAndInsideTheWalls) {
+    constexpr float kRadius = 0.12f;
+    testing_support::LevelFixture level(vesselWith(60));
+    level.start();
+    // The batch starts in the frame after the level; its first drops sit on the floor at once,
+    // far below the spawner, before the physics has had a step to move them.
+    level.world().frames(2);
+    const std::vector<glm::vec3> first = batchPositions(level);
+    ASSERT_FALSE(first.empty());
+    EXPECT_NEAR(first.front().y, kRadius, 0.02f);
+
+    level.world().frames(15);
+    const std::vector<glm::vec3> made = batchPositions(level);
+    ASSERT_EQ(made.size(), 60u);
+    float highest = -1e9f;
+    for (size_t i = 0; i < made.size(); ++i) {
+        const glm::vec3& p = made[i];
+        highest = std::max(highest, p.y);
+        EXPECT_GT(p.y, kRadius - 0.02f) << i;
+        EXPECT_GT(p.x, -1.0f + kRadius - 0.02f) << i;
+        EXPECT_LT(p.x, 1.0f - kRadius + 0.02f) << i;
+        for (size_t j = 0; j < i; ++j) EXPECT_GT(glm::distance(p, made[j]), 1.9f * kRadius) << i << " and " << j;
+    }
+    // 2 units hold 7 or 8 drops a row: 60 drops stand 8 rows high, below the spawner at 2.5.
+    EXPECT_LT(highest, 2.0f);
+}
+
+TEST(LiquidTest, TheSameSeedLaysTheSameBatchAndAnotherSeedJittersItDifferently) {
+    auto layOut = [](uint64_t seed) {
+        testing_support::LevelFixture level(vesselWith(30));
+        level.engine().random().setSeed(seed);
+        level.start();
+        level.world().frames(30);
+        return batchPositions(level);
+    };
+    const std::vector<glm::vec3> first = layOut(7), again = layOut(7), other = layOut(8);
+    ASSERT_EQ(first.size(), 30u);
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first, other);
+}

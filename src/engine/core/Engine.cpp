@@ -53,11 +53,13 @@ void Engine::frame(float deltaSeconds) {
     const float step = clock_.fixedDeltaTime();
     fixedAccumulator_ += clock_.deltaTime();
     // A small tolerance so that a frame of exactly one step always runs one step.
-    for (int steps = 0; fixedAccumulator_ >= step * 0.999f && steps < 8; ++steps) {
+    const int maximumSteps = clock_.maximumStepsPerFrame();
+    for (int steps = 0; fixedAccumulator_ >= step * 0.999f && steps < maximumSteps; ++steps) {
         fixedAccumulator_ -= step;
         for (auto& s : systems_) s.system->fixedUpdate(step);
     }
-    if (fixedAccumulator_ > step) fixedAccumulator_ = 0.0f;  // too far behind: drop the backlog
+    // Still a step behind after the most a frame may run: the game slows rather than catching up.
+    if (fixedAccumulator_ >= step * 0.999f) fixedAccumulator_ = 0.0f;
 
     for (auto& s : systems_) s.system->lateUpdate(clock_.deltaTime());
     for (auto& s : systems_) s.system->render();

@@ -11,6 +11,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Input.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Scheduler.h"
@@ -61,6 +62,8 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     SceneManager& scenes() { return scenes_; }
     Resources& resources() { return resources_; }
+    // The run's random source; seeded with Random::kDefaultSeed unless told otherwise.
+    Random& random() { return random_; }
     platform::KeyValueStore& store() { return *store_; }
     const platform::Settings& settings() const { return settings_ ? *settings_ : noSettings_; }
     const std::filesystem::path& assetsDir() const { return assetsDir_; }
@@ -128,6 +131,7 @@ private:
     Layers layers_;
     Scheduler scheduler_;
     Resources resources_;
+    Random random_;
     std::vector<SystemEntry> systems_;
     std::vector<Component*> components_;
     size_t vacantSlots_ = 0;  // slots of components gone since the last compaction

@@ -48,7 +48,34 @@ private:
     std::vector<RawHit>& out_;
 };
 
+// Stops at the first solid collider of a static or kinematic object that the shape really meets.
+class FixedOverlap : public btCollisionWorld::ContactResultCallback {
+public:
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (found) return false;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return object->isStaticOrKinematicObject() && object->hasContactResponse();
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (point.getDistance() < 0.0f) found = true;
+        return 0.0f;
+    }
+    bool found = false;
+};
+
 }  // namespace
+
+bool Physics3D::World::sphereMeetsFixed(const glm::vec3& center, float radius) {
+    flush();
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bullet::toBt(center)));
+    FixedOverlap overlap;
+    dynamics.contactTest(&probe, overlap);
+    return overlap.found;
+}
 
 void Physics3D::World::raycast(const Ray& ray, float maxDistance, bool all, std::vector<RaycastHit>& out) {
     flush();

@@ -52,6 +52,11 @@ BodySettings BodySettings::of(const Rigidbody& b) {
 }
 
 Physics3D::World::World(const Physics3D::Settings& s) : settings(s) {
+    boxSphere.m_swapped = true;
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+    dispatcher.registerClosestPointsCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher.registerClosestPointsCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
     dynamics.setGravity(bullet::toBt(s.gravity));
     dynamics.getSolverInfo().m_numIterations = std::max(s.solverIterations, 1);
     // A resting pile needs far fewer than the full iterations: stop once the impulses settle.
@@ -62,6 +67,7 @@ Physics3D::World::World(const Physics3D::Settings& s) : settings(s) {
     // impulses in full are the best first guess. A deep pile then holds still (over a second
     // nine in ten of 1000 drops move under 0.004 instead of 0.03) and falls asleep sooner.
     dynamics.getSolverInfo().m_warmstartingFactor = 1.0f;
+    dynamics.getSolverInfo().m_solverMode |= SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS;
     // Sleeping piles and statics keep their bounds; the engine refreshes what it moves itself.
     dynamics.setForceUpdateAllAabbs(false);
     broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
@@ -89,6 +95,13 @@ void Physics3D::World::wakeAround(const btCollisionObject& object) {
     if (!proxy) return;
     WakeSleepers wake(object);
     broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, wake);
+}
+
+bool Physics3D::World::hasRoom(const GameObject& object) {
+    if (static_cast<unsigned>(dynamics.getNumCollisionObjects()) < kMaxObjects) return true;
+    platform::log::error("3D physics: '" + object.path() + "' left out: the world already holds " +
+                         std::to_string(kMaxObjects) + " bodies and colliders");
+    return false;
 }
 
 void Physics3D::World::addBody(Rigidbody& owner) {
@@ -212,6 +225,7 @@ void Physics3D::World::resolve(Collider::Native& n) {
         return;
     }
 
+    if (!hasRoom(c.gameObject())) return;
     n.shape = makeBulletShape(c);
     const btTransform placed = colliderWorldPose(c);
     int group = bullet_group::kStatic;
@@ -241,6 +255,9 @@ void Physics3D::World::resolve(Collider::Native& n) {
     object.setUserIndex2(static_cast<int>(n.id));
     object.setUserPointer(&n);
     dynamics.addCollisionObject(&object, group, mask);
+    // The sweep keeps a new object's bounds only once they are set again; box queries (and the
+    // wake-up of what rests on a static when it goes) read them.
+    dynamics.updateSingleAabb(&object);
     // What does not move by itself skips the per-step bounds update; the engine refreshes it when
     // its transform moves. Triggers on bodies stay awake so they sense resting bodies too.
     if (!n.body) object.forceActivationState(ISLAND_SLEEPING);
@@ -252,6 +269,7 @@ void Physics3D::World::build(Rigidbody::Native& n) {
     Rigidbody& owner = *n.owner;
     BodySettings s = BodySettings::of(owner);
     n.applied = s;
+    if (!n.body && !hasRoom(owner.gameObject())) return;
     if (!s.isKinematic && !(s.mass > 0.0f)) {
         platform::log::error("Rigidbody on '" + owner.gameObject().path() + "': mass " +
                              formatNumber(s.mass) + " must be above 0; using 1");
@@ -332,6 +350,7 @@ void Physics3D::World::build(Rigidbody::Native& n) {
     n.motion = std::move(motion);
     n.compound = std::move(compound);
     dynamics.addRigidBody(n.body.get(), group, mask);
+    dynamics.updateSingleAabb(n.body.get());
 
     if (keepMotion) {
         n.body->setLinearVelocity(linear);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 #include <glm/gtc/quaternion.hpp>
 
@@ -17,6 +18,7 @@
 
 namespace engine {
 
+class GameObject;
 class Transform;
 
 // What a Bullet collision object stands for, kept in its user index; the user pointer is the
@@ -113,6 +115,11 @@ struct BulletEvent {
 };
 
 struct Physics3D::World {
+    // The broadphase's extent (bodies beyond it still collide, less efficiently) and how many
+    // collision objects it holds at once.
+    static constexpr btScalar kWorldHalfSize = 1000.0f;
+    static constexpr unsigned kMaxObjects = 65536;
+
     explicit World(const Physics3D::Settings& settings);
     ~World();
 
@@ -126,11 +133,22 @@ struct Physics3D::World {
     void flush();
     void step(float seconds);
     void raycast(const Ray& ray, float maxDistance, bool all, std::vector<RaycastHit>& out);
+    bool sphereMeetsFixed(const glm::vec3& center, float radius);
 
     Physics3D::Settings settings;
     btDefaultCollisionConfiguration configuration;
+    // Bullet's default hands a ball against a box to its general convex solver (GJK, and EPA once
+    // they overlap); its exact ball-box test is several times cheaper, and every drop resting on
+    // a wall or a pin is such a pair.
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
+    btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    // Sweep and prune on exact bounds. Bullet's default tree pads every box, which at 2000 drops
+    // made 1.8 x the pairs, each one a contact record that the solver and the contact scan walk.
+    // No ray accelerator: rays are rare (taps), and it would cost every moving body an update.
+    bt32BitAxisSweep3 broadphase{btVector3(-kWorldHalfSize, -kWorldHalfSize, -kWorldHalfSize),
+                                 btVector3(kWorldHalfSize, kWorldHalfSize, kWorldHalfSize), kMaxObjects, nullptr,
+                                 true};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
     btGhostPairCallback ghostPairs;
@@ -155,6 +173,8 @@ struct Physics3D::World {
     btManifoldArray manifoldScratch;
 
 private:
+    // False, with a message naming the object, when the broadphase is full.
+    bool hasRoom(const GameObject& object);
     void markDirty(Collider& collider);
     void markDirty(Rigidbody::Native& body);
     void resolve(Collider::Native& collider);

@@ -135,6 +135,10 @@ std::vector<RaycastHit> Physics3D::raycastAll(const Ray& ray, float maxDistance)
     return hits;
 }
 
+bool Physics3D::sphereMeetsFixedCollider(const glm::vec3& center, float radius) const {
+    return world_->sphereMeetsFixed(center, radius);
+}
+
 void Physics3D::fixedUpdate(float step) {
     world_->step(step);
 }

@@ -178,6 +178,11 @@ public:
     // Every collider along the ray, nearest first.
     std::vector<RaycastHit> raycastAll(const Ray& ray, float maxDistance) const;
 
+    // Whether a sphere there would overlap a solid collider of something that does not move by
+    // itself: a static collider or a kinematic body. Triggers and dynamic bodies do not count.
+    // Tells where a new body fits without being pushed out of a wall.
+    bool sphereMeetsFixedCollider(const glm::vec3& center, float radius) const;
+
     void fixedUpdate(float step) override;
     const Settings& settings() const { return settings_; }
     // Wall-clock cost of the last step inside the physics library alone, for benchmarks.

@@ -1,7 +1,6 @@
 #include "game/collect/CharacterController.h"
 
-#include <random>
-
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SchemaBuilder.h"
 #include "engine/physics/Physics3D.h"
@@ -62,8 +61,7 @@ void CharacterController::ChangeColor(const std::string& LiquidTag) {
 }
 
 void CharacterController::FireDance() {
-    static std::mt19937 random{std::random_device{}()};
-    const int which = std::uniform_int_distribution<int>(1, 2)(random);
+    const int which = engine::Engine::current().random().range(1, 2);
     if (playerAnimator) playerAnimator->SetTrigger("Dance_" + std::to_string(which));
 }
 

@@ -1,16 +1,27 @@
 #include "game/liquid/WaterCreator.h"
 
+#include <algorithm>
+
 #include "boot/LoadingHandler.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SchemaBuilder.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics3D.h"
+#include "game/liquid/DropLattice.h"
 #include "platform/log/Log.h"
 
 namespace {
 constexpr float kPipeInterval = 0.05f;  // at most 20 drops a second
 constexpr float kPipeDropLife = 5.0f;
+
+// The world radius of a round drop template, or 0 when its shape is not a ball.
+float dropRadius(const engine::GameObject& drop) {
+    const auto* sphere = drop.getComponent<engine::SphereCollider>();
+    if (!sphere) return 0.0f;
+    const glm::vec3 scale = glm::abs(drop.transform().lossyScale());
+    return sphere->radius * std::max({scale.x, scale.y, scale.z});
+}
 }  // namespace
 
 void WaterCreator::describe(engine::SchemaBuilder<WaterCreator>& s) {
@@ -33,6 +44,7 @@ void WaterCreator::onStart() { startSequence(startBatch()); }
 engine::Sequence WaterCreator::startBatch() {
     co_await engine::WaitSeconds(0);
     WaterDropsList.clear();
+    layOutBatch();
     // Four sequences side by side, so a big batch grows by up to four drops a frame.
     const int quarter = rows / 4;
     startSequence(createWater(quarter));
@@ -45,13 +57,29 @@ engine::Sequence WaterCreator::createWater(int count) {
     for (int made = 0; made < count; ++made) {
         co_await engine::WaitSeconds(0.005);
         if (!waterParticle) break;
-        // At the spawner's origin: every drop of the batch starts at the same point and the
-        // physics pushes them apart.
         engine::GameObject& drop = engine::Engine::current().instantiate(
-            *waterParticle, transform().position(), waterParticle->transform().localRotation(), &gameObject());
+            *waterParticle, nextDropPosition(), waterParticle->transform().localRotation(), &gameObject());
         WaterDropsList.emplace_back(&drop);
     }
     if (LoadingHandler::_Instance) LoadingHandler::_Instance->Close();
+}
+
+void WaterCreator::layOutBatch() {
+    batchSlots_.clear();
+    nextSlot_ = 0;
+    engine::Engine& engine = engine::Engine::current();
+    auto* physics = engine.system<engine::Physics3D>();
+    const float radius = waterParticle ? dropRadius(*waterParticle) : 0.0f;
+    if (!physics || !(radius > 0.0f) || rows <= 0) return;
+    batchSlots_ = DropLattice::layOut(
+        transform().position(), radius, rows,
+        [physics, radius](const glm::vec3& at) { return physics->sphereMeetsFixedCollider(at, radius); },
+        engine.random());
+}
+
+glm::vec3 WaterCreator::nextDropPosition() {
+    if (nextSlot_ < batchSlots_.size()) return batchSlots_[nextSlot_++];
+    return transform().position();
 }
 
 void WaterCreator::onUpdate() {

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
@@ -12,8 +14,9 @@ template <class T>
 class SchemaBuilder;
 }  // namespace engine
 
-// One body of liquid: a batch of drops piled at the spawner when the level shows it, and for a
-// pipe a steady stream shot along the spawner's right-hand axis.
+// One body of liquid: a batch of drops laid in rows from the floor of the vessel around the
+// spawner when the level shows it, and for a pipe a steady stream shot along the spawner's
+// right-hand axis.
 class WaterCreator : public engine::Component {
 public:
     engine::Ref<engine::GameObject> waterParticle;
@@ -33,6 +36,14 @@ public:
 
 private:
     engine::Sequence startBatch();
+    // Works out where the batch's drops go, from the vessel around the spawner.
+    void layOutBatch();
+    // Where the next batch drop appears: its place in the batch's lattice, or the spawner's
+    // origin once the lattice is used up (or could not be laid out).
+    glm::vec3 nextDropPosition();
+
+    std::vector<glm::vec3> batchSlots_;
+    size_t nextSlot_ = 0;
 };
 
 // Marks a drop; a collector sets IsCollided once it has counted it.
