@@ -17,6 +17,7 @@
 #include "game/level/CheckerAction.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelInfo.h"
+#include "game/liquid/WaterCreator.h"
 
 namespace app {
 namespace {
@@ -28,13 +29,14 @@ constexpr int kSettledFrames = 20;
 
 }  // namespace
 
-LevelRun::LevelRun(int level, bool drawing) {
+LevelRun::LevelRun(int level, bool drawing, uint64_t seed) {
     store_.setInt("SelectedLevel", level);
     store_.setInt("UnlockedLevel", level);
     engine::Engine::Options options;
     options.assetsDir = defaultAssetsDir();
     options.store = &store_;
     engine_ = std::make_unique<engine::Engine>(options);
+    engine_->random().setSeed(seed);
     prepareEngine(*engine_);
     if (drawing) renderer_ = &addRenderer(*engine_, engine::makeGlRenderDevice());
     engine_->scenes().setBuildList(buildList());
@@ -115,13 +117,21 @@ void LevelRun::step() {
     if (outcomeTime_ == 0.0 && outcome() != Outcome::None) outcomeTime_ = time();
 }
 
-// Resting when nearly every drop is slow; a pipe's stream always has a few in flight.
+// Resting when nearly every drop is slow. A pipe's stream never rests: its drops are left out.
 bool LevelRun::liquidIsResting() const {
     std::vector<engine::Rigidbody*> bodies;
-    for (const auto& root : engine_->scenes().activeScene()->roots()) root->getComponentsInChildren(bodies);
+    std::vector<WaterCreator*> spawners;
+    for (const auto& root : engine_->scenes().activeScene()->roots()) {
+        root->getComponentsInChildren(bodies);
+        root->getComponentsInChildren(spawners);
+    }
+    std::vector<const engine::GameObject*> streams;
+    for (const WaterCreator* spawner : spawners)
+        if (spawner->isPipe && spawner->waterContainer) streams.push_back(spawner->waterContainer.get());
     size_t fast = 0, dynamic = 0;
     for (const engine::Rigidbody* body : bodies) {
         if (body->isKinematic) continue;
+        if (std::find(streams.begin(), streams.end(), body->gameObject().parent()) != streams.end()) continue;
         ++dynamic;
         if (!body->isSleeping() && glm::length(body->velocity()) > kRestingSpeed) ++fast;
     }

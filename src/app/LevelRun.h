@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "platform/store/MemoryStore.h"
 
 class CheckerAction;
@@ -23,7 +24,8 @@ enum class Outcome { None, Win, Loss };
 class LevelRun {
 public:
     // With `drawing`, frames are drawn (into the current GL context) so pictures can be taken.
-    LevelRun(int level, bool drawing);
+    // `seed` seeds the run's random source, which scatters the drops as they are made.
+    LevelRun(int level, bool drawing, uint64_t seed = engine::Random::kDefaultSeed);
     ~LevelRun();
 
     GameManager* game() const;

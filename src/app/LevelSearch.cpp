@@ -18,7 +18,8 @@
 namespace app {
 namespace {
 
-constexpr double kFirstSettle = 1.0;  // the batch takes a moment to appear
+constexpr double kFirstSettle = 1.0;   // the batch takes a moment to appear
+constexpr double kActionSettle = 1.0;  // no player moves on sooner than this after a move
 
 using Write = std::function<void(const std::string&)>;
 
@@ -107,7 +108,7 @@ void explore(LevelRun& run, const std::vector<CheckerAction*>& actions, OrderRes
             order.actions.push_back(next);
             order.moments.push_back(start);
             run.perform(*actions[next]);
-            run.settle();
+            run.settle(kActionSettle);
             if (run.outcome() == Outcome::None && order.actions.size() < actions.size()) {
                 explore(run, actions, std::move(order), start, slots, out);
                 return;
@@ -143,14 +144,15 @@ void searchOrders(int level, JobSlots& slots, const Write& write) {
     slots.release();
 }
 
-// One shifted run of a winning order: each action at its moment in the winning run moved by up
-// to the shift either way, without waiting for the liquid.
+// One shifted run of a winning order, on a seed of its own: the drops are scattered differently
+// as they are made, and each action comes at its moment in the winning run moved by up to the
+// shift either way, without waiting for the liquid.
 bool marginRun(int level, const OrderResult& order, int leaf, int run, const CheckOptions& options,
                JobSlots& slots, const Write& write) {
     std::mt19937 random(static_cast<unsigned>(level * 100003 + leaf * 101 + run));
     std::uniform_real_distribution<double> shift(-options.marginShift, options.marginShift);
     slots.acquire();
-    LevelRun game(level, false);
+    LevelRun game(level, false, engine::Random::kDefaultSeed + static_cast<uint64_t>(run));
     const std::vector<CheckerAction*> actions = game.actions();
     for (size_t i = 0; i < order.actions.size() && game.outcome() == Outcome::None; ++i) {
         game.runUntil(order.moments[i] + shift(random));
@@ -234,7 +236,7 @@ void drawOrders(const LevelReport& report, const std::filesystem::path& folder) 
         std::string taken = start;
         for (int index : report.orders[o].actions) {
             run.perform(*actions.at(static_cast<size_t>(index)));
-            run.settle();
+            run.settle(kActionSettle);
             taken += "-" + report.actionNames.at(static_cast<size_t>(index));
             run.picture(folder / (taken + ".png"));
         }
