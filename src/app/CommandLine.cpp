@@ -9,6 +9,8 @@ namespace app {
 namespace {
 
 constexpr int kLargestWindow = 16384;
+// A year of game time: beyond it a count of frames no longer fits the runner's counter.
+constexpr double kLongestRun = 365.0 * 24 * 3600;
 
 template <class T>
 T number(const std::string& flag, const std::string& text) {
@@ -68,10 +70,21 @@ CommandLine GameOptions::finish() const {
     cl.headless = headless_;
     if (frames_) cl.frames = number<int>("--frames", *frames_);
     if (seconds_) cl.seconds = number<double>("--seconds", *seconds_);
+    if (cl.seconds && *cl.seconds > kLongestRun)
+        throw UsageError("--seconds goes up to a year of game time (" + std::to_string(static_cast<long long>(kLongestRun)) +
+                         "), not '" + *seconds_ + "'");
     if (dataDir_) cl.dataDir = *dataDir_;
     if (settingsFile_) cl.settingsFile = *settingsFile_;
     if (assetsDir_) cl.assetsDir = *assetsDir_;
-    if (scene_) cl.scene = *scene_;
+    if (scene_) {
+        // Scene files come from the game's assets folder; a path that leaves it is refused rather
+        // than read from wherever it points.
+        const auto scene = std::filesystem::path(*scene_).lexically_normal();
+        if (scene.empty() || scene.is_absolute() || *scene.begin() == "..")
+            throw UsageError("--scene takes a file inside the assets folder, such as scenes/Game.json, not '" +
+                             *scene_ + "'");
+        cl.scene = scene;
+    }
     for (const std::string& kv : settings_) {
         const auto eq = kv.find('=');
         if (eq == std::string::npos || eq == 0) throw UsageError("--set needs KEY=VALUE, not '" + kv + "'");
@@ -89,6 +102,8 @@ CommandLine GameOptions::finish() const {
     if (screenshot_ && (cl.frames || cl.seconds))
         throw UsageError("--screenshot ends the run itself: leave out --frames and --seconds");
     if (screenshot_) cl.screenshot = Screenshot{*screenshot_, number<double>("--at", *at_)};
+    if (cl.screenshot && cl.screenshot->atSeconds > kLongestRun)
+        throw UsageError("--at goes up to a year of game time, not '" + *at_ + "'");
     return cl;
 }
 

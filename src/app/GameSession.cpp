@@ -5,6 +5,7 @@
 
 #include "ads/AdsModule.h"
 #include "app/EngineSetup.h"
+#include "app/SaveFailureWarning.h"
 #include "audio/AudioModule.h"
 #include "engine/render/RenderModule.h"
 #include "boot/BootModule.h"
@@ -88,6 +89,7 @@ GameSession::GameSession(const CommandLine& cl) {
         check.scenes().checkBuildList();
     }
     store_ = std::make_unique<platform::SqliteStore>(dataDir / "progress.db");
+    warnWhenProgressIsNotSaved(*store_);
     options.store = store_.get();
     engine_ = std::make_unique<engine::Engine>(options);
     engine_->random().setSeed(cl.seed);

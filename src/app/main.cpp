@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <SDL.h>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -32,6 +33,10 @@ void requireDefaultFont(const app::CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The game handles the quit signals itself in every mode; SDL's own handlers would turn them
+    // into window events that a headless run never reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    platform::quitOnSignals();
     CLI::App cli{"Pinflow: pull the pins, let the liquid run, fill the characters.", "pinflow"};
     app::GameOptions gameOptions(cli);
     std::vector<std::unique_ptr<app::Subcommand>> commands = app::allSubcommands();

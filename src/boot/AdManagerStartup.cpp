@@ -76,8 +76,8 @@ void AdManager::onStart() {
     LoadFirstScene();
     // No banner until the game scene has loaded.
     IsForceHideBannerAd = true;
-    SessionCount = engine::prefs::getInt("SessionCount", 0);
-    engine::prefs::setInt("SessionCount", SessionCount + 1);
+    // One store step, so two games started on one data folder both count.
+    SessionCount = engine::prefs::store().addInt("SessionCount", 1, 0) - 1;
     gameObject().setName("AdManager");
     SetInitialAdIndex();
 }

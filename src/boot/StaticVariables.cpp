@@ -1,5 +1,7 @@
 #include "boot/StaticVariables.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/core/Prefs.h"
@@ -25,6 +27,7 @@ int existingLevel(const char* key) {
 
 int StaticVariables::StoreCoins() { return prefs::getInt("STORECOINS", 0); }
 void StaticVariables::StoreCoins(int coins) { prefs::setInt("STORECOINS", coins); }
+int StaticVariables::AddStoreCoins(int coins) { return prefs::store().addInt("STORECOINS", coins, 0); }
 int StaticVariables::_iSelectedLevel() { return existingLevel("SelectedLevel"); }
 void StaticVariables::_iSelectedLevel(int level) { prefs::setInt("SelectedLevel", level); }
 int StaticVariables::_iUnlockedLevel() { return existingLevel("UnlockedLevel"); }
@@ -33,9 +36,10 @@ int StaticVariables::VibrationOnOff() { return prefs::getInt("Vibration", 1); }
 void StaticVariables::VibrationOnOff(int on) { prefs::setInt("Vibration", on); }
 
 bool StaticVariables::CHECK_AND_DEDUCTCOINS(int coins) {
-    const int balance = StoreCoins();
-    if (balance - coins < 0) return false;
-    StoreCoins(balance - coins);
+    // In 64 bits: a very negative balance less a price must not wrap round to a large one.
+    const long long left = static_cast<long long>(StoreCoins()) - coins;
+    if (left < 0) return false;
+    StoreCoins(static_cast<int>(std::min<long long>(left, std::numeric_limits<int>::max())));
     return true;
 }
 

@@ -7,6 +7,8 @@ public:
 
     static int StoreCoins();
     static void StoreCoins(int coins);
+    // Adds to the balance in one store step, held at the largest 32-bit value; the new balance.
+    static int AddStoreCoins(int coins);
     static int _iSelectedLevel();
     static void _iSelectedLevel(int level);
     static int _iUnlockedLevel();

@@ -48,8 +48,8 @@ void LevelCompleteHandler::Open() {
                            ? (*rewards)[static_cast<size_t>(level - 1)]
                            : 0;
     if (CoinsTxt) CoinsTxt->text = std::to_string(reward);
-    StaticVariables::StoreCoins(StaticVariables::StoreCoins() + reward);
-    if (TotalCoinsTxt) TotalCoinsTxt->text = std::to_string(StaticVariables::StoreCoins());
+    const int balance = StaticVariables::AddStoreCoins(reward);
+    if (TotalCoinsTxt) TotalCoinsTxt->text = std::to_string(balance);
     startSequence(ShowAnim());
     if (AdManager::instance) AdManager::instance->RunActions(AdManager::PageType::LCPage, level, 0);
 }

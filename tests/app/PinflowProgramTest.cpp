@@ -57,6 +57,31 @@ TEST(PinflowProgramTest, BadFlagsStopTheProgramWithTheReasonAndTheUsage) {
     EXPECT_THAT(run.output, HasSubstr("Usage: pinflow"));
 }
 
+TEST(PinflowProgramTest, QuitSignalsEndEveryHeadlessModeThroughItsNormalPath) {
+    struct Case {
+        const char* args;
+        const char* signal;
+        int exitCode;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"--headless", "TERM", 0, ""},
+        {"--headless", "INT", 0, ""},
+        {"--headless --stats", "HUP", 0, "frames a second"},
+        {"--headless --screenshot shot.png --at 1000000", "TERM", 1, "before the screenshot time"},
+        {"--headless --screenshot shot.png --at 1000000", "INT", 1, "before the screenshot time"},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDir dir;
+        // A run that ignored the signal would be killed 20 s later and report 137.
+        const ProgramRun run =
+            pinflow(dir, c.args, std::string("timeout --preserve-status -k 20 -s ") + c.signal + " 1.5 ");
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args << " SIG" << c.signal << "\n" << run.output;
+        EXPECT_THAT(run.output, HasSubstr(c.output)) << c.args;
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / "data/progress.db"));
+    }
+}
+
 TEST(PinflowProgramTest, BadSubcommandArgumentsStopWithTheReason) {
     struct Case {
         const char* args;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "boot/StaticVariables.h"
 #include "support/TestWorld.h"
 
@@ -26,6 +29,33 @@ TEST(StaticVariablesTest, PayingCoinsSucceedsOnlyWhenTheBalanceCoversIt) {
         StaticVariables::StoreCoins(50);
         EXPECT_EQ(StaticVariables::CHECK_AND_DEDUCTCOINS(c.pay), c.paid) << "paying " << c.pay;
         EXPECT_EQ(StaticVariables::StoreCoins(), c.left) << "paying " << c.pay;
+    }
+}
+
+TEST(StaticVariablesTest, CoinArithmeticHoldsAtTheEdgesOfA32BitBalance) {
+    testing_support::TestWorld world;
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        const char* what;
+        int balance;
+        std::function<void()> change;
+        int left;
+    };
+    const Case cases[] = {
+        {"a level reward on a full balance", kMax - 10, [] { StaticVariables::AddStoreCoins(25); }, kMax},
+        {"a reward that lands exactly on the top", kMax - 25, [] { StaticVariables::AddStoreCoins(25); }, kMax},
+        {"a price taken from a very negative balance", kMin + 5,
+         [] { EXPECT_FALSE(StaticVariables::CHECK_AND_DEDUCTCOINS(100)); }, kMin + 5},
+        {"a negative price on a full balance", kMax - 5,
+         [] { EXPECT_TRUE(StaticVariables::CHECK_AND_DEDUCTCOINS(-100)); }, kMax},
+        {"the largest price on an empty balance", 0,
+         [] { EXPECT_FALSE(StaticVariables::CHECK_AND_DEDUCTCOINS(kMax)); }, 0},
+    };
+    for (const Case& c : cases) {
+        StaticVariables::StoreCoins(c.balance);
+        c.change();
+        EXPECT_EQ(StaticVariables::StoreCoins(), c.left) << c.what;
     }
 }
 

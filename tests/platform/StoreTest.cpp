@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "platform/settings/Settings.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
@@ -89,12 +91,42 @@ TEST(SettingsTest, ReadsKeyValueLinesAndRejectsUnknownKeysAndBadLines) {
         const char* message;
     };
     for (const Case& c : {Case{"promotoin_endpoint = x\n", "bad.ini:1: unknown setting 'promotoin_endpoint'"},
-                          Case{"\n\nretries\n", "bad.ini:3: expected 'key = value'"}}) {
+                          Case{"\n\nretries\n", "bad.ini:3: expected 'key = value'"},
+                          Case{"retries\x1b[2J\n", "bad.ini:1: expected 'key = value', found 'retries\\x1b[2J'"},
+                          Case{"\a" "bell = 1\n", "unknown setting '\\x07bell'"}}) {
         platform::Settings s;
         try {
             s.loadFile(dir.write("bad.ini", c.content), known);
             ADD_FAILURE() << "accepted " << c.content;
         } catch (const platform::SettingsError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.message));
+        }
+    }
+}
+
+TEST(SettingsTest, OnlyARegularFileOfModestSizeIsRead) {
+    testing_support::TempDir dir;
+    const std::map<std::string, std::string> known = {{"retries", ""}};
+    const auto fifo = dir.path() / "fifo.ini";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directories(dir.path() / "folder.ini");
+    struct Case {
+        std::filesystem::path file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "is not a regular file"},
+        {fifo, "is not a regular file"},
+        {dir.path() / "folder.ini", "is not a regular file"},
+        {dir.write("huge.ini", std::string(100 * 1024, '#')), "is larger than 64 KiB"},
+    };
+    for (const Case& c : cases) {
+        platform::Settings s;
+        try {
+            s.loadFile(c.file, known);
+            ADD_FAILURE() << "read " << c.file;
+        } catch (const platform::SettingsError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.file.string()));
             EXPECT_THAT(e.what(), HasSubstr(c.message));
         }
     }

@@ -1,11 +1,11 @@
 #include "engine/core/SceneFile.h"
 
-#include <fstream>
+#include <cmath>
 #include <set>
-#include <sstream>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SchemaBuilder.h"
@@ -16,11 +16,24 @@ namespace {
 using nlohmann::json;
 
 constexpr int kMaxIncludeDepth = 16;
+// Objects in one scene after every include is expanded: the game scene has a few thousand; parts
+// that include each other many times over must not multiply without end.
+constexpr size_t kMaxObjects = 50000;
+// Positions, rotations and scales beyond this are no layout of a phone screen but a typo or worse.
+constexpr float kLargestCoordinate = 1.0e4f;
 const std::set<std::string> kObjectKeys = {"name",  "tag",      "layer",      "active",  "position",
                                            "rotation", "scale", "components", "children", "include"};
 
 std::string joinPath(const std::string& parent, const std::string& name) {
     return parent.empty() || parent == "." ? name : parent + "/" + name;
+}
+
+// The name an object is listed under before its header is checked; a name that is no string is
+// reported by the header check, with the object's place.
+std::string nameOf(const json& node) {
+    if (node.is_object())
+        if (auto it = node.find("name"); it != node.end() && it->is_string()) return it->get<std::string>();
+    return node.is_object() ? "GameObject" : "";
 }
 
 }  // namespace
@@ -65,16 +78,11 @@ SceneFileBuilder::~SceneFileBuilder() = default;
 
 const json& SceneFileBuilder::parseFile(const std::filesystem::path& file) {
     if (auto it = documents_.find(file); it != documents_.end()) return *it->second;
-    std::ifstream in(file);
-    if (!in) throw SceneFileError(file, "", "", "cannot read the file");
     auto doc = std::make_unique<json>();
     try {
-        *doc = json::parse(in);
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        // nlohmann prefixes "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-        if (auto pos = what.find("parse error"); pos != std::string::npos) what = what.substr(pos);
-        throw SceneFileError(file, "", "", "not valid JSON: " + what);
+        *doc = readJsonFile(file);
+    } catch (const JsonFileError& e) {
+        throw SceneFileError(file, "", "", e.what());
     }
     const json& ref = *doc;
     documents_.emplace(file, std::move(doc));
@@ -87,21 +95,41 @@ std::filesystem::path SceneFileBuilder::includePath(const json& node, const std:
     const auto relative = std::filesystem::path(include.get<std::string>()).lexically_normal();
     if (relative.empty() || relative.is_absolute() || *relative.begin() == "..")
         throw SceneFileError(file, "", "include",
-                             "the file must be a path inside the assets folder: " + include.dump());
+                             "the file must be a path inside the assets folder: " + quoteJson(include));
     return assetsRoot_ / relative;
 }
 
-size_t SceneFileBuilder::countObjects(const json& node, const std::filesystem::path& file, int depth) {
-    if (!node.is_object()) throw SceneFileError(file, "", "", "expected an object, found " + describeJsonType(node));
-    if (depth > kMaxIncludeDepth) throw SceneFileError(file, "", "include", "files include each other");
-    size_t count = 1;
-    if (node.contains("include")) {
-        const json& included = parseFile(includePath(node, file));
-        count = countObjects(included, includePath(node, file), depth + 1);
-    }
-    if (auto it = node.find("children"); it != node.end()) {
-        if (!it->is_array()) throw SceneFileError(file, node.value("name", ""), "children", "expected a list");
-        for (const json& child : *it) count += countObjects(child, file, depth);
+size_t SceneFileBuilder::countObjects(const json& root, const std::filesystem::path& rootFile) {
+    // A list of what is still to count rather than recursion: the depth of a file is the
+    // file's to choose, the depth of the stack is not.
+    struct Item {
+        const json* node;
+        std::filesystem::path file;
+        int includeDepth;
+    };
+    std::vector<Item> todo{{&root, rootFile, 0}};
+    size_t count = 0;
+    while (!todo.empty()) {
+        Item item = std::move(todo.back());
+        todo.pop_back();
+        const json& node = *item.node;
+        if (!node.is_object())
+            throw SceneFileError(item.file, "", "", "expected an object, found " + describeJsonType(node));
+        if (++count > kMaxObjects)
+            throw SceneFileError(rootFile, "", "",
+                                 "more than " + std::to_string(kMaxObjects) + " objects once its includes are counted");
+        if (node.contains("include")) {
+            if (item.includeDepth >= kMaxIncludeDepth)
+                throw SceneFileError(item.file, nameOf(node), "include", "files include each other");
+            const auto path = includePath(node, item.file);
+            const json& included = parseFile(path);
+            --count;  // the included file's object is this one
+            todo.push_back({&included, path, item.includeDepth + 1});
+        }
+        if (auto it = node.find("children"); it != node.end()) {
+            if (!it->is_array()) throw SceneFileError(item.file, nameOf(node), "children", "expected a list");
+            for (const json& child : *it) todo.push_back({&child, item.file, item.includeDepth});
+        }
     }
     return count;
 }
@@ -120,10 +148,12 @@ void SceneFileBuilder::parse() {
         singleObject = true;
     }
     total_ = 0;
-    for (const json* r : roots) total_ += countObjects(*r, file_, 0);
+    for (const json* r : roots) total_ += countObjects(*r, file_);
+    if (total_ > kMaxObjects)
+        throw SceneFileError(file_, "", "", "more than " + std::to_string(kMaxObjects) + " objects once its includes are counted");
     // Pushed in reverse so that objects are built in file order.
     for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
-        const std::string name = (*it)->is_object() ? (*it)->value("name", "GameObject") : "";
+        const std::string name = nameOf(**it);
         work_.push_back(Work{*it, nullptr, scope.get(), singleObject ? "." : name, name, 0});
     }
     scopes_.push_back(std::move(scope));
@@ -157,8 +187,9 @@ void SceneFileBuilder::readObjectHeader(GameObject& object, const json& node, co
     if (auto it = node.find("layer"); it != node.end()) {
         int layer = -1;
         if (it->is_string()) layer = layers_.index(it->get<std::string>());
-        else if (it->is_number_integer()) layer = it->get<int>();
-        if (layer < 0 || layer >= Layers::kCount) fail("layer", "unknown layer " + it->dump());
+        else if (it->is_number_integer() && it->get<std::int64_t>() >= 0 && it->get<std::int64_t>() < Layers::kCount)
+            layer = it->get<int>();
+        if (layer < 0 || layer >= Layers::kCount) fail("layer", "unknown layer " + quoteJson(*it));
         object.setLayer(layer);
     }
     if (auto it = node.find("active"); it != node.end()) {
@@ -181,10 +212,28 @@ void SceneFileBuilder::readObjectHeader(GameObject& object, const json& node, co
         }
         return true;
     };
+    auto inRange = [&](const char* key, const glm::vec3& value, bool positive) {
+        for (int i = 0; i < 3; ++i) {
+            const float c = value[i];
+            if (!std::isfinite(c) || std::abs(c) > kLargestCoordinate)
+                fail(key, "each number must lie between -" + std::to_string(static_cast<int>(kLargestCoordinate)) +
+                              " and " + std::to_string(static_cast<int>(kLargestCoordinate)));
+            if (positive && c < 0.0f) fail(key, "each number must be 0 or more");
+        }
+    };
     glm::vec3 v;
-    if (readVec("position", v)) object.transform().setLocalPosition(v);
-    if (readVec("rotation", v)) object.transform().setLocalEulerAngles(v);
-    if (readVec("scale", v)) object.transform().setLocalScale(v);
+    if (readVec("position", v)) {
+        inRange("position", v, false);
+        object.transform().setLocalPosition(v);
+    }
+    if (readVec("rotation", v)) {
+        inRange("rotation", v, false);
+        object.transform().setLocalEulerAngles(v);
+    }
+    if (readVec("scale", v)) {
+        inRange("scale", v, true);
+        object.transform().setLocalScale(v);
+    }
 }
 
 void SceneFileBuilder::addComponents(GameObject& object, const json& list, const Work& work) {
@@ -230,7 +279,7 @@ void SceneFileBuilder::addComponents(GameObject& object, const json& list, const
 
 void SceneFileBuilder::buildOne(Work work) {
     const json& node = *work.node;
-    auto object = std::make_unique<GameObject>(node.value("name", "GameObject"));
+    auto object = std::make_unique<GameObject>(nameOf(node));
     GameObject& ref = *object;
 
     FileScope* childScope = work.scope;
@@ -246,7 +295,7 @@ void SceneFileBuilder::buildOne(Work work) {
         if (auto it = inner.find("components"); it != inner.end()) addComponents(ref, *it, innerWork);
         if (auto it = inner.find("children"); it != inner.end())
             for (auto c = it->rbegin(); c != it->rend(); ++c) {
-                const std::string name = c->is_object() ? c->value("name", "GameObject") : "";
+                const std::string name = nameOf(*c);
                 work_.push_back(Work{&*c, &ref, scope.get(), name,
                                      joinPath(work.displayPath, name), work.depth + 1});
             }
@@ -267,7 +316,7 @@ void SceneFileBuilder::buildOne(Work work) {
 
     if (auto it = node.find("children"); it != node.end())
         for (auto c = it->rbegin(); c != it->rend(); ++c) {
-            const std::string name = c->is_object() ? c->value("name", "GameObject") : "";
+            const std::string name = nameOf(*c);
             work_.push_back(Work{&*c, &ref, childScope, joinPath(childBase, name),
                                  joinPath(work.displayPath, name), work.depth});
         }

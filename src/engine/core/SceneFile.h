@@ -63,7 +63,7 @@ private:
     struct Pending;
 
     const nlohmann::json& parseFile(const std::filesystem::path& file);
-    size_t countObjects(const nlohmann::json& node, const std::filesystem::path& file, int depth);
+    size_t countObjects(const nlohmann::json& root, const std::filesystem::path& rootFile);
     void buildOne(Work work);
     void readObjectHeader(GameObject& object, const nlohmann::json& node, const Work& work);
     void addComponents(GameObject& object, const nlohmann::json& list, const Work& work);

@@ -1,6 +1,9 @@
 #include "engine/core/Schema.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <utility>
 
 #include "engine/core/SchemaBuilder.h"
 
@@ -78,7 +81,8 @@ void Codec<Color>::read(const Json& j, Color& out, LoadContext&) {
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) expected("a colour [r, g, b] or [r, g, b, a]", j);
     float c[4] = {0, 0, 0, 1};
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) expected("a colour [r, g, b] or [r, g, b, a]", j);
+        if (!j[i].is_number() || !std::isfinite(j[i].get<double>()) || std::abs(j[i].get<double>()) > 1.0e6)
+            expected("a colour [r, g, b] or [r, g, b, a] of finite numbers", j);
         c[i] = j[i].get<float>();
     }
     out = Color{c[0], c[1], c[2], c[3]};
@@ -107,8 +111,9 @@ void Codec<MethodCall>::read(const Json& j, MethodCall& out, LoadContext& ctx) {
     std::string componentName = j.value("component", "");
     if (auto it = j.find("argument"); it != j.end()) {
         if (it->is_boolean()) out.argument = it->get<bool>();
-        else if (it->is_number_integer()) out.argument = it->get<int>();
-        else if (it->is_number()) out.argument = it->get<float>();
+        else if (it->is_number_integer() && std::in_range<int>(it->get<std::int64_t>())) out.argument = it->get<int>();
+        else if (it->is_number() && std::isfinite(it->get<double>()) && std::abs(it->get<double>()) < 1.0e30)
+            out.argument = it->get<float>();
         else if (it->is_string()) out.argument = it->get<std::string>();
         else expected("an argument that is a number, a string or true/false", *it);
     }

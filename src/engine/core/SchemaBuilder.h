@@ -4,8 +4,12 @@
 // headers only forward-declare SchemaBuilder.
 
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -14,6 +18,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Schema.h"
 
@@ -42,13 +47,30 @@ template <class T>
     requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
 struct Codec<T> {
     static void read(const Json& j, T& out, LoadContext&) {
-        if (j.is_number_integer() || j.is_number_unsigned()) {
-            out = j.get<T>();
+        using Limits = std::numeric_limits<T>;
+        const std::string range = "a whole number from " + std::to_string(Limits::min()) + " to " +
+                                  std::to_string(Limits::max());
+        if (j.is_number_unsigned()) {
+            const auto value = j.get<std::uint64_t>();
+            if (value > static_cast<std::uint64_t>(Limits::max())) expected(range.c_str(), j);
+            out = static_cast<T>(value);
             return;
         }
-        if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<T>(j.get<double>()))) {
-            out = static_cast<T>(j.get<double>());
+        if (j.is_number_integer()) {
+            const auto value = j.get<std::int64_t>();
+            if (!std::in_range<T>(value)) expected(range.c_str(), j);
+            out = static_cast<T>(value);
             return;
+        }
+        if (j.is_number_float()) {
+            // Range first: converting a double beyond the type's range is undefined.
+            const double value = j.get<double>();
+            if (!(value >= static_cast<double>(Limits::min()) && value <= static_cast<double>(Limits::max())))
+                expected(range.c_str(), j);
+            if (value == std::trunc(value)) {
+                out = static_cast<T>(value);
+                return;
+            }
         }
         expected("a whole number", j);
     }
@@ -59,7 +81,10 @@ template <class T>
 struct Codec<T> {
     static void read(const Json& j, T& out, LoadContext&) {
         if (!j.is_number()) expected("a number", j);
-        out = j.get<T>();
+        const double value = j.get<double>();
+        if (!std::isfinite(value) || std::abs(value) > static_cast<double>(std::numeric_limits<T>::max()))
+            expected("a finite number", j);
+        out = static_cast<T>(value);
     }
 };
 
@@ -75,8 +100,12 @@ template <int N>
 inline void readFloats(const Json& j, float* out, const char* what) {
     if (!j.is_array() || j.size() != N) expected(what, j);
     for (int i = 0; i < N; ++i) {
-        if (!j[static_cast<size_t>(i)].is_number()) expected(what, j);
-        out[i] = j[static_cast<size_t>(i)].get<float>();
+        const Json& item = j[static_cast<size_t>(i)];
+        if (!item.is_number()) expected(what, j);
+        const double value = item.get<double>();
+        if (!std::isfinite(value) || std::abs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+            throw FieldError(std::string("expected ") + what + " that are finite, found " + quoteJson(item));
+        out[i] = static_cast<float>(value);
     }
 }
 
@@ -113,7 +142,7 @@ struct Codec<E> {
         }
         std::string names;
         for (const auto& e : entries) names += (names.empty() ? "" : ", ") + std::string(e.name);
-        throw FieldError("expected one of " + names + " (or its number), found " + j.dump());
+        throw FieldError("expected one of " + names + " (or its number), found " + quoteJson(j));
     }
 };
 

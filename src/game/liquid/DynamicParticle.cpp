@@ -95,7 +95,15 @@ void DynamicParticle::onCollisionEnter2D(const engine::Collision2D& collision) {
 void ParticleGenerator::describe(engine::SchemaBuilder<ParticleGenerator>& s) {
     s.field("rows", &ParticleGenerator::rows)
         .field("columns", &ParticleGenerator::columns)
-        .field("particlesState", &ParticleGenerator::particlesState);
+        .field("particlesState", &ParticleGenerator::particlesState)
+        .validate([](const ParticleGenerator& g) {
+            constexpr long long kMostParticles = 4000;
+            if (g.rows < 0 || g.columns < 0) throw engine::FieldError("rows and columns cannot be negative");
+            if (static_cast<long long>(g.rows) * g.columns > kMostParticles)
+                throw engine::FieldError("rows x columns is " +
+                                         std::to_string(static_cast<long long>(g.rows) * g.columns) +
+                                         " particles; a generator makes at most " + std::to_string(kMostParticles));
+        });
 }
 
 void ParticleGenerator::onStart() {

@@ -15,5 +15,8 @@ struct AppInfo {
 void requestQuit();
 bool quitRequested();
 void clearQuitRequest();
+// Makes SIGINT, SIGTERM and SIGHUP ask for a quit, so that every mode (window, headless,
+// screenshot) ends through its normal path and closes the progress store. Call it once, early.
+void quitOnSignals();
 
 }  // namespace platform

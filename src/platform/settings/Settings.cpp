@@ -6,6 +6,27 @@
 namespace platform {
 namespace {
 
+// The longest settings file read: a few dozen lines of addresses and keys.
+constexpr std::uintmax_t kLargestFile = 64 * 1024;
+
+// A piece of the file fit to be shown in a message: control bytes become \xNN, and it is cut short.
+std::string shown(std::string_view text) {
+    constexpr size_t kLongest = 60;
+    std::string out;
+    for (unsigned char c : text.substr(0, kLongest)) {
+        if (c < 0x20 || c == 0x7f) {
+            static const char* digits = "0123456789abcdef";
+            out += "\\x";
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (text.size() > kLongest) out += "...";
+    return out;
+}
+
 std::string_view trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");
     if (first == std::string_view::npos) return {};
@@ -18,7 +39,15 @@ std::string_view trim(std::string_view text) {
 void Settings::loadFile(const std::filesystem::path& file,
                         const std::map<std::string, std::string>& knownKeys) {
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return;
+    const auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::exists(status)) return;
+    // A FIFO would block the start for ever and a device such as /dev/zero never ends.
+    if (!std::filesystem::is_regular_file(status))
+        throw SettingsError("the settings file '" + file.string() + "' is not a regular file");
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size > kLargestFile)
+        throw SettingsError("the settings file '" + file.string() + "' is larger than " +
+                            std::to_string(kLargestFile / 1024) + " KiB");
     std::ifstream in(file);
     if (!in) throw SettingsError("cannot read the settings file '" + file.string() + "'");
     std::string line;
@@ -30,10 +59,10 @@ void Settings::loadFile(const std::filesystem::path& file,
         const auto equals = text.find('=');
         const std::string where = file.string() + ":" + std::to_string(number);
         if (equals == std::string_view::npos)
-            throw SettingsError(where + ": expected 'key = value', found '" + std::string(text) + "'");
+            throw SettingsError(where + ": expected 'key = value', found '" + shown(text) + "'");
         std::string key(trim(text.substr(0, equals)));
         if (!knownKeys.contains(key))
-            throw SettingsError(where + ": unknown setting '" + key + "'");
+            throw SettingsError(where + ": unknown setting '" + shown(key) + "'");
         values_[key] = std::string(trim(text.substr(equals + 1)));
     }
 }
@@ -55,7 +84,7 @@ int Settings::getInt(std::string_view key, int fallback) const {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size())
         throw SettingsError("setting '" + std::string(key) + "' must be a whole number, not '" +
-                            text + "'");
+                            shown(text) + "'");
     return value;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,32 @@ public:
     virtual void setString(std::string_view key, std::string_view value) = 0;
     virtual bool hasKey(std::string_view key) const = 0;
     virtual void deleteKey(std::string_view key) = 0;
+    // Adds `delta` to an integer in one step (the key's value, or `fallback` when it holds none),
+    // saturating at the 32-bit limits, and returns the new value. Two games on one store never
+    // lose each other's increments.
+    virtual int32_t addInt(std::string_view key, int32_t delta, int32_t fallback) = 0;
+
+    // Called with a reason when a write could not be stored, so the game can tell the player
+    // whatever the log switch says. One handler; an empty one removes it.
+    void onWriteFailure(std::function<void(const std::string& reason)> handler) {
+        writeFailure_ = std::move(handler);
+    }
+
+protected:
+    void reportWriteFailure(const std::string& reason) const {
+        if (writeFailure_) writeFailure_(reason);
+    }
+
+private:
+    std::function<void(const std::string&)> writeFailure_;
 };
+
+// a + b held within the 32-bit range.
+inline int32_t saturatingAdd(int32_t a, int32_t b) {
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    if (sum > INT32_MAX) return INT32_MAX;
+    if (sum < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(sum);
+}
 
 }  // namespace platform

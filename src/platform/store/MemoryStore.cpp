@@ -31,4 +31,10 @@ void MemoryStore::deleteKey(std::string_view key) {
     if (it != values_.end()) values_.erase(it);
 }
 
+int32_t MemoryStore::addInt(std::string_view key, int32_t delta, int32_t fallback) {
+    const int32_t value = saturatingAdd(getInt(key, fallback), delta);
+    setInt(key, value);
+    return value;
+}
+
 }  // namespace platform

@@ -18,6 +18,7 @@ public:
     void setString(std::string_view key, std::string_view value) override;
     bool hasKey(std::string_view key) const override;
     void deleteKey(std::string_view key) override;
+    int32_t addInt(std::string_view key, int32_t delta, int32_t fallback) override;
 
 private:
     std::map<std::string, std::variant<int32_t, std::string>, std::less<>> values_;
