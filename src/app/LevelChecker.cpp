@@ -20,12 +20,14 @@ constexpr int kHardFrom = 10;      // from here on at most half of the orders ma
 void print(const LevelReport& report, std::ostream& out) {
     out << "level " << report.level << ": " << (report.passes ? "pass" : "FAIL");
     if (!report.orders.empty()) {
-        char line[200];
+        char line[240];
         const OrderResult* fastest = report.fastestWin();
-        std::snprintf(line, sizeof line, ", best %d%%, orders %d (%d win, %d lose), margin %s, fastest win %.2f s",
+        std::snprintf(line, sizeof line,
+                      ", best %d%%, orders %d (%d win, %d lose), margin %s, fastest win %.2f s, %d drops before the "
+                      "first move",
                       report.bestPercent, report.totalOrders(), report.ordersWith(Outcome::Win),
                       report.totalOrders() - report.ordersWith(Outcome::Win), report.margin().c_str(),
-                      fastest ? fastest->secondsToOutcome : 0.0);
+                      fastest ? fastest->secondsToOutcome : 0.0, report.countedBeforeFirstAction);
         out << line;
     }
     out << '\n';

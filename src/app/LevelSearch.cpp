@@ -167,41 +167,21 @@ bool marginRun(int level, const OrderResult& order, int leaf, int run, const Che
 }
 
 // Runs in a process of its own per level, holding no job slot: the search, then the shifted runs
-// of every winning order, as few as decide the margin.
+// of every winning order.
 void checkOne(int level, const CheckOptions& options, JobSlots& slots, const Write& write) {
     Child search = forkChild([&](const Write& out) { searchOrders(level, slots, out); });
     std::string text = collect(search);
     LevelReport report = parse(level, text);
-    std::vector<int> wins(report.orders.size(), 0), runs(report.orders.size(), 0);
-    for (;;) {
-        struct Pending {
-            int leaf;
-            Child child;
-        };
-        std::vector<Pending> wave;
-        for (int leaf = 0; leaf < static_cast<int>(report.orders.size()); ++leaf) {
-            if (report.orders[leaf].outcome != Outcome::Win) continue;
-            const int left = options.marginRuns - runs[leaf];
-            const int missing = options.marginWinsNeeded - wins[leaf];
-            if (missing <= 0 || missing > left) continue;  // decided
-            // Only as many runs as could still decide it: all of them when every one must win.
-            const int count = runs[leaf] == 0 ? std::min(left, options.marginWinsNeeded) : left;
-            for (int i = 0; i < count; ++i) {
-                const int index = runs[leaf]++;
-                wave.push_back({leaf, forkChild([&, leaf, index](const Write& out) {
-                                    const bool won = marginRun(level, report.orders[leaf], leaf, index + 1, options,
-                                                               slots, out);
-                                    out("margin " + std::to_string(leaf) + " " + (won ? "1" : "0") + "\n");
-                                })});
-            }
-        }
-        if (wave.empty()) break;
-        for (Pending& p : wave) {
-            const std::string got = collect(p.child);
-            text += got;
-            if (got.find("margin " + std::to_string(p.leaf) + " 1") != std::string::npos) ++wins[p.leaf];
-        }
+    std::vector<Child> runs;
+    for (int leaf = 0; leaf < static_cast<int>(report.orders.size()); ++leaf) {
+        if (report.orders[leaf].outcome != Outcome::Win) continue;
+        for (int run = 1; run <= options.marginRuns; ++run)
+            runs.push_back(forkChild([&, leaf, run](const Write& out) {
+                const bool won = marginRun(level, report.orders[leaf], leaf, run, options, slots, out);
+                out("margin " + std::to_string(leaf) + " " + (won ? "1" : "0") + "\n");
+            }));
     }
+    for (Child& child : runs) text += collect(child);
     write(text);
 }
 

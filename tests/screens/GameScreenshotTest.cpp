@@ -11,6 +11,7 @@
 #include "engine/render/TextureLoader.h"
 #include "game/level/GameManager.h"
 #include "screens/LevelCompleteHandler.h"
+#include "screens/LevelMapHandler.h"
 #include "support/TestWorld.h"
 
 // Pictures of the real game, drawn off-screen (no display or GPU), left in the build tree under
@@ -99,6 +100,27 @@ TEST_F(GameScreenshotTest, TheLevelCompletePageShowsItsTitleAndStars) {
     const auto frame = shoot("level_complete.png");
     EXPECT_GT(count(*frame, 40, 180, 500, 290, yellow), 1500);  // "LEVEL COMPLETE!"
     EXPECT_GT(count(*frame, 130, 330, 410, 440, yellow), 3000);  // two or three stars
+}
+
+TEST_F(GameScreenshotTest, TheLevelMapShowsOpenTilesBrightAndLockedOnesDark) {
+    world->store().setInt("UnlockedLevel", 3);
+    world->engine().scenes().loadSceneNow(0);
+    world->seconds(4.5);
+    ASSERT_NE(LevelMapHandler::_Instance, nullptr);
+    LevelMapHandler::_Instance->Open();
+    world->seconds(0.2);
+    const auto frame = shoot("level_map.png");
+    // Five tiles a row, 95 pixels apart, the first row's centres 232 pixels from the top.
+    const auto centre = [](int level) { return glm::ivec2(270 + ((level - 1) % 5 - 2) * 95, 232 + (level - 1) / 5 * 95); };
+    const auto light = [](Pixel p) { return p.r < 170 && p.g > 180 && p.b > 200; };  // an open tile's pale blue
+    for (int level : {1, 3}) {
+        const glm::ivec2 c = centre(level);
+        EXPECT_GT(count(*frame, c.x - 30, c.y - 30, c.x + 30, c.y + 30, light), 1200) << "level " << level;
+    }
+    for (int level : {4, 30}) {
+        const glm::ivec2 c = centre(level);
+        EXPECT_LT(count(*frame, c.x - 30, c.y - 30, c.x + 30, c.y + 30, light), 200) << "level " << level;
+    }
 }
 
 }  // namespace

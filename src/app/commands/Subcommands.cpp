@@ -1,4 +1,5 @@
 #include "app/commands/LevelsCommand.h"
+#include "app/commands/ReplayCommand.h"
 #include "app/commands/Subcommand.h"
 
 namespace app {
@@ -6,6 +7,7 @@ namespace app {
 std::vector<std::unique_ptr<Subcommand>> allSubcommands() {
     std::vector<std::unique_ptr<Subcommand>> commands;
     commands.push_back(std::make_unique<LevelsCommand>());
+    commands.push_back(std::make_unique<ReplayCommand>());
     return commands;
 }
 
