@@ -42,6 +42,9 @@ WindowSize windowSize(const std::string& text) {
 
 GameOptions::GameOptions(CLI::App& cli) {
     cli.add_flag("--headless", headless_, "no window or sound device; a fixed time step, as fast as possible");
+    cli.add_flag("--real-time", realTime_,
+                 "headless: keep game time level with wall time, so downloads race the start-up wait as on a "
+                 "device");
     cli.add_option("--frames", frames_, "stop after N frames")->type_name("N");
     cli.add_option("--seconds", seconds_, "stop after S seconds of game time")->type_name("S");
     cli.add_option("--data-dir", dataDir_, "where progress is kept (default: ~/.local/share/pinflow)")
@@ -70,6 +73,7 @@ GameOptions::GameOptions(CLI::App& cli) {
 CommandLine GameOptions::finish() const {
     CommandLine cl;
     cl.headless = headless_;
+    cl.realTime = realTime_;
     if (frames_) cl.frames = number<int>("--frames", *frames_);
     if (seconds_) cl.seconds = number<double>("--seconds", *seconds_);
     if (cl.seconds && *cl.seconds > kLongestRun)

@@ -36,6 +36,8 @@ struct Screenshot {
 // replay, say) take the same flags.
 struct CommandLine {
     bool headless = false;
+    // Headless game time kept level with wall time, as on a device.
+    bool realTime = false;
     std::optional<int> frames;
     std::optional<double> seconds;
     std::optional<std::filesystem::path> dataDir;
@@ -64,6 +66,7 @@ public:
 
 private:
     bool headless_ = false;
+    bool realTime_ = false;
     std::optional<std::string> frames_, seconds_, window_, screenshot_, at_;
     std::optional<std::string> dataDir_, settingsFile_, assetsDir_, scene_, seed_;
     std::vector<std::string> settings_;

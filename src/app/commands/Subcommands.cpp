@@ -1,5 +1,6 @@
 #include "app/commands/LevelsCommand.h"
 #include "app/commands/ReplayCommand.h"
+#include "app/commands/ServeCommand.h"
 #include "app/commands/Subcommand.h"
 
 namespace app {
@@ -8,6 +9,7 @@ std::vector<std::unique_ptr<Subcommand>> allSubcommands() {
     std::vector<std::unique_ptr<Subcommand>> commands;
     commands.push_back(std::make_unique<LevelsCommand>());
     commands.push_back(std::make_unique<ReplayCommand>());
+    commands.push_back(std::make_unique<ServeCommand>());
     return commands;
 }
 
