@@ -8,6 +8,7 @@
 #include "screens/ScreensModule.h"
 #include "screens/SettingsPageHandler.h"
 #include "screens/ToastHandler.h"
+#include "screens/VibrationSwitchView.h"
 #include "screens/popin/PopInAnimations.h"
 
 void registerScreenComponents() {
@@ -20,6 +21,7 @@ void registerScreenComponents() {
     engine::registerComponent<PreLFPage>("PreLFPage");
     engine::registerComponent<SettingsPageHandler>("SettingsPageHandler");
     engine::registerComponent<ToastHandler>("ToastHandler");
+    engine::registerComponent<VibrationSwitchView>("VibrationSwitchView");
     engine::registerComponent<ScaleTweenAnim>("ScaleTweenAnim");
     engine::registerComponent<MoveTweenAnim>("MoveTweenAnim");
     engine::registerComponent<LoopScaleTweenAnim>("LoopScaleTweenAnim");
