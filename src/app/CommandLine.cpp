@@ -66,6 +66,8 @@ GameOptions::GameOptions(CLI::App& cli) {
     cli.add_flag("--stats", stats_, "print the frame rate when the program ends");
     cli.add_option("--seed", seed_, "the run's random seed (default 1): the same seed and input play the same game")
         ->type_name("N");
+    cli.add_flag("--record-replays", recordReplays_,
+                 "write a replay of every level played into <data-dir>/replays (also the setting record_replays = 1)");
 }
 
 CommandLine GameOptions::finish() const {
@@ -98,6 +100,7 @@ CommandLine GameOptions::finish() const {
     cl.vsync = !noVsync_;
     cl.stats = stats_;
     if (seed_) cl.seed = number<uint64_t>("--seed", *seed_);
+    cl.recordReplays = recordReplays_;
 
     if (cl.frames && cl.seconds) throw UsageError("give --frames or --seconds, not both");
     if (screenshot_ && screenshot_->empty()) throw UsageError("--screenshot needs a file name");

@@ -52,6 +52,8 @@ struct CommandLine {
     bool stats = false;
     // The run's random seed: the same seed and the same input play the same game.
     uint64_t seed = engine::Random::kDefaultSeed;
+    // Writes a replay of every level played into <data-dir>/replays.
+    bool recordReplays = false;
 };
 
 // Adds the game's flags to a parser. The values are checked and land in the returned object's
@@ -70,6 +72,7 @@ private:
     std::vector<std::string> settings_;
     bool noVsync_ = false;
     bool stats_ = false;
+    bool recordReplays_ = false;
 };
 
 // Parses a plain play of the game (no subcommand), for tests and tools.

@@ -6,6 +6,7 @@
 #include "ads/AdsModule.h"
 #include "app/EngineSetup.h"
 #include "app/SaveFailureWarning.h"
+#include "app/replay/ReplayRecorder.h"
 #include "audio/AudioModule.h"
 #include "engine/render/RenderModule.h"
 #include "boot/BootModule.h"
@@ -45,6 +46,7 @@ const std::map<std::string, std::string>& knownSettings() {
         {"app_id", "application identifier"},
         {"reachability", "none, carrier or local: overrides the network state"},
         {"privacy_policy_url", "web page of the privacy policy"},
+        {"record_replays", "1: write a replay of every level played into the data directory"},
     };
     return keys;
 }
@@ -95,6 +97,8 @@ GameSession::GameSession(const CommandLine& cl) {
     engine_->random().setSeed(cl.seed);
     prepareEngine(*engine_, !cl.headless);
     engine_->scenes().setBuildList(scenes);
+    if (cl.recordReplays || settings_.get("record_replays") == "1")
+        recorder_ = std::make_unique<ReplayRecorder>(*engine_, dataDir / "replays");
 }
 
 GameSession::~GameSession() = default;
