@@ -25,8 +25,7 @@ class Image;
 }  // namespace ui
 }  // namespace engine
 
-// The result handler of a rewarded video: true when it was watched to its reward.
-using RewardVideoCallback = std::function<void(bool rewarded)>;
+#include "ads/RewardTypes.h"
 
 // The persistent manager: start-up and scene loading, and the hub every page and action reports
 // to. It lives in the start-up scene and survives every scene load.
@@ -106,8 +105,10 @@ public:
     int RotationAdCheckCount = 0;
     int RotationVideoAdCheckCount = 0;
     RewardVideoCallback RewardSuccessEvent;
-    // Seconds a rewarded video of the simulated ad network plays.
-    float SimulatedVideoSeconds = 3.0f;
+    RewardType VideoRewardType = RewardType::Coins;
+    // Opens a pop-up page by its class name ("RatePage", "SharePage", "GiftBoxPopUp",
+    // "WatchToUnlockPopUp"); when empty the page in the loaded scenes is opened. Tests watch here.
+    std::function<void(const std::string& page)> PopUpOpener;
 
     ~AdManager() override;
 
@@ -124,18 +125,36 @@ public:
     // Reports from pages and player actions.
     void RunActions(PageType CurrentPage, int LvlNo, int score);
     void RunActions(Actiontype CurrentAction, int LvlNo, int score);
-    void setNextVideoAdIndex();
-
-    // Rewards and links.
-    void ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback);
-    void ShowToast(const std::string& msg);
-    void PrivayPolicyClick();
-
-    // Values the configuration documents write (ads/config).
-    void SetInterstitalAdInpages();
-    void SetBannerAdInpages();
+    // The interstitial, at most once every AdDelay seconds.
+    void ShowAd();
+    void RequestAd();
+    void CheckNShowBannerAd();
+    void hideBannerAd();
+    bool CheckAndDisplayRateNSharePopUp(int LvlNo);
+    void CheckAndDisplayLCpopUp(int LvlNo);
+    void CheckAndDisplayLFpopUp(int LvlNo);
+    bool CheckAndDisplayPopUp(int LvlNo);
     // The network is reachable through mobile data or a local network.
     bool isWifi_OR_Data_Availble() const;
+    void setNextVideoAdIndex();
+    // The switches from the configuration tables (ads/config).
+    void SetInterstitalAdInpages();
+    void SetBannerAdInpages();
+    // Hooks that do nothing in this game.
+    void CheckGoogleSignIn() {}
+    void CheckNDisplayReopenPopups() {}
+    void RequestRewardVideo() {}
+    void setNextInterstitialAdIndex() {}
+    void setNextBannerAdIndex() {}
+
+    // Rewarded video and links.
+    void ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback);
+    // The result of the video that just closed (from the bridge).
+    void VideoWatchedSuccessfully(bool isRewarded);
+    void ShowToast(const std::string& msg);
+    void ShowRatePopUp();
+    void ShowMoreGames();
+    void PrivayPolicyClick();
 
     // The address of the promotion document for a category, or null outside the table.
     static const char* PromotionPath(GameCategory category);
@@ -149,7 +168,8 @@ protected:
     void onDisable() override;
 
 private:
-    engine::Sequence playSimulatedRewardVideo();
+    void applyBannerDecision();
+    void openPopUp(const std::string& page);
     int sceneLoadedSubscription_ = 0;
 };
 
@@ -157,3 +177,4 @@ std::span<const engine::EnumEntry<AdManager::GameCategory>> enumEntries(AdManage
 std::span<const engine::EnumEntry<AdManager::Ad_Type>> enumEntries(AdManager::Ad_Type);
 std::string toString(AdManager::PageType page);
 std::string toString(AdManager::Actiontype action);
+std::span<const engine::EnumEntry<RewardType>> enumEntries(RewardType);
