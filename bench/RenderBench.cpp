@@ -1,6 +1,7 @@
-// The cost of drawing a level-sized scene: 1000 lit drops of one material (one instanced call),
-// a few solid and glass shapes, and a UI with text.
-//   off-screen (no display):  ./RenderBench
+// The cost of drawing a level-sized scene: a pile of drops of one material, a few solid and glass
+// shapes, and a UI with text. The first argument is the number of drops; the second says how
+// they are drawn: 1 as liquid (one smooth surface), 0 as lit spheres (one instanced call).
+//   off-screen (no display):  ./RenderBench   (one core: LP_NUM_THREADS=1 taskset -c 3 ./RenderBench)
 //   in a window under Xvfb:   xvfb-run -s "-screen 0 1280x1024x24" ./RenderBench
 // With a display the window benchmark also runs; its frames include the buffer swap (no vsync),
 // so its rate is the frames a second the window can show.
@@ -23,15 +24,15 @@
 
 namespace {
 
-constexpr int kDrops = 1000;
-
-std::filesystem::path writeAssets() {
+std::filesystem::path writeAssets(int drops, bool liquid) {
     const auto dir = std::filesystem::temp_directory_path() /
                      ("pinflow-render-bench-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(dir / "scenes");
     std::filesystem::create_directories(dir / "resources/materials");
     std::filesystem::create_directory_symlink(app::defaultAssetsDir() / "fonts", dir / "fonts");
-    std::ofstream(dir / "resources/materials/Drop.json") << R"({"shader": "lit", "color": "#30c040"})";
+    std::ofstream(dir / "resources/materials/Drop.json")
+        << (liquid ? R"({"shader": "liquid", "color": "#30c040", "pattern": "dots"})"
+                   : R"({"shader": "lit", "color": "#30c040"})");
     std::ofstream(dir / "resources/materials/Pin.json") << R"({"shader": "lit", "color": "#c0c0c8"})";
     std::ofstream(dir / "resources/materials/Glass.json")
         << R"({"shader": "transparent", "color": [0.8, 0.9, 1, 0.2]})";
@@ -43,7 +44,8 @@ std::filesystem::path writeAssets() {
         {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
             {"name": "Level", "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "size": [0, 200]},
                                              {"type": "Text", "text": "LEVEL 12", "fontSize": 90, "color": "#ffffff"}]}]})";
-    for (int i = 0; i < kDrops; ++i)
+    // Rows of 29 fill the vessel from the bottom; past 1000 drops the pile rises above it.
+    for (int i = 0; i < drops; ++i)
         objects +=
             R"(, {"name": "Drop", "position": [)" + std::to_string(-1.4 + (i % 29) * 0.1) + ", " +
             std::to_string(-3.0 + (i / 29) * 0.1) +
@@ -73,7 +75,8 @@ struct World {
 };
 
 void run(benchmark::State& state, bool offscreen) {
-    const auto assets = writeAssets();
+    const int drops = static_cast<int>(state.range(0));
+    const auto assets = writeAssets(drops, state.range(1) != 0);
     {
         app::GlWindow window(app::WindowOptions{{540, 960}, offscreen, false});
         World world(assets);
@@ -82,7 +85,7 @@ void run(benchmark::State& state, bool offscreen) {
             if (offscreen) world.renderer->device().finish();
             else window.swap();
         }
-        state.counters["drops"] = kDrops;
+        state.counters["drops"] = drops;
         state.counters["meshCalls"] = static_cast<double>(world.renderer->lastFrame().meshCalls);
         state.counters["fps"] =
             benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -100,8 +103,14 @@ void BM_WindowFrame(benchmark::State& state) {
     run(state, false);
 }
 
-BENCHMARK(BM_OffscreenFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+void dropCounts(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"drops", "liquid"});
+    for (int liquid : {1, 0})
+        for (int drops : {0, 250, 1000, 2000}) b->Args({drops, liquid});
+}
+
+BENCHMARK(BM_OffscreenFrame)->Apply(dropCounts)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowFrame)->Apply(dropCounts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -74,7 +74,7 @@ public:
     int AdIndexAtRBannerAdsList = 0;
     int WelcomeGiftReward = 0;
     int RewardToWatchAnotherVideo = 0;
-    std::array<int, 8> AdInPages{};
+    std::array<int, 8> AdInPages{0, 0, 0, 0, 1, 1, 1, 0};
     std::array<int, 10> BannerAdInPages{};
     std::vector<Ad_Type> RotationAdsList{Ad_Type::Admob, Ad_Type::Mediation, Ad_Type::EngineAds};
     std::vector<Ad_Type> RotationVideoAdsList{Ad_Type::Admob, Ad_Type::Mediation, Ad_Type::EngineAds};
@@ -129,6 +129,12 @@ public:
     void ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback);
     void ShowToast(const std::string& msg);
     void PrivayPolicyClick();
+
+    // Values the configuration documents write (ads/config).
+    void SetInterstitalAdInpages();
+    void SetBannerAdInpages();
+    // The network is reachable through mobile data or a local network.
+    bool isWifi_OR_Data_Availble() const;
 
     // The address of the promotion document for a category, or null outside the table.
     static const char* PromotionPath(GameCategory category);

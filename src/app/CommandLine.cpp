@@ -42,6 +42,9 @@ WindowSize windowSize(const std::string& text) {
 
 GameOptions::GameOptions(CLI::App& cli) {
     cli.add_flag("--headless", headless_, "no window or sound device; a fixed time step, as fast as possible");
+    cli.add_flag("--real-time", realTime_,
+                 "headless: keep game time level with wall time, so downloads race the start-up wait as on a "
+                 "device");
     cli.add_option("--frames", frames_, "stop after N frames")->type_name("N");
     cli.add_option("--seconds", seconds_, "stop after S seconds of game time")->type_name("S");
     cli.add_option("--data-dir", dataDir_, "where progress is kept (default: ~/.local/share/pinflow)")
@@ -70,11 +73,14 @@ GameOptions::GameOptions(CLI::App& cli) {
     cli.add_flag("--stats", stats_, "print the frame rate when the program ends");
     cli.add_option("--seed", seed_, "the run's random seed (default 1): the same seed and input play the same game")
         ->type_name("N");
+    cli.add_flag("--record-replays", recordReplays_,
+                 "write a replay of every level played into <data-dir>/replays (also the setting record_replays = 1)");
 }
 
 CommandLine GameOptions::finish() const {
     CommandLine cl;
     cl.headless = headless_;
+    cl.realTime = realTime_;
     if (frames_) cl.frames = number<int>("--frames", *frames_);
     if (seconds_) cl.seconds = number<double>("--seconds", *seconds_);
     if (cl.seconds && *cl.seconds > kLongestRun)
@@ -113,6 +119,7 @@ CommandLine GameOptions::finish() const {
     cl.vsync = !noVsync_;
     cl.stats = stats_;
     if (seed_) cl.seed = number<uint64_t>("--seed", *seed_);
+    cl.recordReplays = recordReplays_;
 
     if (cl.frames && cl.seconds) throw UsageError("give --frames or --seconds, not both");
     if (screenshot_ && screenshot_->empty()) throw UsageError("--screenshot needs a file name");

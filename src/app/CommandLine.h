@@ -36,6 +36,8 @@ struct Screenshot {
 // replay, say) take the same flags.
 struct CommandLine {
     bool headless = false;
+    // Headless game time kept level with wall time, as on a device.
+    bool realTime = false;
     std::optional<int> frames;
     std::optional<double> seconds;
     std::optional<std::filesystem::path> dataDir;
@@ -54,6 +56,8 @@ struct CommandLine {
     bool stats = false;
     // The run's random seed: the same seed and the same input play the same game.
     uint64_t seed = engine::Random::kDefaultSeed;
+    // Writes a replay of every level played into <data-dir>/replays.
+    bool recordReplays = false;
 };
 
 // Adds the game's flags to a parser. The values are checked and land in the returned object's
@@ -68,11 +72,13 @@ private:
     bool headless_ = false;
     bool sample_ = false;
     std::optional<std::string> clockShift_;
+    bool realTime_ = false;
     std::optional<std::string> frames_, seconds_, window_, screenshot_, at_;
     std::optional<std::string> dataDir_, settingsFile_, assetsDir_, scene_, seed_;
     std::vector<std::string> settings_;
     bool noVsync_ = false;
     bool stats_ = false;
+    bool recordReplays_ = false;
 };
 
 // Parses a plain play of the game (no subcommand), for tests and tools.

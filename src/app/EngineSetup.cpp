@@ -1,5 +1,7 @@
 #include "app/EngineSetup.h"
 
+#include "ads/config/Downloads.h"
+
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsModule.h"
@@ -15,6 +17,7 @@ void prepareEngine(engine::Engine& engine, bool soundDevice) {
     engine::installPhysics(engine);
     engine::installAudio(engine, soundDevice);
     engine.addSystem(std::make_unique<engine::ui::UiSystem>(engine.assetsDir()));
+    engine.addSystem(std::make_unique<DownloadSystem>());
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "ads/AdsModule.h"
 #include "app/EngineSetup.h"
 #include "app/SaveFailureWarning.h"
+#include "app/replay/ReplayRecorder.h"
 #include "audio/AudioModule.h"
 #include "engine/render/RenderModule.h"
 #include "boot/BootModule.h"
@@ -51,7 +52,7 @@ std::vector<std::filesystem::path> sampleBuildList() {
 const std::map<std::string, std::string>& knownSettings() {
     static const std::map<std::string, std::string> keys = {
         {"promotion_endpoint", "storage endpoint that serves the promotion documents"},
-        {"common_config_url", "address of the common configuration document"},
+        {"config_host", "host that serves the common configuration document"},
         {"store_web_host", "host of the store's web page for shared links"},
         {"mediation_app_key", "application key of the ad mediation"},
         {"app_id", "application identifier"},
@@ -61,6 +62,7 @@ const std::map<std::string, std::string>& knownSettings() {
         {"twitter_host", "host of the maker's microblog page"},
         {"facebook_host", "host of the maker's social network page"},
         {"instagram_host", "host of the maker's photo-sharing page"},
+        {"record_replays", "1: write a replay of every level played into the data directory"},
     };
     return keys;
 }
@@ -120,6 +122,8 @@ GameSession::GameSession(const CommandLine& cl) {
         platform::setWallClock(std::make_unique<platform::ShiftedWallClock>(shift));
         clockShifted_ = true;
     }
+    if (cl.recordReplays || settings_.get("record_replays") == "1")
+        recorder_ = std::make_unique<ReplayRecorder>(*engine_, dataDir / "replays");
 }
 
 void GameSession::installNotificationScheduler(const CommandLine& cl, const std::filesystem::path& dataDir) {

@@ -10,6 +10,8 @@
 
 namespace app {
 
+class ReplayRecorder;
+
 // Everything one run of the game needs: settings, the progress store, the engine with every
 // component known, and the build list. Construction checks every scene file before anything
 // runs, so a broken file stops the program with the store untouched. With --scene, that file is
@@ -30,6 +32,7 @@ private:
     std::unique_ptr<platform::KeyValueStore> store_;
     std::unique_ptr<engine::Engine> engine_;
     bool clockShifted_ = false;
+    std::unique_ptr<ReplayRecorder> recorder_;  // with --record-replays; goes before the engine
 };
 
 // Makes every component class known to scene files (safe to call more than once).

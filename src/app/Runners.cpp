@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
+#include "ads/config/Downloads.h"
 #include "app/GameSession.h"
 #include "app/GlWindow.h"
 #include "app/SdlEvents.h"
@@ -13,6 +16,7 @@
 #include "engine/render/TextureLoader.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/app/AppInfo.h"
+#include "platform/log/Log.h"
 
 namespace app {
 namespace {
@@ -63,6 +67,33 @@ private:
     uint64_t frames_ = 0;
 };
 
+// Keeps headless game time level with wall time when asked, so that downloads (which take wall
+// time) race the game's waits as they would on a device.
+class HeadlessPace {
+public:
+    explicit HeadlessPace(bool realTime) : realTime_(realTime), start_(std::chrono::steady_clock::now()) {}
+    void afterFrame(double gameSeconds) const {
+        if (!realTime_) return;
+        std::this_thread::sleep_until(start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                   std::chrono::duration<double>(gameSeconds)));
+    }
+
+private:
+    bool realTime_;
+    std::chrono::steady_clock::time_point start_;
+};
+
+// A fast headless run outpaces the network: say so rather than let a missing download pass unseen.
+void reportUnfinishedDownloads(engine::Engine& engine, bool realTime) {
+    DownloadSystem* downloads = engine.system<DownloadSystem>();
+    const size_t pending = downloads ? downloads->client().inFlight() : 0;
+    if (pending == 0) return;
+    platform::log::info("the run ended with " + std::to_string(pending) + " download" + (pending == 1 ? "" : "s") +
+                        " still in flight; cancelled" +
+                        (realTime ? "" : " (--real-time gives downloads the wall time they take on a device)"));
+    downloads->client().cancelAll();
+}
+
 }  // namespace
 
 engine::Renderer& addRenderer(engine::Engine& engine, std::unique_ptr<engine::RenderDevice> device) {
@@ -77,6 +108,12 @@ int runHeadless(GameSession& session, const CommandLine& cl) {
     engine.screen().setSize(cl.window.width, cl.window.height);
     const double step = engine.clock().fixedDeltaTime();
     FrameStats stats;
+    const HeadlessPace pace(cl.realTime);
+    struct ReportDownloads {
+        engine::Engine& engine;
+        bool realTime;
+        ~ReportDownloads() { reportUnfinishedDownloads(engine, realTime); }
+    } reportDownloads{engine, cl.realTime};
     if (cl.screenshot) {
         engine::Renderer* renderer = engine.system<engine::Renderer>();
         if (!renderer) throw std::logic_error("a headless screenshot needs a renderer");
@@ -89,6 +126,7 @@ int runHeadless(GameSession& session, const CommandLine& cl) {
                 if (cl.stats) stats.print(engine.clock().time());
                 return writeScreenshot(*renderer, *cl.screenshot, engine.clock().time());
             }
+            pace.afterFrame(engine.clock().time());
         }
         return missedScreenshot(*cl.screenshot, engine.clock().time());
     }
@@ -98,6 +136,7 @@ int runHeadless(GameSession& session, const CommandLine& cl) {
     for (long long i = 0; (frames < 0 || i < frames) && !platform::quitRequested(); ++i) {
         engine.frame(static_cast<float>(step));
         stats.frame();
+        pace.afterFrame(engine.clock().time());
     }
     if (cl.stats) stats.print(engine.clock().time());
     return 0;

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int kGameSceneIndex = 1;
+constexpr const char* kCommonConfigPath = "/ads2018/allcomman.xml";
 
 // A fraction the way the log has always shown it: "0", "0.45", "1".
 std::string formatFraction(float value) {
@@ -23,6 +24,14 @@ std::string formatFraction(float value) {
     return ec == std::errc() ? std::string(buffer, end) : std::to_string(value);
 }
 
+
+// A host setting without the slash a person may end it with ("http://host/"), since the
+// paths that follow begin with their own.
+std::string hostSetting(const platform::Settings& settings, std::string_view key) {
+    std::string host = settings.get(key);
+    while (host.ends_with('/')) host.pop_back();
+    return host;
+}
 
 }  // namespace
 
@@ -45,8 +54,9 @@ void AdManager::onCreate() {
     instance = this;
     // The first interstitial of the run is never held back by the interval.
     LastAdShownTime = -static_cast<float>(AdDelay);
-    if (const char* path = PromotionPath(Game_Category))
-        MenuAdUrl = engine::Engine::current().settings().get("promotion_endpoint") + path;
+    const platform::Settings& settings = engine::Engine::current().settings();
+    if (const char* path = PromotionPath(Game_Category)) MenuAdUrl = hostSetting(settings, "promotion_endpoint") + path;
+    if (settings.has("config_host")) AllCommonUrl = hostSetting(settings, "config_host") + kCommonConfigPath;
     InitValues();
 }
 

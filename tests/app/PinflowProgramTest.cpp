@@ -9,6 +9,7 @@
 
 #include "engine/render/Texture.h"
 #include "engine/render/TextureLoader.h"
+#include "support/LocalServer.h"
 #include "support/TestWorld.h"
 
 using testing::HasSubstr;
@@ -173,6 +174,40 @@ TEST_F(ScreenshotTest, AMissingFontOrAnUnwritableFileIsReportedByName) {
                            "' --scene scenes/Shot.json --screenshot '" + nowhere.string() + "' --at 0");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_THAT(run.output, HasSubstr("cannot write the picture to '" + nowhere.string() + "'"));
+}
+
+// The remote documents from a local server, as a person runs them.
+class RemoteProgramTest : public testing::Test {
+protected:
+    std::string pointedAtServer() const {
+        return "--set config_host=" + server.base() + " --set promotion_endpoint=" + server.base() +
+               " --set reachability=local --set mediation_app_key=K3Y-NEVER-LOGGED ";
+    }
+    testing_support::TempDir dir;
+    testing_support::LocalServer server;
+};
+
+TEST_F(RemoteProgramTest, AFastRunSaysWhichDownloadsItLeftUnfinished) {
+    server.stall("/ads2018/allcomman.xml");
+    server.stall("/PromotionXmls/Casual.xml");
+    const ProgramRun run = pinflow(dir, "--headless --seconds 4 " + pointedAtServer());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("the run ended with 2 downloads still in flight; cancelled (--real-time"));
+    EXPECT_THAT(run.output, testing::Not(HasSubstr("K3Y-NEVER-LOGGED")));
+}
+
+TEST_F(RemoteProgramTest, InRealTimeTheDocumentArrivesBeforeTheStartUpWaitEnds) {
+    server.serve("/ads2018/allcomman.xml",
+                 R"(<GameData><PopUpLvls RateInLvls="1" ShareInLvls="2"/><Addelay Addelay="45"/>
+                    <AdIn pages="0" BannerAdPages="0" AdsOn="1" MenuAdOn="0"/><Debug IsOn="1"/></GameData>)",
+                 "text/xml");
+    const ProgramRun run = pinflow(dir, "--headless --real-time --seconds 1.5 " + pointedAtServer());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    // Read in time, the document's menu-ad switch loads the game scene before the 3 s are up.
+    EXPECT_THAT(run.output, HasSubstr("xml load handler call menuscene medu ad disabled case"));
+    EXPECT_THAT(run.output, HasSubstr("Launch_Ad"));
+    EXPECT_THAT(run.output, testing::Not(HasSubstr("still in flight")));
+    EXPECT_THAT(run.output, testing::Not(HasSubstr("K3Y-NEVER-LOGGED")));
 }
 
 }  // namespace

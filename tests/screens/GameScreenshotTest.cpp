@@ -48,7 +48,6 @@ protected:
 };
 
 TEST_F(GameScreenshotTest, TheMenuShowsTheTitleOverTheGame) {
-    world->store().setInt("WelcomeGiftClaimed", 1);  // a player who has been here before
     world->engine().scenes().loadSceneNow(0);
     world->seconds(4.5);
     ASSERT_EQ(world->engine().scenes().activeScene()->name(), "Game");

@@ -57,6 +57,9 @@ TestWorld::TestWorld() : TestWorld(shippedAssets()) {}
 
 TestWorld::TestWorld(std::filesystem::path assets, platform::KeyValueStore* store)
     : activeStore_(store ? store : &store_) {
+    // The world's own store is a player who has claimed the first run's welcome gift, so that a
+    // boot goes straight to a menu that takes taps; tests of the gift bring a store of their own.
+    if (!store) store_.setInt("WelcomeGiftClaimed", 1);
     app::registerAllComponents();
     engine::Engine::Options options;
     options.assetsDir = std::move(assets);

@@ -44,6 +44,7 @@ Engine& Engine::current() {
 bool Engine::exists() { return g_current != nullptr; }
 
 void Engine::frame(float deltaSeconds) {
+    if (frameObserver_) frameObserver_(deltaSeconds);
     clock_.beginFrame(deltaSeconds);
     input_.beginFrame();
     for (auto& s : systems_) s.system->beginFrame();

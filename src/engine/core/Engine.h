@@ -51,6 +51,12 @@ public:
 
     // One frame of `deltaSeconds` (the fixed step headless, the real time in a window).
     void frame(float deltaSeconds);
+    // Hears each frame's delta before the frame runs (a replay recorder); empty to stop.
+    void setFrameObserver(std::function<void(float deltaSeconds)> observer) { frameObserver_ = std::move(observer); }
+    // Game time not yet spent on fixed steps. A replay restores it so that its frames run the
+    // same physics steps as the frames it recorded.
+    float fixedBacklog() const { return fixedAccumulator_; }
+    void setFixedBacklog(float seconds) { fixedAccumulator_ = seconds; }
     // Headless helpers: frames at the fixed step.
     void runFrames(int count);
     void runSeconds(double seconds);
@@ -142,6 +148,7 @@ private:
     };
     std::vector<TimedDestroy> timedDestroys_;
     float fixedAccumulator_ = 0.0f;
+    std::function<void(float)> frameObserver_;
     Engine* previous_ = nullptr;
     // Last so that scenes go first when the engine shuts down.
     SceneManager scenes_;

@@ -4,12 +4,34 @@
 
 namespace engine {
 
-void Input::pushPointerDown(glm::vec2 p) { queue_.push_back({Kind::PointerDown, p}); }
-void Input::pushPointerMove(glm::vec2 p) { queue_.push_back({Kind::PointerMove, p}); }
-void Input::pushPointerUp(glm::vec2 p) { queue_.push_back({Kind::PointerUp, p}); }
-void Input::pushKeyDown(Key key) { queue_.push_back({Kind::KeyDown, {}, key}); }
-void Input::pushKeyUp(Key key) { queue_.push_back({Kind::KeyUp, {}, key}); }
-void Input::pushFrameBreak() { queue_.push_back({Kind::FrameBreak}); }
+void Input::pushPointerDown(glm::vec2 p) { push({Kind::PointerDown, p}); }
+void Input::pushPointerMove(glm::vec2 p) { push({Kind::PointerMove, p}); }
+void Input::pushPointerUp(glm::vec2 p) { push({Kind::PointerUp, p}); }
+void Input::pushKeyDown(Key key) { push({Kind::KeyDown, {}, key}); }
+void Input::pushKeyUp(Key key) { push({Kind::KeyUp, {}, key}); }
+void Input::pushFrameBreak() { push({Kind::FrameBreak}); }
+
+void Input::push(const InputEvent& event) {
+    queue_.push_back(event);
+    if (observer_) observer_(event);
+}
+
+InputState Input::state() const {
+    InputState s;
+    s.pending.assign(queue_.begin(), queue_.end());
+    s.pointerHeld = pointerHeld_;
+    s.pointerPosition = pointerPosition_;
+    for (size_t i = 0; i < keys_.size(); ++i) s.keysHeld[i] = keys_[i].held;
+    return s;
+}
+
+void Input::restore(const InputState& s) {
+    queue_.assign(s.pending.begin(), s.pending.end());
+    pointerDown_ = pointerUp_ = false;
+    pointerHeld_ = s.pointerHeld;
+    pointerPosition_ = s.pointerPosition;
+    for (size_t i = 0; i < keys_.size(); ++i) keys_[i] = KeyState{false, s.keysHeld[i], false};
+}
 
 void Input::beginFrame() {
     pointerDown_ = pointerUp_ = false;

@@ -2,12 +2,31 @@
 
 #include <array>
 #include <deque>
+#include <functional>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 namespace engine {
 
 enum class Key { Back, Left, Right, Up, Down, Count };
+
+// One thing a source tells the input, in the order it told it.
+struct InputEvent {
+    enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, FrameBreak };
+    Kind kind = Kind::PointerMove;
+    glm::vec2 position{0.0f};
+    Key key = Key::Back;
+    friend bool operator==(const InputEvent&, const InputEvent&) = default;
+};
+
+// The whole state of the input between two frames: what is held and what still waits.
+struct InputState {
+    std::vector<InputEvent> pending;
+    bool pointerHeld = false;
+    glm::vec2 pointerPosition{0.0f};
+    std::array<bool, static_cast<size_t>(Key::Count)> keysHeld{};
+};
 
 // The primary pointer (first finger or primary mouse button, screen pixels, y up), the back key
 // and the arrow keys. Sources push events; each frame applies them in order, with at most one
@@ -21,6 +40,12 @@ public:
     void pushKeyUp(Key key);
     // Events after a frame break are applied no earlier than the next frame (scripted drags).
     void pushFrameBreak();
+    void push(const InputEvent& event);
+    // Hears every event as it is pushed (a replay recorder); empty to stop.
+    void setObserver(std::function<void(const InputEvent&)> observer) { observer_ = std::move(observer); }
+
+    InputState state() const;
+    void restore(const InputState& state);
 
     void beginFrame();
 
@@ -34,18 +59,15 @@ public:
     bool hasPendingEvents() const { return !queue_.empty(); }
 
 private:
-    enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, FrameBreak };
-    struct Event {
-        Kind kind;
-        glm::vec2 position{0.0f};
-        Key key = Key::Back;
-    };
+    using Kind = InputEvent::Kind;
+    using Event = InputEvent;
     struct KeyState {
         bool down = false, held = false, up = false;
     };
     static size_t index(Key key) { return static_cast<size_t>(key); }
 
     std::deque<Event> queue_;
+    std::function<void(const InputEvent&)> observer_;
     bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
     glm::vec2 pointerPosition_{0.0f};
     std::array<KeyState, static_cast<size_t>(Key::Count)> keys_{};

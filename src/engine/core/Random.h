@@ -18,6 +18,9 @@ public:
         state_ = seed;
     }
     uint64_t seed() const { return seed_; }
+    // Where the sequence stands: a replay takes it at a level's set-up and goes on from there.
+    uint64_t state() const { return state_; }
+    void restore(uint64_t state) { state_ = state; }
 
     // 64 fresh bits (splitmix64: small, fast and well mixed from any seed, 0 included).
     uint64_t next() {

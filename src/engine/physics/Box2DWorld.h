@@ -95,6 +95,8 @@ struct Physics2D::World : public b2ContactListener, public b2ContactFilter {
     std::vector<Contact2DEvent> events;
     std::vector<Ref<Component>> listeners;
     uint32_t nextColliderId = 1;
+    bool used = false;      // has held a record since it was made
+    bool stepping = false;  // inside step(): a contact handler may replace the scene meanwhile
     float lastStep = 1.0f / 60.0f;
 
 private:

@@ -157,6 +157,8 @@ struct Physics3D::World {
     std::vector<Collider::Native*> colliders;
     // Colliders with a collision object of their own (statics and triggers).
     std::vector<Collider::Native*> standalone;
+    bool used = false;      // has held a record since it was made
+    bool stepping = false;  // inside step(): a contact handler may replace the scene meanwhile
     std::vector<Ref<Collider>> dirtyColliders;
     std::vector<Ref<Rigidbody>> dirtyBodies;
     // Shapes a body's compound may still point at until the body is rebuilt.

@@ -96,6 +96,17 @@ void Collider2D::onDisable() {
 
 Physics2D::Physics2D(glm::vec2 gravity) : world_(std::make_unique<World>(gravity)) {}
 
+Physics2D::World& Physics2D::world() {
+    if (world_->used && !world_->stepping && world_->bodies.empty() && world_->colliders.empty()) {
+        auto fresh = std::make_unique<World>(box2d::toGlm(world_->world.GetGravity()));
+        fresh->masks = world_->masks;  // the layer matrix is the engine's, not the scene's
+        fresh->listeners = world_->listeners;
+        world_ = std::move(fresh);
+    }
+    world_->used = true;
+    return *world_;
+}
+
 Physics2D::~Physics2D() = default;
 
 Physics2D& Physics2D::get() {
@@ -118,7 +129,13 @@ bool Physics2D::layersCollide(int layerA, int layerB) const {
 }
 
 void Physics2D::fixedUpdate(float step) {
-    world_->step(step);
+    World& stepped = *world_;
+    struct Stepping {
+        World& world;
+        ~Stepping() { world.stepping = false; }
+    } guard{stepped};
+    stepped.stepping = true;
+    stepped.step(step);
 }
 
 size_t Physics2D::bodyCount() const {

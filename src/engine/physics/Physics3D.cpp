@@ -113,6 +113,12 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 Physics3D::Physics3D(Settings settings) : settings_(settings), world_(std::make_unique<World>(settings)) {}
 
+Physics3D::World& Physics3D::world() {
+    if (world_->used && !world_->stepping && world_->bodies.empty() && world_->colliders.empty() && world_->standalone.empty()) world_ = std::make_unique<World>(settings_);
+    world_->used = true;
+    return *world_;
+}
+
 Physics3D::~Physics3D() = default;
 
 Physics3D& Physics3D::get() {
@@ -140,7 +146,13 @@ bool Physics3D::sphereMeetsFixedCollider(const glm::vec3& center, float radius) 
 }
 
 void Physics3D::fixedUpdate(float step) {
-    world_->step(step);
+    World& stepped = *world_;
+    struct Stepping {
+        World& world;
+        ~Stepping() { world.stepping = false; }
+    } guard{stepped};
+    stepped.stepping = true;
+    stepped.step(step);
 }
 
 double Physics3D::lastLibraryStepSeconds() const {

@@ -191,7 +191,10 @@ public:
     size_t bodyCount() const;
 
     struct World;
-    World& world() { return *world_; }
+    // The world that new bodies and colliders join. Once every record has left a world that held
+    // some, the next one starts a fresh world: what a scene does with physics then never depends
+    // on the scenes before it, so the same level played twice from its start plays the same.
+    World& world();
 
 private:
     Settings settings_;

@@ -12,8 +12,18 @@
 namespace engine {
 namespace {
 
-// A material file: {"shader": "lit" | "unlit" | "transparent", "color": [r, g, b, a],
-// "texture": "<image under resources>"}.
+constexpr std::pair<std::string_view, SurfacePattern> kPatterns[] = {
+    {"none", SurfacePattern::None},   {"dots", SurfacePattern::Dots},   {"stripes", SurfacePattern::Stripes},
+    {"checks", SurfacePattern::Checks}, {"waves", SurfacePattern::Waves}, {"rings", SurfacePattern::Rings}};
+
+std::string patternList() {
+    std::string list;
+    for (const auto& [name, pattern] : kPatterns) list += (list.empty() ? "" : ", ") + std::string(name);
+    return list;
+}
+
+// A material file: {"shader": "lit" | "unlit" | "transparent" | "liquid" | "outline", "color": [r, g, b, a],
+// "texture": "<image under resources>", "pattern": "dots" | "stripes" | ...}.
 std::shared_ptr<Material> loadMaterial(const std::filesystem::path& file, Resources& resources) {
     std::ifstream in(file);
     if (!in) throw ResourceError("cannot read the material '" + file.string() + "'");
@@ -41,18 +51,32 @@ std::shared_ptr<Material> loadMaterial(const std::filesystem::path& file, Resour
             else if (key == "color") codec::Codec<Color>::read(value, material->color, context);
             else if (key == "texture")
                 codec::Codec<std::shared_ptr<Texture>>::read(value, material->texture, context);
-            else throw FieldError("unknown field (a material has shader, color and texture)");
+            else if (key == "pattern") {
+                std::string name;
+                codec::Codec<std::string>::read(value, name, context);
+                const auto pattern = surfacePatternNamed(name);
+                if (!pattern) throw FieldError("unknown pattern '" + name + "' (" + patternList() + ")");
+                material->pattern = *pattern;
+            } else throw FieldError("unknown field (a material has shader, color, texture and pattern)");
         }
     } catch (const FieldError& e) {
         throw ResourceError("the material '" + file.string() + "', field '" + field + "': " + e.what());
     }
     if (!isSurfaceShader(material->shader))
         throw ResourceError("the material '" + file.string() + "' names an unknown shader '" +
-                            material->shader + "' (lit, unlit or transparent)");
+                            material->shader + "' (lit, unlit, transparent, liquid or outline)");
     return material;
 }
 
 }  // namespace
+
+std::span<const std::pair<std::string_view, SurfacePattern>> surfacePatternNames() { return kPatterns; }
+
+std::optional<SurfacePattern> surfacePatternNamed(std::string_view name) {
+    for (const auto& [n, pattern] : kPatterns)
+        if (n == name) return pattern;
+    return std::nullopt;
+}
 
 void installRenderAssetLoaders(Resources& resources) {
     resources.setLoader<Material>([&resources](const std::filesystem::path& file) {

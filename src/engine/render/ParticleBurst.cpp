@@ -27,9 +27,15 @@ void ParticleBurst::onDisable() {
 }
 
 void ParticleBurst::Play() {
+    particles_.clear();
+    emitted_ = 0;
+    Emit(count);
+}
+
+void ParticleBurst::Emit(int pieces) {
     // Bursts without a seed still follow one another in a fixed order, so runs repeat exactly.
     static uint32_t burstCounter = 0;
-    std::mt19937 rng(seed != 0 ? static_cast<uint32_t>(seed) : 0x9e3779b9u + ++burstCounter);
+    std::mt19937 rng(seed != 0 ? static_cast<uint32_t>(seed) + emitted_++ : 0x9e3779b9u + ++burstCounter);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     const glm::vec3 origin = transform().position();
     const glm::vec3 up = glm::normalize(transform().transformDirection({0, 1, 0}));
@@ -38,9 +44,8 @@ void ParticleBurst::Play() {
     const glm::vec3 across1 = glm::normalize(glm::cross(up, helper));
     const glm::vec3 across2 = glm::cross(up, across1);
     const float maxTilt = glm::radians(std::clamp(spreadAngle, 0.0f, 180.0f));
-    const int n = std::max(count, 0);
-    particles_.clear();
-    particles_.reserve(static_cast<size_t>(n));
+    const int n = std::max(pieces, 0);
+    particles_.reserve(particles_.size() + static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const float tilt = maxTilt * std::sqrt(unit(rng));
         const float around = glm::two_pi<float>() * unit(rng);

@@ -44,6 +44,8 @@ public:
     };
 
     void Play();
+    // Adds `pieces` more from where the object is now, leaving those in the air flying.
+    void Emit(int pieces);
     void Stop();
     bool isPlaying() const { return !particles_.empty(); }
     const std::vector<Particle>& particles() const { return particles_; }
@@ -60,6 +62,7 @@ public:
 
 private:
     std::vector<Particle> particles_;
+    uint32_t emitted_ = 0;
 };
 
 }  // namespace engine

@@ -48,6 +48,15 @@ struct MeshBatch {
     bool coarse = false;    // small on screen: the round shapes with fewer triangles do
 };
 
+// Round drops of one liquid material, drawn as one smooth surface: each drop a centre (x, y, z)
+// and a radius (w) in world units, and, where `velocities` is as long, how fast it moves (world
+// units a second): a moving drop draws out behind itself, so falling drops read as a stream.
+struct LiquidBatch {
+    const Material* material = nullptr;
+    std::span<const glm::vec4> drops;
+    std::span<const glm::vec3> velocities;
+};
+
 // A picture to sample: an image from memory or a rendered picture; neither means plain white.
 struct TextureRef {
     const Texture* image = nullptr;
@@ -73,6 +82,9 @@ public:
     // One instanced call for the whole batch.
     virtual void drawMeshes(const MeshBatch& batch) = 0;
     virtual void drawWorldTriangles(std::span<const WorldVertex> vertices) = 0;
+    // Drops that touch melt into one surface with an edge and a shine; depth-tested against what
+    // is already drawn, at the drops' own depth.
+    virtual void drawLiquid(const LiquidBatch& batch) { (void)batch; }
     virtual void drawScreenTriangles(std::span<const ScreenVertex> vertices, TextureRef texture) = 0;
     // Draws `source` over all of `destination`, averaging the taps at `texelOffsets` (source pixels).
     virtual void blit(const RenderTexture& source, const RenderTexture& destination, const Material* material,

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics3D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Light.h"
@@ -36,6 +37,7 @@ bool drawnBy(const Camera& camera, const GameObject& object) {
 }
 
 bool isTransparent(const Material& m) { return m.shader == "transparent"; }
+bool isLiquid(const Material& m) { return m.shader == "liquid"; }
 
 void addTrail(const TrailRenderer& trail, glm::vec3 cameraPosition, glm::vec3 cameraForward,
               bool orthographic, double now, std::vector<WorldVertex>& out) {
@@ -235,11 +237,28 @@ void Renderer::drawScene(Camera& camera, const RenderTexture& target) {
 
     std::vector<Batch> batches;
     std::vector<Transparent> transparent;
+    struct Liquid {
+        const Material* material;
+        std::vector<glm::vec4> drops;
+        std::vector<glm::vec3> velocities;
+    };
+    std::vector<Liquid> liquids;
     Batch* last = nullptr;
     for (const MeshRenderer* r : MeshRenderer::live()) {
         const Material* material = r->material.get();
         if (!material || !drawnBy(camera, r->gameObject())) continue;
         const glm::mat4 model = r->transform().localToWorld();
+        if (isLiquid(*material)) {
+            // A drop is a sphere of diameter 1 before scaling.
+            const float radius = 0.5f * std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                                  glm::length(glm::vec3(model[2]))});
+            auto it = std::find_if(liquids.begin(), liquids.end(), [&](const Liquid& l) { return l.material == material; });
+            if (it == liquids.end()) it = liquids.insert(liquids.end(), Liquid{material, {}, {}});
+            it->drops.emplace_back(glm::vec3(model[3]), radius);
+            const Rigidbody* body = r->gameObject().getComponent<Rigidbody>();
+            it->velocities.push_back(body ? body->velocity() : glm::vec3(0.0f));
+            continue;
+        }
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
         const float depth = depthOf(glm::vec3(model[3]));
         const bool small = coarse(r->mesh, model, depth);
@@ -281,6 +300,13 @@ void Renderer::drawScene(Camera& camera, const RenderTexture& target) {
         device_->drawMeshes({b.mesh, b.material, b.models, b.mirrored, b.coarse});
         ++stats_.meshCalls;
         stats_.meshInstances += b.models.size();
+    }
+    // Liquid after the solid shapes (which hide it where they are nearer) and before the glass
+    // that holds it.
+    for (const Liquid& liquid : liquids) {
+        device_->drawLiquid({liquid.material, liquid.drops, liquid.velocities});
+        ++stats_.liquidCalls;
+        stats_.liquidDrops += liquid.drops.size();
     }
 
     // Far to near, so nearer glass blends over what is behind it.

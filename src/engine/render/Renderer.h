@@ -58,6 +58,8 @@ public:
         size_t meshCalls = 0;  // instanced mesh draw calls
         size_t meshInstances = 0;
         size_t worldTriangleCalls = 0;
+        size_t liquidCalls = 0;  // one a liquid material
+        size_t liquidDrops = 0;
         size_t effects = 0;
     };
     const FrameStats& lastFrame() const { return stats_; }

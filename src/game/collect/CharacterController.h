@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -31,7 +33,13 @@ public:
     float ratio = 0.0f;
     float redColorcount = 0.0f, greenColorCount = 0.0f, blueColorCount = 0.0f;
 
+    // What the face shows.
+    enum class Mood { Waiting, Filling, Dancing, Sad };
+    Mood mood() const;
+
     void SetIndex(const std::string& _tag);
+    // Paper confetti from just above the character.
+    void Celebrate();
     void ChangeColor(const std::string& LiquidTag);
     // Fires "Dance_1" or "Dance_2", chosen at random each time.
     void FireDance();
@@ -39,7 +47,20 @@ public:
     static void describe(engine::SchemaBuilder<CharacterController>& s);
 
     void onStart() override;
+    void onUpdate() override;
     void onCollisionEnter(const engine::Collision& collision) override;
+
+private:
+    struct FacePart {
+        engine::Ref<engine::GameObject> object;
+        glm::vec3 position{0.0f};
+        glm::vec3 scale{1.0f};
+    };
+    void standClear();
+    void showMood(Mood mood);
+    FacePart mouth_, eyeWhites_[2], pupils_[2];
+    double lastFilled_ = -1.0;
+    engine::Ref<engine::GameObject> confetti_;
 };
 
 // The liquid type (1..5) a tag "Type1".."Type5" names, or 0.

@@ -10,7 +10,9 @@
 #include "engine/physics/Physics3D.h"
 #include "engine/render/Renderers.h"
 #include "engine/ui/Text.h"
+#include "engine/render/Material.h"
 #include "game/collect/CharacterController.h"
+#include "game/effects/LiquidSplash.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelInfo.h"
 #include "game/liquid/WaterCreator.h"
@@ -55,6 +57,8 @@ void CollectingHandler::onTriggerEnter(engine::Collider& other) {
     TimeToStop = 0.0f;
     if (waterFlow && !waterFlow->isPlaying()) waterFlow->play();
     if (auto* trail = other.gameObject().getComponent<engine::TrailRenderer>()) trail->setEnabled(false);
+    if (const auto* look = other.gameObject().getComponent<engine::MeshRenderer>(); look && look->material)
+        LiquidSplash::At(gameObject(), other.transform().position(), look->material->color);
     if (other.gameObject().compareTag(thisTag)) countCollected();
     else countWrong();
     drop->IsCollided = true;
@@ -122,6 +126,10 @@ void CollectingHandler::LvlFailRunAction() {
 
 void CollectingHandler::EnablePaperParticles() {
     AudioClipManager::Play(kCelebrationSound);
+    // The confetti comes from the characters that won, not from the middle of the screen.
+    if (GameManager::Instance && GameManager::Instance->scr_Levelinfo)
+        for (const auto& collector : GameManager::Instance->scr_Levelinfo->CollectingHandlersList)
+            if (CharacterController* c = collector ? collector->CharacterControllerRef.get() : nullptr) c->Celebrate();
     if (LevelCompleteHandler::_Instance && LevelCompleteHandler::_Instance->PlayerParticles)
         LevelCompleteHandler::_Instance->PlayerParticles->setActive(true);
 }

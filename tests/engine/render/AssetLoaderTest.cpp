@@ -49,6 +49,11 @@ TEST_F(AssetLoaderTest, MaterialsReadTheirShaderColourAndTexture) {
     EXPECT_NEAR(m->color.a, 0x40 / 255.0f, 1e-6f);
     ASSERT_TRUE(m->texture);
     EXPECT_EQ(m->texture->pixel(0, 0), 0x01020304u);
+    EXPECT_EQ(m->pattern, engine::SurfacePattern::None);
+    dir.write("resources/materials/Water.json", R"({"shader": "liquid", "color": "#2080ff", "pattern": "waves"})");
+    const auto water = resources.load<engine::Material>("materials/Water");
+    EXPECT_EQ(water->shader, "liquid");
+    EXPECT_EQ(water->pattern, engine::SurfacePattern::Waves);
 }
 
 TEST_F(AssetLoaderTest, BrokenFilesAreReportedByName) {
@@ -56,6 +61,7 @@ TEST_F(AssetLoaderTest, BrokenFilesAreReportedByName) {
     dir.write("resources/materials/Odd.json", R"({"shader": "chrome"})");
     dir.write("resources/materials/Typo.json", R"({"colour": [1, 0, 0]})");
     dir.write("resources/materials/NoImage.json", R"({"texture": "images/Missing"})");
+    dir.write("resources/materials/Plaid.json", R"({"pattern": "plaid"})");
     const std::string root = (dir.path() / "resources").string();
     struct Case {
         std::string path;
@@ -70,6 +76,8 @@ TEST_F(AssetLoaderTest, BrokenFilesAreReportedByName) {
         {"materials/Typo", true,
          "the material '" + root + "/materials/Typo.json', field 'colour': unknown field"},
         {"materials/NoImage", true, "cannot read the image '" + root + "/images/Missing.png'"},
+        {"materials/Plaid", true,
+         "the material '" + root + "/materials/Plaid.json', field 'pattern': unknown pattern 'plaid' (none, dots,"},
     };
     for (const Case& c : cases)
         EXPECT_NE(errorLoading(c.path, c.material).find(c.message), std::string::npos)

@@ -21,6 +21,7 @@ const testing_support::RenderWorld::Files kMaterials = {
     {"resources/materials/Green.json", R"({"shader": "unlit", "color": "#00ff00"})"},
     {"resources/materials/White.json", R"({"shader": "unlit", "color": "#ffffff"})"},
     {"resources/materials/BlueGlass.json", R"({"shader": "transparent", "color": [0, 0, 1, 0.5]})"},
+    {"resources/materials/Water.json", R"({"shader": "liquid", "color": [0.1, 0.5, 1, 1]})"},
 };
 
 std::string sphereBlock() {
@@ -133,6 +134,36 @@ TEST(OffscreenRenderTest, TheBlurSoftensAHardEdge) {
     EXPECT_GT(edge, 40);
     EXPECT_LT(edge, 215);
     EXPECT_GT(at(*after, 96, 100).r, at(*after, 104, 100).r);
+}
+
+// Drops of one liquid that (nearly) touch melt into one surface; drops apart stay apart; a solid shape
+// in front of the liquid hides it.
+TEST(OffscreenRenderTest, TouchingDropsOfOneLiquidMeltIntoOneSurface) {
+    auto drop = [](float x, float y) {
+        return R"({"name": "Drop", "position": [)" + std::to_string(x) + ", " + std::to_string(y) +
+               R"(, 0], "scale": [0.5, 0.5, 0.5], "components": [{"type": "MeshRenderer", "mesh": "Sphere", "material": "materials/Water"}]})";
+    };
+    GlWorld gl(R"({"objects": [
+        {"name": "Camera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 3, "backgroundColor": [0, 0, 0, 1]}]},
+        )" + drop(-1.3f, 1.5f) + "," + drop(-0.7f, 1.5f) + "," + drop(0.5f, 1.5f) + "," + drop(1.75f, 1.5f) + "," +
+                   drop(0, -1.5f) + R"(,
+        {"name": "Cover", "position": [0, -1.5, -1], "scale": [0.2, 2, 0.2],
+         "components": [{"type": "MeshRenderer", "mesh": "Cube", "material": "materials/White"}]}
+    ]})",
+               kMaterials, {200, 200});
+    const auto frame = gl.shoot();
+    auto water = [](Rgba p) { return p.b > 150 && p.b > p.r + 80 && p.g > 30; };
+    const glm::ivec2 between = pixelOf(gl.world, {-1.0f, 1.5f, 0});  // in the narrow gap between two
+    EXPECT_TRUE(water(at(*frame, between.x, between.y)));
+    const glm::ivec2 gap = pixelOf(gl.world, {1.125f, 1.5f, 0});  // 2.5 radii from both
+    EXPECT_LT(at(*frame, gap.x, gap.y).b, 10);
+    const glm::ivec2 lone = pixelOf(gl.world, {0.5f, 1.5f, 0});
+    EXPECT_TRUE(water(at(*frame, lone.x, lone.y)));
+    const glm::ivec2 covered = pixelOf(gl.world, {0, -1.5f, 0});
+    EXPECT_GT(at(*frame, covered.x, covered.y).r, 240);  // the white bar in front
+    const glm::ivec2 beside = pixelOf(gl.world, {0.18f, -1.5f, 0});
+    EXPECT_TRUE(water(at(*frame, beside.x, beside.y)));
 }
 
 // A picture's top row shows at the top, and a changed picture is sent to the driver again.

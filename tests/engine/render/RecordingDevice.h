@@ -16,7 +16,7 @@ namespace testing_support {
 class RecordingDevice final : public engine::RenderDevice {
 public:
     struct Call {
-        std::string kind;  // "clear", "meshes", "world", "screen", "blit"
+        std::string kind;  // "clear", "meshes", "liquid", "world", "screen", "blit"
         const engine::RenderTexture* target = nullptr;
         engine::PrimitiveMesh mesh = engine::PrimitiveMesh::Cube;
         const engine::Material* material = nullptr;
@@ -27,6 +27,8 @@ public:
         const engine::RenderTexture* source = nullptr;
         std::vector<glm::vec2> offsets;
         engine::TextureRef texture;
+        std::vector<glm::vec4> drops;  // liquid: centre and radius
+        std::vector<glm::vec3> velocities;
     };
     std::vector<Call> calls;
 
@@ -46,6 +48,13 @@ public:
         c.material = batch.material;
         c.coarse = batch.coarse;
         c.models.assign(batch.models.begin(), batch.models.end());
+        calls.push_back(std::move(c));
+    }
+    void drawLiquid(const engine::LiquidBatch& batch) override {
+        Call c = call("liquid");
+        c.material = batch.material;
+        c.drops.assign(batch.drops.begin(), batch.drops.end());
+        c.velocities.assign(batch.velocities.begin(), batch.velocities.end());
         calls.push_back(std::move(c));
     }
     void drawWorldTriangles(std::span<const engine::WorldVertex> vertices) override {

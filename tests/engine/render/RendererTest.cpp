@@ -22,6 +22,8 @@ const RecordedWorld::Files kMaterials = {
     {"resources/materials/Red.json", R"({"shader": "lit", "color": "#ff0000"})"},
     {"resources/materials/Blue.json", R"({"shader": "unlit", "color": "#0000ff"})"},
     {"resources/materials/Glass.json", R"({"shader": "transparent", "color": [1, 1, 1, 0.3]})"},
+    {"resources/materials/Water.json", R"({"shader": "liquid", "color": "#2080ff"})"},
+    {"resources/materials/Syrup.json", R"({"shader": "liquid", "color": "#ff8020"})"},
 };
 
 std::string camera(const std::string& extra = "") {
@@ -56,6 +58,39 @@ TEST(RendererTest, RenderersThatShareMeshAndMaterialGoInOneInstancedCall) {
     // Shared means one object: the material file is loaded once.
     EXPECT_EQ(meshes[0]->material, meshes[2]->material);
     EXPECT_EQ(w.renderer->lastFrame().meshInstances, 1031u);
+}
+
+// Liquid drops are not meshes: each liquid material's drops go to the device together, after the
+// solid shapes and before the glass, with their radii and how fast they move.
+TEST(RendererTest, LiquidDropsGoTogetherPerMaterialBetweenSolidsAndGlass) {
+    RecordedWorld w("{\"objects\": [" + camera() + "," + drops(50, "Water") + "," + drops(20, "Syrup") + R"(,
+        {"name": "Falling", "position": [3, 3, 0], "scale": [0.3, 0.3, 0.3], "components": [
+            {"type": "Rigidbody"}, {"type": "SphereCollider", "radius": 0.5},
+            {"type": "MeshRenderer", "mesh": "Sphere", "material": "materials/Water"}]},
+        {"name": "Box", "components": [{"type": "MeshRenderer", "mesh": "Cube", "material": "materials/Red"}]},
+        {"name": "Pane", "components": [{"type": "MeshRenderer", "mesh": "Quad", "material": "materials/Glass"}]}]})",
+                    kMaterials);
+    w.world->seconds(0.3);
+    w.device().calls.clear();
+    w.world->frames(1);
+    std::vector<std::string> order;
+    for (const auto& c : w.device().calls)
+        if (c.kind != "clear") order.push_back(c.kind == "meshes" ? c.material->shader : c.kind);
+    EXPECT_THAT(order, testing::ElementsAre("lit", "liquid", "liquid", "transparent"));
+    const auto liquids = w.device().of("liquid");
+    ASSERT_EQ(liquids.size(), 2u);
+    ASSERT_EQ(liquids[0]->drops.size(), 51u);
+    EXPECT_EQ(liquids[1]->drops.size(), 20u);
+    EXPECT_NE(liquids[0]->material, liquids[1]->material);
+    EXPECT_FLOAT_EQ(liquids[0]->drops[0].w, 0.05f);  // half the scale: a sphere of diameter 1
+    ASSERT_EQ(liquids[0]->velocities.size(), 51u);
+    EXPECT_EQ(liquids[0]->velocities[0], glm::vec3(0.0f));  // no body: standing still
+    const glm::vec4 falling = liquids[0]->drops.back();
+    EXPECT_FLOAT_EQ(falling.w, 0.15f);
+    EXPECT_LT(falling.y, 3.0f);
+    EXPECT_LT(liquids[0]->velocities.back().y, -1.0f);
+    EXPECT_EQ(w.renderer->lastFrame().liquidDrops, 71u);
+    EXPECT_EQ(w.renderer->lastFrame().meshInstances, 2u);
 }
 
 TEST(RendererTest, TransparentMeshesDrawAfterOpaqueOnesFromBackToFront) {

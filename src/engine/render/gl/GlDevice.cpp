@@ -10,6 +10,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/Gl.h"
+#include "engine/render/gl/GlLiquid.h"
 #include "engine/render/gl/GlShaders.h"
 
 namespace engine {
@@ -65,6 +66,7 @@ public:
         screen_.name = gl::buildProgram(gl::shaderSource("screen"), gl::kDesktopHeader);
         blit_.name = gl::buildProgram(gl::shaderSource("blit"), gl::kDesktopHeader);
 
+        liquid_ = std::make_unique<gl::LiquidPass>();
         glGenBuffers(1, &instances_);
         for (PrimitiveMesh m : {PrimitiveMesh::Cube, PrimitiveMesh::Sphere, PrimitiveMesh::Capsule,
                                 PrimitiveMesh::Cylinder, PrimitiveMesh::Quad})
@@ -175,14 +177,16 @@ public:
         glUniform3f(mesh_.at("uAmbient"), view_.ambient.r, view_.ambient.g, view_.ambient.b);
         glUniform3f(mesh_.at("uCameraPosition"), view_.cameraPosition.x, view_.cameraPosition.y,
                     view_.cameraPosition.z);
-        glUniform1f(mesh_.at("uLit"), material.shader == "unlit" ? 0.0f : 1.0f);
+        const bool outline = material.shader == "outline";
+        glUniform1f(mesh_.at("uLit"), material.shader == "unlit" || outline ? 0.0f : 1.0f);
         glUniform1f(mesh_.at("uGlass"), glass ? 1.0f : 0.0f);
+        glUniform1i(mesh_.at("uPattern"), static_cast<GLint>(material.pattern));
         glUniform1i(mesh_.at("uTexture"), 0);
         bindTexture(TextureRef{material.texture.get(), nullptr});
 
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
+        glCullFace(outline ? GL_FRONT : GL_BACK);
         // The view turns the left-handed world into the right-handed clip space, which flips the
         // winding of every triangle; a mirrored object flips it back.
         glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
@@ -209,6 +213,12 @@ public:
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         stream(worldVao_, worldVbo_, vertices.data(), vertices.size_bytes(), vertices.size());
+    }
+
+    void drawLiquid(const LiquidBatch& batch) override {
+        if (!bound_ || batch.drops.empty()) return;
+        const GLuint framebuffer = bound_->isScreen() ? 0 : targetOf(*bound_).framebuffer;
+        liquid_->draw(batch, {framebuffer, bound_->width(), bound_->height()}, view_.view, viewProjection_);
     }
 
     void drawScreenTriangles(std::span<const ScreenVertex> vertices, TextureRef texture) override {
@@ -434,6 +444,7 @@ private:
     }
 
     Program mesh_, world_, screen_, blit_;
+    std::unique_ptr<gl::LiquidPass> liquid_;
     std::array<GlMesh, 10> meshes_{};
     GLuint instances_ = 0;
     GLuint worldVao_ = 0, worldVbo_ = 0, screenVao_ = 0, screenVbo_ = 0, blitVao_ = 0;

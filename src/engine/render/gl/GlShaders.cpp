@@ -14,6 +14,31 @@ namespace {
 // Everything here stays within GLSL ES 3.00: explicit attribute and output locations, no
 // features past it, and a default float precision (which desktop GLSL accepts and ignores).
 
+// Marks over a surface so that colours that differ only in hue still tell apart: `p` in world
+// units, the result how much of the mark covers this pixel (0 to 1), smoothed over a pixel.
+// Fragment shaders only (it takes screen derivatives).
+constexpr const char* kPatternLibrary = R"(precision highp float;
+float patternBand(float x, float halfWidth, float aa) {
+    return 1.0 - smoothstep(halfWidth - aa, halfWidth + aa, abs(x));
+}
+float patternMark(int pattern, vec2 world) {
+    if (pattern == 0) return 0.0;
+    vec2 p = world / 0.32;
+    float aa = max(fwidth(p.x), fwidth(p.y)) * 0.75 + 1e-4;
+    vec2 cell = fract(p) - 0.5;
+    if (pattern == 1) return patternBand(length(cell), 0.2, aa);
+    if (pattern == 2) return patternBand(fract((p.x + p.y) * 0.5) - 0.5, 0.14, aa);
+    if (pattern == 3) {
+        vec2 q = fract(p * 0.5) - 0.5;
+        float sx = smoothstep(-aa, aa, q.x) * 2.0 - 1.0;
+        float sy = smoothstep(-aa, aa, q.y) * 2.0 - 1.0;
+        return 0.5 - 0.5 * sx * sy;
+    }
+    if (pattern == 4) return patternBand(fract(p.y + 0.22 * sin(p.x * 3.14159)) - 0.5, 0.13, aa);
+    return patternBand(length(cell) - 0.27, 0.07, aa);
+}
+)";
+
 constexpr const char* kMeshVertex = R"(precision highp float;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -50,9 +75,11 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform float uLit;
 uniform float uGlass;
+uniform int uPattern;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 base = uColor * texture(uTexture, vUv);
+    base.rgb *= 1.0 - 0.4 * patternMark(uPattern, vWorld.xy);
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 toEye = normalize(uCameraPosition - vWorld);
@@ -63,10 +90,15 @@ void main() {
     vec3 rgb = mix(base.rgb, lit, uLit);
     float alpha = base.a;
     if (uGlass > 0.5) {
-        // Glass shows its edges more than its face.
+        // Glass shows its edges more than its face: a bright line along each face's border, a
+        // rim where the surface turns away, and a diagonal streak of shine across the face.
         float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
-        alpha = clamp(alpha + rim * 0.45 + highlight, 0.0, 1.0);
-        rgb += vec3(rim * 0.2);
+        vec2 fromBorder = min(vUv, 1.0 - vUv) / max(fwidth(vUv), vec2(1e-5));
+        float border = 1.0 - smoothstep(1.0, 2.5, min(fromBorder.x, fromBorder.y));
+        float along = vWorld.x * 0.8 + vWorld.y * 0.45;
+        float streak = smoothstep(0.82, 0.97, fract(along * 0.35)) * 0.5;
+        alpha = clamp(alpha + rim * 0.45 + highlight + border * 0.55 + streak * 0.35, 0.0, 1.0);
+        rgb += vec3(rim * 0.2 + border * 0.5 + streak * 0.4);
     }
     fragColor = vec4(rgb, alpha);
 }
@@ -138,10 +170,61 @@ void main() {
 }
 )";
 
-constexpr std::array<ShaderSource, 4> kSources = {{{"mesh", kMeshVertex, kMeshFragment},
+// Liquid: where the field (each drop's soft sprite summed) passes the threshold the surface is drawn, with a dark
+// edge, shading from the field's slope and a highlight along the edges that face the light.
+// Drawn over the patches of the screen the sprites reach, at the drops' depth.
+constexpr const char* kLiquidSurfaceVertex = R"(precision highp float;
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+void main() {
+    vWorld = aPosition;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kLiquidSurfaceFragment = R"(precision highp float;
+in vec3 vWorld;
+uniform sampler2D uField;
+uniform vec2 uTargetSize;
+uniform vec2 uFieldTexel;
+uniform vec4 uColor;
+uniform float uThreshold;
+uniform int uPattern;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec2 uv = gl_FragCoord.xy / uTargetSize;
+    float f = texture(uField, uv).r;
+    // The slope from the screen derivatives of the one tap (taken before any pixel of the quad
+    // leaves), in field texels: two target pixels each.
+    float fx = 2.0 * dFdx(f);
+    float fy = 2.0 * dFdy(f);
+    float aa = 0.06;
+    if (f < uThreshold - aa) discard;
+    // Deep inside, where the field is flat, the surface faces the eye.
+    float inside = smoothstep(uThreshold, uThreshold + 0.3, f);
+    vec3 n = normalize(vec3(-fx * 5.0, -fy * 5.0, 1.0) * vec3(1.0 - 0.7 * inside, 1.0 - 0.7 * inside, 1.0));
+    vec3 toLight = normalize(vec3(-0.55, 0.65, 0.55));
+    float diffuse = 0.72 + 0.38 * dot(n, toLight);
+    vec3 rgb = uColor.rgb * diffuse * mix(0.62, 1.0, inside);
+    rgb *= 1.0 - 0.38 * patternMark(uPattern, vWorld.xy);
+    float shine = pow(max(dot(n, normalize(toLight + vec3(0.0, 0.0, 1.0))), 0.0), 24.0);
+    rgb += vec3(0.85) * shine * (1.0 - inside * 0.6);
+    // A band of gloss just inside the edges that face the light: where the field a few texels
+    // towards the light is weaker than here.
+    float fallTowardLight = 2.5 * (fx - fy);
+    float gloss = smoothstep(0.15, 0.6, fallTowardLight) * smoothstep(uThreshold + 0.05, uThreshold + 0.25, f);
+    rgb = mix(rgb, vec3(1.0), 0.45 * gloss);
+    float alpha = smoothstep(uThreshold - aa, uThreshold + aa, f) * uColor.a;
+    fragColor = vec4(rgb, alpha);
+}
+)";
+
+constexpr std::array<ShaderSource, 5> kSources = {{{"mesh", kMeshVertex, kMeshFragment},
                                                    {"world", kWorldVertex, kColorFragment},
                                                    {"screen", kScreenVertex, kScreenFragment},
-                                                   {"blit", kBlitVertex, kBlitFragment}}};
+                                                   {"blit", kBlitVertex, kBlitFragment},
+                                                   {"liquidSurface", kLiquidSurfaceVertex, kLiquidSurfaceFragment}}};
 
 std::string infoLog(GLuint object, bool program) {
     GLint length = 0;
@@ -155,8 +238,9 @@ std::string infoLog(GLuint object, bool program) {
 
 GLuint compile(GLenum stage, const char* header, const char* body, const char* name) {
     const GLuint shader = glCreateShader(stage);
-    const char* parts[] = {header, body};
-    glShaderSource(shader, 2, parts, nullptr);
+    const bool fragment = stage == GL_FRAGMENT_SHADER;
+    const char* parts[] = {header, fragment ? kPatternLibrary : "", body};
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

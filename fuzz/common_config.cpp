@@ -1,0 +1,34 @@
+// Fuzz target: the common configuration document, from its bytes to the manager's values, the
+// way a download reaches them.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "ads/AdManager.h"
+#include "ads/config/ConfigDocument.h"
+#include "ads/config/ConfigReaders.h"
+#include "platform/log/Log.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool quiet = [] {
+        platform::log::setSink([](platform::log::Level, std::string_view) {});
+        return true;
+    }();
+    (void)quiet;
+    pugi::xml_document document;
+    const ParsedDocument parsed =
+        parseConfigDocument(std::string_view(reinterpret_cast<const char*>(data), size), document);
+    if (!parsed.usable || !parsed.parseError.empty()) return 0;
+    const pugi::xml_node root = document.document_element();
+    if (std::string_view(root.name()) != "GameData") return 0;
+    AdManager manager;
+    int menuScene = 0, imageChain = 0;
+    CommonConfigActions actions{[&] { ++menuScene; }, [&] { ++imageChain; }};
+    readCommonConfig(root, manager, actions);
+    // What the image chain and the pages rely on.
+    if (manager.MgImgList.size() != manager.MgImgLinkList.size() || manager.MgLinkToList.size() > manager.MgImgLinkList.size() ||
+        manager.MgImgLinkList.size() > 10 || (imageChain && manager.MgImgLinkList.empty()))
+        __builtin_trap();
+    return 0;
+}

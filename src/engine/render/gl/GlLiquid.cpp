@@ -1,0 +1,221 @@
+#include "engine/render/gl/GlLiquid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+#include "engine/render/Material.h"
+#include "engine/render/gl/Gl.h"
+#include "engine/render/gl/GlShaders.h"
+
+namespace engine::gl {
+namespace {
+
+GLint at(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+
+}  // namespace
+
+LiquidPass::LiquidPass() {
+    surfaceProgram_ = buildProgram(shaderSource("liquidSurface"), kDesktopHeader);
+    glGenVertexArrays(1, &surfaceVao_);
+    glBindVertexArray(surfaceVao_);
+    glGenBuffers(1, &surfaceVertices_);
+    glBindBuffer(GL_ARRAY_BUFFER, surfaceVertices_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+    glBindVertexArray(0);
+}
+
+LiquidPass::~LiquidPass() {
+    glDeleteProgram(surfaceProgram_);
+    glDeleteBuffers(1, &surfaceVertices_);
+    glDeleteVertexArrays(1, &surfaceVao_);
+    if (fieldTexture_) glDeleteTextures(1, &fieldTexture_);
+}
+
+void LiquidPass::ensureField(int width, int height) {
+    if (fieldTexture_ && width == fieldWidth_ && height == fieldHeight_) return;
+    if (!fieldTexture_) glGenTextures(1, &fieldTexture_);
+    glBindTexture(GL_TEXTURE_2D, fieldTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    fieldWidth_ = width;
+    fieldHeight_ = height;
+}
+
+void LiquidPass::draw(const LiquidBatch& batch, const Target& target, const glm::mat4& view,
+                      const glm::mat4& viewProjection) {
+    if (batch.drops.empty() || !batch.material) return;
+    const Material& material = *batch.material;
+    // The camera's right and up in the world, for sprites that face it.
+    const glm::vec3 right(view[0][0], view[1][0], view[2][0]);
+    const glm::vec3 up(view[0][1], view[1][1], view[2][1]);
+
+    // Each drop's sprite, drawn out behind it along its motion on screen, and the rectangle
+    // they all cover in the camera's right-up plane.
+    const bool moving = batch.velocities.size() == batch.drops.size();
+    float minR = std::numeric_limits<float>::max(), maxR = -minR, minU = minR, maxU = -minR;
+    glm::vec3 mean(0.0f);
+    corners_.resize(batch.drops.size() * 4);
+    for (size_t i = 0; i < batch.drops.size(); ++i) {
+        const glm::vec4& d = batch.drops[i];
+        const glm::vec3 c(d);
+        const float reach = d.w * kReach;
+        glm::vec2 along(1.0f, 0.0f);
+        float trail = 0.0f;
+        if (moving) {
+            const glm::vec2 motion(glm::dot(batch.velocities[i], right), glm::dot(batch.velocities[i], up));
+            const float speed = glm::length(motion);
+            if (speed > 1e-3f) {
+                along = motion / speed;
+                trail = std::min(speed * kTrailSeconds, 3.0f * reach);
+            }
+        }
+        const glm::vec2 across(-along.y, along.x);
+        const float x = glm::dot(c, right), y = glm::dot(c, up);
+        for (int k = 0; k < 4; ++k) {
+            const glm::vec2 local(k & 1 ? 1.0f : -1.0f, k & 2 ? 1.0f : -1.0f);
+            const glm::vec2 offset = along * (local.x * (reach + 0.5f * trail) - 0.5f * trail) + across * local.y * reach;
+            corners_[i * 4 + static_cast<size_t>(k)] = c + right * offset.x + up * offset.y;
+            minR = std::min(minR, x + offset.x);
+            maxR = std::max(maxR, x + offset.x);
+            minU = std::min(minU, y + offset.y);
+            maxU = std::max(maxU, y + offset.y);
+        }
+        mean += c;
+    }
+    mean /= static_cast<float>(batch.drops.size());
+    const glm::vec3 forward = glm::normalize(glm::cross(right, up));
+    const glm::vec3 plane = forward * glm::dot(mean, forward);
+    // The surface reaches a little past the sprites, where the smooth field picture blurs them:
+    // three of the target's pixels, in world units at the drops' depth.
+    const glm::vec4 p0 = viewProjection * glm::vec4(plane, 1.0f), p1 = viewProjection * glm::vec4(plane + up, 1.0f);
+    const float pixelsPerUnit = std::abs(p1.y / p1.w - p0.y / p0.w) * 0.5f * static_cast<float>(target.height);
+    const float margin = 3.0f / std::max(pixelsPerUnit, 1e-4f);
+    coverSprites(minR - margin, minU - margin, maxR + margin, maxU + margin, right, up, plane, margin);
+
+    // The field, summed on the processor: a few hundred thousand additions cost less than the
+    // software rasteriser's setting-up of thousands of small sprites.
+    ensureField(std::max(target.width / 2, 1), std::max(target.height / 2, 1));
+    splatField(viewProjection);
+    glBindTexture(GL_TEXTURE_2D, fieldTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, fieldWidth_, fieldHeight_, GL_RED, GL_UNSIGNED_BYTE, field_.data());
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+
+    // The surface, over the sprites' rectangle only, at the drops' depth.
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, target.width, target.height);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glUseProgram(surfaceProgram_);
+    glUniformMatrix4fv(at(surfaceProgram_, "uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform2f(at(surfaceProgram_, "uTargetSize"), static_cast<float>(target.width),
+                static_cast<float>(target.height));
+    glUniform2f(at(surfaceProgram_, "uFieldTexel"), 1.0f / static_cast<float>(fieldWidth_),
+                1.0f / static_cast<float>(fieldHeight_));
+    glUniform4f(at(surfaceProgram_, "uColor"), material.color.r, material.color.g, material.color.b,
+                material.color.a);
+    glUniform1f(at(surfaceProgram_, "uThreshold"), kThreshold);
+    glUniform1i(at(surfaceProgram_, "uPattern"), static_cast<GLint>(material.pattern));
+    glUniform1i(at(surfaceProgram_, "uField"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, fieldTexture_);
+    glBindVertexArray(surfaceVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, surfaceVertices_);
+    const auto coverBytes = static_cast<GLsizeiptr>(cover_.size() * sizeof(glm::vec3));
+    glBufferData(GL_ARRAY_BUFFER, coverBytes, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, coverBytes, cover_.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(cover_.size()));
+    glBindVertexArray(0);
+}
+
+void LiquidPass::splatField(const glm::mat4& viewProjection) {
+    const int w = fieldWidth_, h = fieldHeight_;
+    sums_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0.0f);
+    auto toPixels = [&](const glm::vec3& world) {
+        const glm::vec4 clip = viewProjection * glm::vec4(world, 1.0f);
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        return glm::vec2((ndc.x * 0.5f + 0.5f) * static_cast<float>(w), (ndc.y * 0.5f + 0.5f) * static_cast<float>(h));
+    };
+    for (size_t i = 0; i + 3 < corners_.size(); i += 4) {
+        // The sprite in field pixels: a parallelogram from its corners, local (-1..1) across it.
+        const glm::vec2 p0 = toPixels(corners_[i]), p1 = toPixels(corners_[i + 1]);
+        const glm::vec2 p2 = toPixels(corners_[i + 2]), p3 = toPixels(corners_[i + 3]);
+        const glm::vec2 centre = 0.25f * (p0 + p1 + p2 + p3);
+        const glm::mat2 axes(0.5f * (p1 - p0), 0.5f * (p2 - p0));
+        if (std::abs(glm::determinant(axes)) < 1e-6f) continue;
+        const glm::mat2 toLocal = glm::inverse(axes);
+        const glm::vec2 lo = glm::min(glm::min(p0, p1), glm::min(p2, p3));
+        const glm::vec2 hi = glm::max(glm::max(p0, p1), glm::max(p2, p3));
+        const int x0 = std::max(0, static_cast<int>(std::floor(lo.x))), x1 = std::min(w - 1, static_cast<int>(std::ceil(hi.x)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(lo.y))), y1 = std::min(h - 1, static_cast<int>(std::ceil(hi.y)));
+        for (int y = y0; y <= y1; ++y) {
+            float* row = &sums_[static_cast<size_t>(y) * static_cast<size_t>(w)];
+            for (int x = x0; x <= x1; ++x) {
+                const glm::vec2 local = toLocal * (glm::vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - centre);
+                const float q = 1.0f - glm::dot(local, local);
+                if (q > 0.0f) row[x] += q * q;
+            }
+        }
+    }
+    field_.resize(sums_.size());
+    for (size_t i = 0; i < sums_.size(); ++i)
+        field_[i] = static_cast<uint8_t>(std::min(sums_[i], 1.0f) * 255.0f + 0.5f);
+}
+
+void LiquidPass::coverSprites(float minR, float minU, float maxR, float maxU, glm::vec3 right, glm::vec3 up,
+                              glm::vec3 plane, float margin) {
+    // Cells of a grid over the sprites' rectangle, marked where a sprite reaches; each row's runs
+    // of marked cells become one quad. A stream across the screen costs its own area, not the
+    // area of the rectangle around it.
+    // A cell as wide as the widest sprite, so a sprite marks four cells or few more.
+    float largest = 0.0f;
+    for (size_t i = 0; i + 3 < corners_.size(); i += 4)
+        largest = std::max(largest, glm::distance(corners_[i], corners_[i + 2]));
+    const float width = maxR - minR, height = maxU - minU;
+    const float cell = std::max({largest, width / kMaxCells, height / kMaxCells, 1e-4f});
+    const int nx = std::max(1, static_cast<int>(std::ceil(width / cell)));
+    const int ny = std::max(1, static_cast<int>(std::ceil(height / cell)));
+    cells_.assign(static_cast<size_t>(nx) * static_cast<size_t>(ny), 0);
+    for (size_t i = 0; i + 3 < corners_.size(); i += 4) {
+        float x0 = std::numeric_limits<float>::max(), x1 = -x0, y0 = x0, y1 = -x0;
+        for (size_t k = i; k < i + 4; ++k) {
+            const float x = glm::dot(corners_[k], right), y = glm::dot(corners_[k], up);
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+        const int cx0 = std::clamp(static_cast<int>((x0 - margin - minR) / cell), 0, nx - 1);
+        const int cx1 = std::clamp(static_cast<int>((x1 + margin - minR) / cell), 0, nx - 1);
+        const int cy0 = std::clamp(static_cast<int>((y0 - margin - minU) / cell), 0, ny - 1);
+        const int cy1 = std::clamp(static_cast<int>((y1 + margin - minU) / cell), 0, ny - 1);
+        for (int cy = cy0; cy <= cy1; ++cy)
+            for (int cx = cx0; cx <= cx1; ++cx) cells_[static_cast<size_t>(cy * nx + cx)] = 1;
+    }
+    cover_.clear();
+    auto at = [&](float x, float y) { return plane + right * x + up * y; };
+    for (int cy = 0; cy < ny; ++cy)
+        for (int cx = 0; cx < nx;) {
+            if (!cells_[static_cast<size_t>(cy * nx + cx)]) {
+                ++cx;
+                continue;
+            }
+            const int start = cx;
+            while (cx < nx && cells_[static_cast<size_t>(cy * nx + cx)]) ++cx;
+            const float x0 = minR + cell * start, x1 = std::min(maxR, minR + cell * cx);
+            const float y0 = minU + cell * cy, y1 = std::min(maxU, minU + cell * (cy + 1));
+            const glm::vec3 a = at(x0, y0), b = at(x1, y0), c = at(x1, y1), d = at(x0, y1);
+            cover_.insert(cover_.end(), {a, b, c, a, c, d});
+        }
+}
+
+}  // namespace engine::gl
