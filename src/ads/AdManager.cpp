@@ -25,6 +25,11 @@ constexpr const char* kActionNames[] = {"Launch_Ad", "Menu_Play",  "LvlSelection
                                         "Upgrade_Play", "Lvl_Win", "Lvl_Fail",
                                         "Pause_Home",   "LC_Next", "Pause_Click"};
 
+constexpr engine::EnumEntry<RewardType> kRewardTypes[] = {
+    {"WelcomeGift", RewardType::WelcomeGift}, {"Coins", RewardType::Coins},
+    {"DoubleCoins", RewardType::DoubleCoins}, {"Resume", RewardType::Resume},
+    {"WatchVideoAgain", RewardType::WatchVideoAgain}, {"Gift", RewardType::Gift}};
+
 template <size_t N>
 std::string nameOf(const char* const (&names)[N], int value) {
     return value >= 0 && static_cast<size_t>(value) < N ? names[value] : std::to_string(value);
@@ -36,6 +41,7 @@ std::span<const engine::EnumEntry<AdManager::GameCategory>> enumEntries(AdManage
 std::span<const engine::EnumEntry<AdManager::Ad_Type>> enumEntries(AdManager::Ad_Type) { return kAdTypes; }
 std::string toString(AdManager::PageType page) { return nameOf(kPageNames, static_cast<int>(page)); }
 std::string toString(AdManager::Actiontype action) { return nameOf(kActionNames, static_cast<int>(action)); }
+std::span<const engine::EnumEntry<RewardType>> enumEntries(RewardType) { return kRewardTypes; }
 
 AdManager::~AdManager() {
     if (instance == this) instance = nullptr;
@@ -82,20 +88,17 @@ void AdManager::describe(engine::SchemaBuilder<AdManager>& s) {
         .field("BannerAd_Settings", &AdManager::BannerAd_Settings)
         .field("BannerAd_Store", &AdManager::BannerAd_Store)
         .field("BannerAd_Loading", &AdManager::BannerAd_Loading)
+        .field("VideoRewardType", &AdManager::VideoRewardType)
+        .field("PopUpDelayTime", &AdManager::PopUpDelayTime)
         .method("LoadFirstScene", &AdManager::LoadFirstScene)
+        .method("CheckGoogleSignIn", &AdManager::CheckGoogleSignIn)
+        .method("ShowRatePopUp", &AdManager::ShowRatePopUp)
+        .method("ShowMoreGames", &AdManager::ShowMoreGames)
+        .method("PrivayPolicyClick", &AdManager::PrivayPolicyClick)
+        .method("hideBannerAd", &AdManager::hideBannerAd)
         .method("EnableParticlesCamera", &AdManager::EnableParticlesCamera)
         .method("DisableParticlesCamera", &AdManager::DisableParticlesCamera)
         .method("setNextVideoAdIndex", &AdManager::setNextVideoAdIndex);
-}
-
-void AdManager::RunActions(PageType CurrentPage, int LvlNo, int /*score*/) {
-    platform::log::error("------- RunActions pageType=" + toString(CurrentPage) + " Currentlevelnumber" +
-                         std::to_string(LvlNo));
-}
-
-void AdManager::RunActions(Actiontype CurrentAction, int LvlNo, int /*score*/) {
-    platform::log::error("------- RunActions ActionType=" + toString(CurrentAction) + " Currentlevelnumber" +
-                         std::to_string(LvlNo));
 }
 
 void AdManager::setNextVideoAdIndex() {

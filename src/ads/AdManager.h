@@ -105,8 +105,10 @@ public:
     int RotationAdCheckCount = 0;
     int RotationVideoAdCheckCount = 0;
     RewardVideoCallback RewardSuccessEvent;
-    // Seconds a rewarded video of the simulated ad network plays.
-    float SimulatedVideoSeconds = 3.0f;
+    RewardType VideoRewardType = RewardType::Coins;
+    // Opens a pop-up page by its class name ("RatePage", "SharePage", "GiftBoxPopUp",
+    // "WatchToUnlockPopUp"); when empty the page in the loaded scenes is opened. Tests watch here.
+    std::function<void(const std::string& page)> PopUpOpener;
 
     ~AdManager() override;
 
@@ -123,18 +125,36 @@ public:
     // Reports from pages and player actions.
     void RunActions(PageType CurrentPage, int LvlNo, int score);
     void RunActions(Actiontype CurrentAction, int LvlNo, int score);
-    void setNextVideoAdIndex();
-
-    // Rewards and links.
-    void ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback);
-    void ShowToast(const std::string& msg);
-    void PrivayPolicyClick();
-
-    // Values the configuration documents write (ads/config).
-    void SetInterstitalAdInpages();
-    void SetBannerAdInpages();
+    // The interstitial, at most once every AdDelay seconds.
+    void ShowAd();
+    void RequestAd();
+    void CheckNShowBannerAd();
+    void hideBannerAd();
+    bool CheckAndDisplayRateNSharePopUp(int LvlNo);
+    void CheckAndDisplayLCpopUp(int LvlNo);
+    void CheckAndDisplayLFpopUp(int LvlNo);
+    bool CheckAndDisplayPopUp(int LvlNo);
     // The network is reachable through mobile data or a local network.
     bool isWifi_OR_Data_Availble() const;
+    void setNextVideoAdIndex();
+    // The switches from the configuration tables (ads/config).
+    void SetInterstitalAdInpages();
+    void SetBannerAdInpages();
+    // Hooks that do nothing in this game.
+    void CheckGoogleSignIn() {}
+    void CheckNDisplayReopenPopups() {}
+    void RequestRewardVideo() {}
+    void setNextInterstitialAdIndex() {}
+    void setNextBannerAdIndex() {}
+
+    // Rewarded video and links.
+    void ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback);
+    // The result of the video that just closed (from the bridge).
+    void VideoWatchedSuccessfully(bool isRewarded);
+    void ShowToast(const std::string& msg);
+    void ShowRatePopUp();
+    void ShowMoreGames();
+    void PrivayPolicyClick();
 
     // The address of the promotion document for a category, or null outside the table.
     static const char* PromotionPath(GameCategory category);
@@ -143,8 +163,6 @@ public:
 
     // ---- Social and sharing entry points, the delayed credit and the rate and share page
     // openers (AdManagerSocial.cpp).
-    // The kind of reward a video shown without a result handler of its own stands for.
-    RewardType VideoRewardType = RewardType::Coins;
     // Credits `coins` after `waitTime` seconds; start it on the manager so that it outlives the
     // page that asked for it.
     engine::Sequence AddCoinsWithDelay(float waitTime, int coins, RewardDescType TypeofDesc);
@@ -154,9 +172,7 @@ public:
     void TwitterFollow(int rewardCoins);
     void FBLike(int rewardCoins);
     void InstagramFollow(int rewardCoins);
-    void ShowRatePopUp();
     void ShowSharePopUp();
-    void ShowMoreGames();
     void ShowSocialBtns();
     void HideSocialBtns();
     // Leaderboards and achievements: hooks with nothing behind them in this game.
@@ -173,7 +189,8 @@ protected:
     void onDisable() override;
 
 private:
-    engine::Sequence playSimulatedRewardVideo();
+    void applyBannerDecision();
+    void openPopUp(const std::string& page);
     int sceneLoadedSubscription_ = 0;
 };
 
@@ -181,3 +198,4 @@ std::span<const engine::EnumEntry<AdManager::GameCategory>> enumEntries(AdManage
 std::span<const engine::EnumEntry<AdManager::Ad_Type>> enumEntries(AdManager::Ad_Type);
 std::string toString(AdManager::PageType page);
 std::string toString(AdManager::Actiontype action);
+std::span<const engine::EnumEntry<RewardType>> enumEntries(RewardType);

@@ -1,23 +1,37 @@
-// Rewarded videos, the toast and links of the manager.
+// Rewarded videos, the toast and the links of the manager.
 
+#include "ads/AdController.h"
 #include "ads/AdManager.h"
+#include "ads/PageCalls.h"
 #include "engine/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/url/UrlOpener.h"
 #include "screens/ToastHandler.h"
 
 void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback) {
+    platform::log::info("------------ ShowRewardVideoWithCallback Ad ----------- AdIndexAtVideoRAdsList=" +
+                        std::to_string(AdIndexAtVideoRAdsList));
+    // One handler waits at a time: a new request replaces the one before.
     RewardSuccessEvent = std::move(SuccessCallback);
-    // The simulated ad network always has a video: it plays for a few seconds and rewards.
-    startSequence(playSimulatedRewardVideo());
+    platform::log::info("-------- Reward callback Show Admob reward based video");
+    if (AdController::Instance) {
+        AdController::Instance->ShowMediationRewardedVideo();
+    } else {
+        platform::log::error("no ad bridge in the start-up scene: no rewarded video");
+        ShowToast("Video ad not available please check later");
+    }
 }
 
-engine::Sequence AdManager::playSimulatedRewardVideo() {
-    co_await engine::WaitSeconds(SimulatedVideoSeconds);
-    // The handler is called once; a new request made from inside it keeps its own handler.
-    RewardVideoCallback handler = std::move(RewardSuccessEvent);
-    RewardSuccessEvent = nullptr;
-    if (handler) handler(true);
+void AdManager::VideoWatchedSuccessfully(bool isRewarded) {
+    if (RewardSuccessEvent) {
+        // A copy runs, so a handler may replace RewardSuccessEvent while it runs; whatever it put
+        // there is cleared with it afterwards. A handler that fails leaves itself stored.
+        const RewardVideoCallback handler = RewardSuccessEvent;
+        handler(isRewarded);
+        RewardSuccessEvent = nullptr;
+        return;
+    }
+    callPageMethod("CallbacksController", "VideoRewardCallback", isRewarded);
 }
 
 void AdManager::ShowToast(const std::string& msg) {
@@ -25,10 +39,21 @@ void AdManager::ShowToast(const std::string& msg) {
     if (ToastHandler::Instance) ToastHandler::Instance->ShowToast(msg);
 }
 
+void AdManager::ShowMoreGames() {
+    const std::string host = engine::Engine::current().settings().get("store_web_host");
+    if (host.empty()) {
+        platform::log::error("no store host is set for the developer page (setting store_web_host)");
+        return;
+    }
+    platform::urlOpener().open("https://" + host + "/store/apps/developer?id=Dravolin");
+}
+
 void AdManager::PrivayPolicyClick() {
-    const std::string url = engine::Engine::current().settings().get("privacy_policy_url");
+    const platform::Settings& settings = engine::Engine::current().settings();
+    std::string url = settings.get("privacy_policy_url");
+    if (url.empty() && settings.has("promotion_endpoint")) url = settings.get("promotion_endpoint") + "/Privacy-Policy.html";
     if (url.empty()) {
-        platform::log::error("no privacy policy address is set (setting privacy_policy_url)");
+        platform::log::error("no privacy policy address is set (setting privacy_policy_url or promotion_endpoint)");
         return;
     }
     platform::urlOpener().open(url);

@@ -51,15 +51,9 @@ void AdManager::InstagramFollow(int rewardCoins) {
     follow(*this, app_links::instagramPage(), "InstagramUsed", rewardCoins);
 }
 
-void AdManager::ShowRatePopUp() {
-    if (RatePage::instance) RatePage::instance->Open();
-}
-
 void AdManager::ShowSharePopUp() {
     if (SharePage::instance) SharePage::instance->Open();
 }
-
-void AdManager::ShowMoreGames() { platform::urlOpener().open(app_links::developerPage()); }
 
 void AdManager::ShowSocialBtns() {
     if (SocialBtnsController::instance) SocialBtnsController::instance->Open();

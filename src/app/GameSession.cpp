@@ -62,6 +62,10 @@ const std::map<std::string, std::string>& knownSettings() {
         {"twitter_host", "host of the maker's microblog page"},
         {"facebook_host", "host of the maker's social network page"},
         {"instagram_host", "host of the maker's photo-sharing page"},
+        {"house_ads_fill_rate", "share of house-ad loads that fill, 0 to 1 (1)"},
+        {"house_ads_load_delay", "seconds a house-ad load takes (1)"},
+        {"house_ads_close_delay", "seconds before a house interstitial can be closed (3)"},
+        {"house_ads_video_seconds", "seconds a house rewarded video plays (15)"},
         {"record_replays", "1: write a replay of every level played into the data directory"},
     };
     return keys;

@@ -1,12 +1,63 @@
 #include "app/GlWindow.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#include <dlfcn.h>
+#endif
 
 namespace app {
 namespace {
+
+// Whether the window sits on an X server with no window manager, which leaves SDL's full-screen
+// request undone while SDL reports the display's size as the window's. Xlib is looked up in the
+// process (SDL has loaded it), so nothing links against it.
+bool bareX11(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!xlib) return false;
+    using InternAtom = Atom (*)(Display*, const char*, Bool);
+    using RootWindowOf = Window (*)(Display*);
+    using GetProperty = int (*)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
+                                unsigned long*, unsigned char**);
+    using Free = int (*)(void*);
+    auto internAtom = reinterpret_cast<InternAtom>(dlsym(xlib, "XInternAtom"));
+    auto rootWindow = reinterpret_cast<RootWindowOf>(dlsym(xlib, "XDefaultRootWindow"));
+    auto getProperty = reinterpret_cast<GetProperty>(dlsym(xlib, "XGetWindowProperty"));
+    auto xfree = reinterpret_cast<Free>(dlsym(xlib, "XFree"));
+    bool bare = false;
+    if (internAtom && rootWindow && getProperty && xfree) {
+        Display* display = info.info.x11.display;
+        // A window manager that follows the desktop conventions announces itself here.
+        const Atom check = internAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+        bare = check == None;
+        if (!bare) {
+            Atom type = None;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            const int status = getProperty(display, rootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                           &format, &items, &after, &data);
+            bare = status != Success || type != XA_WINDOW || items == 0;
+            if (data) xfree(data);
+        }
+    }
+    dlclose(xlib);
+    return bare;
+#else
+    (void)window;
+    return false;
+#endif
+}
 
 bool isDisplayDriver(const char* driver) {
     return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
@@ -34,6 +85,9 @@ bool displayAvailable() {
 
 GlWindow::GlWindow(const WindowOptions& options) {
     if (options.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    // Frame buffers at the display's own density, so text and shapes are drawn sharp rather than
+    // scaled up by the system (the window's flags ask for the same where the platform reads them).
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
     // Later windows choose their driver afresh.
     if (options.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
@@ -99,7 +153,29 @@ glm::ivec2 GlWindow::windowSize() const {
 void GlWindow::swap() { SDL_GL_SwapWindow(window_); }
 
 void GlWindow::setFullScreen(bool on) {
-    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (on == fullScreen_) return;
+    if (on) {
+        SDL_GetWindowPosition(window_, &windowedPosition_.x, &windowedPosition_.y);
+        SDL_GetWindowSize(window_, &windowedSize_.x, &windowedSize_.y);
+        SDL_Rect display{};
+        coveringDisplay_ =
+            bareX11(window_) && SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) == 0;
+        if (coveringDisplay_) {
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, display.x, display.y);
+            SDL_SetWindowSize(window_, display.w, display.h);
+        } else if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            return;  // the window stays as it was, and says so
+        }
+    } else if (coveringDisplay_) {
+        SDL_SetWindowSize(window_, windowedSize_.x, windowedSize_.y);
+        SDL_SetWindowPosition(window_, windowedPosition_.x, windowedPosition_.y);
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        coveringDisplay_ = false;
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+    }
+    fullScreen_ = on;
 }
 
 int GlWindow::refreshRate() const {

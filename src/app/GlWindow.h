@@ -40,8 +40,11 @@ public:
     glm::ivec2 drawableSize() const;
     glm::ivec2 windowSize() const;
     void swap();
-    // Full screen at the desktop's resolution, or back to a window.
+    // Full screen at the desktop's resolution, or back to the window as it was. Where no window
+    // manager would carry the switch out (a bare X server), the window itself is made to cover
+    // the display, so the sizes SDL reports stay the real ones.
     void setFullScreen(bool on);
+    bool fullScreen() const { return fullScreen_; }
     // True when buffer swaps wait for the display.
     bool vsync() const { return vsync_; }
     // The display's refresh rate in frames a second (60 when it does not say).
@@ -53,6 +56,10 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool vsync_ = false;
+    bool fullScreen_ = false;
+    bool coveringDisplay_ = false;  // full screen made by hand, without a window manager
+    glm::ivec2 windowedPosition_{0};
+    glm::ivec2 windowedSize_{0};
 };
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -9,6 +10,7 @@
 #include "ads/config/Downloads.h"
 #include "app/GameSession.h"
 #include "app/GlWindow.h"
+#include "app/Letterbox.h"
 #include "app/SdlEvents.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
@@ -142,6 +144,20 @@ int runHeadless(GameSession& session, const CommandLine& cl) {
     return 0;
 }
 
+namespace {
+
+// While paused the loop only waits for events, a few times a second.
+constexpr int kPausedWaitMs = 250;
+
+}  // namespace
+
+void placePicture(engine::Screen& screen, glm::ivec2 drawable, glm::vec2 shape, EventTranslator& events) {
+    const PictureRect picture = letterbox(drawable, shape);
+    screen.setSize(picture.size.x, picture.size.y);
+    screen.setPlacement(picture.origin.x, picture.origin.y, std::max(drawable.x, 1), std::max(drawable.y, 1));
+    events.setPictureOrigin(picture.origin);
+}
+
 int runWindowed(GameSession& session, const CommandLine& cl, GlWindow& window) {
     engine::Engine& engine = session.engine();
     engine::Renderer* renderer = engine.system<engine::Renderer>();
@@ -149,28 +165,49 @@ int runWindowed(GameSession& session, const CommandLine& cl, GlWindow& window) {
     engine.screen().setFullScreenHandler([&window](bool on) { window.setFullScreen(on); });
     struct ClearHandler {
         engine::Engine& engine;
-        ~ClearHandler() { engine.screen().setFullScreenHandler({}); }
+        ~ClearHandler() {
+            engine.screen().setFullScreenHandler({});
+            engine.application().setPaused(false);
+        }
     } clearHandler{engine};
 
     EventTranslator events;
     FrameStats stats;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     // Without a working vsync the loop still keeps to the display's rate.
-    const double minimumFrame = cl.vsync && !window.vsync() ? 1.0 / window.refreshRate() : 0.0;
+    const double displayFrame = cl.vsync && !window.vsync() ? 1.0 / window.refreshRate() : 0.0;
     uint64_t last = SDL_GetPerformanceCounter();
     float delta = engine.clock().fixedDeltaTime();
     const long long frameLimit = cl.frames ? *cl.frames : -1;
-    for (long long frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
+    for (long long frame = 0; frameLimit < 0 || frame < frameLimit;) {
+        bool redraw = false;
         SDL_Event e;
-        while (SDL_PollEvent(&e))
-            if (events.handle(e, engine.input(), window.windowSize(), window.drawableSize()).quit)
-                platform::requestQuit();
+        const auto handle = [&](const SDL_Event& event) {
+            const auto result = events.handle(event, engine.input(), window.windowSize(), window.drawableSize());
+            if (result.quit) platform::requestQuit();
+            if (result.fullScreen) engine.screen().setFullScreen(*result.fullScreen);
+            redraw |= result.redraw;
+        };
+        if (engine.application().paused() && SDL_WaitEventTimeout(&e, kPausedWaitMs)) handle(e);
+        while (SDL_PollEvent(&e)) handle(e);
         if (platform::quitRequested()) break;
-        const glm::ivec2 size = window.drawableSize();
-        engine.screen().setSize(size.x, size.y);
+        events.setFullScreen(window.fullScreen());
+        placePicture(engine.screen(), window.drawableSize(), kPictureShape, events);
+        engine.application().setPaused(events.applicationPaused());
+
+        if (engine.application().paused()) {
+            // The game stands still; an uncovered window gets its last picture again.
+            if (redraw) {
+                renderer->renderFrame();
+                window.swap();
+            }
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
 
         engine.frame(delta);
         stats.frame();
+        ++frame;
         const double time = engine.clock().time();
         if (cl.screenshot && time >= cl.screenshot->atSeconds - kTimeTolerance) {
             if (cl.stats) stats.print(time);
@@ -179,6 +216,8 @@ int runWindowed(GameSession& session, const CommandLine& cl, GlWindow& window) {
         window.swap();
         if (cl.seconds && time >= *cl.seconds - kTimeTolerance) break;
 
+        const int idleRate = engine.application().idleFrameRate();
+        const double minimumFrame = std::max(displayFrame, idleRate > 0 ? 1.0 / idleRate : 0.0);
         uint64_t now = SDL_GetPerformanceCounter();
         double elapsed = static_cast<double>(now - last) / frequency;
         if (elapsed < minimumFrame) {

@@ -4,16 +4,27 @@
 
 #include "app/CommandLine.h"
 
+#include <glm/glm.hpp>
+
 namespace engine {
 class Engine;
+class Screen;
 class RenderDevice;
 class Renderer;
 }  // namespace engine
 
 namespace app {
 
+class EventTranslator;
 class GameSession;
 class GlWindow;
+
+// The shape the game's picture keeps in a window of any shape: the UI's reference portrait.
+inline constexpr glm::vec2 kPictureShape{1080.0f, 1920.0f};
+
+// Letterboxes the game's picture in a drawable of this size: the screen the game sees and where
+// the pointer is read from.
+void placePicture(engine::Screen& screen, glm::ivec2 drawable, glm::vec2 shape, EventTranslator& events);
 
 // Adds the renderer on `device` (the null device when none) and puts the UI over it.
 engine::Renderer& addRenderer(engine::Engine& engine, std::unique_ptr<engine::RenderDevice> device);

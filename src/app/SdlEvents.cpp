@@ -35,42 +35,74 @@ EventTranslator::Result EventTranslator::handle(const SDL_Event& e, engine::Inpu
     switch (e.type) {
         case SDL_QUIT: result.quit = true; break;
         case SDL_WINDOWEVENT:
-            result.resized =
-                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED;
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED: result.resized = result.redraw = true; break;
+                case SDL_WINDOWEVENT_EXPOSED: result.redraw = true; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost_ = false; result.foreground = true; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: focusLost_ = true; result.foreground = false; break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    hidden_ = false;
+                    result.foreground = true;
+                    result.redraw = true;
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; result.foreground = false; break;
+                default: break;
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             if (e.type == SDL_MOUSEBUTTONDOWN)
-                input.pushPointerDown(fromWindow(e.button.x, e.button.y, window, drawable));
-            else input.pushPointerUp(fromWindow(e.button.x, e.button.y, window, drawable));
+                input.pushPointerDown(toPicture(fromWindow(e.button.x, e.button.y, window, drawable)));
+            else input.pushPointerUp(toPicture(fromWindow(e.button.x, e.button.y, window, drawable)));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            input.pushPointerMove(fromWindow(e.motion.x, e.motion.y, window, drawable));
+            input.pushPointerMove(toPicture(fromWindow(e.motion.x, e.motion.y, window, drawable)));
             break;
         case SDL_FINGERDOWN:
             if (finger_) break;  // only the first finger is the pointer
             finger_ = e.tfinger.fingerId;
-            input.pushPointerDown(fromTouch(e.tfinger.x, e.tfinger.y, drawable));
+            input.pushPointerDown(toPicture(fromTouch(e.tfinger.x, e.tfinger.y, drawable)));
             break;
         case SDL_FINGERMOTION:
             if (finger_ == e.tfinger.fingerId)
-                input.pushPointerMove(fromTouch(e.tfinger.x, e.tfinger.y, drawable));
+                input.pushPointerMove(toPicture(fromTouch(e.tfinger.x, e.tfinger.y, drawable)));
             break;
         case SDL_FINGERUP:
             if (finger_ != e.tfinger.fingerId) break;
             finger_.reset();
-            input.pushPointerUp(fromTouch(e.tfinger.x, e.tfinger.y, drawable));
+            input.pushPointerUp(toPicture(fromTouch(e.tfinger.x, e.tfinger.y, drawable)));
             break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
+        case SDL_KEYUP: {
             if (e.key.repeat) break;
+            const SDL_Scancode code = e.key.keysym.scancode;
+            const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+            const bool enter = code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
+            if (code == SDL_SCANCODE_F11 || (enter && alt)) {
+                if (e.type == SDL_KEYDOWN) result.fullScreen = !fullScreen_;
+                break;
+            }
+            if (code == SDL_SCANCODE_ESCAPE && (fullScreen_ || leavingFullScreen_)) {
+                // The whole press leaves full screen; its release is no Back either.
+                if (e.type == SDL_KEYDOWN) {
+                    result.fullScreen = false;
+                    leavingFullScreen_ = true;
+                } else {
+                    leavingFullScreen_ = false;
+                }
+                break;
+            }
             if (const auto key = keyOf(e.key.keysym.scancode)) {
                 if (e.type == SDL_KEYDOWN) input.pushKeyDown(*key);
                 else input.pushKeyUp(*key);
             }
             break;
+        }
         default: break;
     }
     return result;

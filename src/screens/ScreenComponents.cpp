@@ -6,6 +6,7 @@
 #include "screens/ScreensModule.h"
 #include "screens/SettingsPageHandler.h"
 #include "screens/ToastHandler.h"
+#include "screens/VibrationSwitchView.h"
 #include "screens/popin/PopInAnimations.h"
 #include "screens/sample/SamplePages.h"
 
@@ -16,6 +17,7 @@ void registerScreenComponents() {
     engine::registerComponent<PreLFPage>("PreLFPage");
     engine::registerComponent<SettingsPageHandler>("SettingsPageHandler");
     engine::registerComponent<ToastHandler>("ToastHandler");
+    engine::registerComponent<VibrationSwitchView>("VibrationSwitchView");
     engine::registerComponent<ScaleTweenAnim>("ScaleTweenAnim");
     engine::registerComponent<MoveTweenAnim>("MoveTweenAnim");
     engine::registerComponent<LoopScaleTweenAnim>("LoopScaleTweenAnim");

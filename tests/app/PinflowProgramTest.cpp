@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -157,6 +158,29 @@ TEST_F(ScreenshotTest, TheWindowShowsTheSameFrameUnderAVirtualXServer) {
     ASSERT_EQ(image->width(), 180);
     EXPECT_EQ(image->pixel(90, 160), 0xff8000ffu);
     EXPECT_EQ(image->pixel(2, 2), 0x203040ffu);
+}
+
+// The game in a landscape window on a virtual X server with no window manager: the first launch
+// goes full screen after a second and later ones keep the window; either way the portrait
+// picture is as tall as what the window really is, letterboxed.
+TEST(PinflowProgramTest, TheFirstLaunchGoesFullScreenAndThePictureIsLetterboxedInTheRealWindow) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    testing_support::TempDir dir;
+    struct Case {
+        const char* launch;
+        int width, height;  // of the picture
+    };
+    for (const Case& c : {Case{"first", 405, 720}, Case{"second", 304, 540}}) {
+        SCOPED_TRACE(c.launch);
+        const auto shot = dir.path() / (std::string(c.launch) + ".png");
+        const std::string server = std::to_string(5300 + getpid() % 4000);
+        const ProgramRun run = pinflow(dir, "--window 960x540 --screenshot '" + shot.string() + "' --at 5",
+                                       "xvfb-run -a -n " + server + " -s '-screen 0 1280x720x24' ");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const auto image = engine::loadTextureFile(shot);
+        EXPECT_EQ(image->width(), c.width);
+        EXPECT_EQ(image->height(), c.height);
+    }
 }
 
 TEST_F(ScreenshotTest, AMissingFontOrAnUnwritableFileIsReportedByName) {

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "app/Letterbox.h"
+#include "app/Runners.h"
 #include "app/SdlEvents.h"
 #include "engine/core/Input.h"
 
@@ -32,11 +34,19 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
     return e;
 }
 
-SDL_Event key(Uint32 type, SDL_Scancode code, Uint8 repeat = 0) {
+SDL_Event key(Uint32 type, SDL_Scancode code, Uint8 repeat = 0, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = type;
     e.key.keysym.scancode = code;
+    e.key.keysym.mod = mod;
     e.key.repeat = repeat;
+    return e;
+}
+
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
     return e;
 }
 
@@ -100,6 +110,89 @@ TEST_F(SdlEventsTest, EscapeAndTheAndroidBackKeyAreBackAndArrowsAreArrows) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_TRUE(events.handle(quit, input, window, drawable).quit);
+}
+
+TEST_F(SdlEventsTest, F11AndAltEnterSwitchFullScreenAndEscapeLeavesItBeforeItMeansBack) {
+    struct Case {
+        SDL_Scancode code;
+        Uint16 mod;
+        bool fullScreenNow;
+        std::optional<bool> wanted;  // what the window is asked to do
+        bool back;                   // whether the game gets Back
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_F11, KMOD_NONE, false, true, false},
+        {SDL_SCANCODE_F11, KMOD_NONE, true, false, false},
+        {SDL_SCANCODE_RETURN, KMOD_LALT, false, true, false},
+        {SDL_SCANCODE_KP_ENTER, KMOD_RALT, true, false, false},
+        {SDL_SCANCODE_RETURN, KMOD_NONE, false, std::nullopt, false},
+        {SDL_SCANCODE_ESCAPE, KMOD_NONE, true, false, false},
+        {SDL_SCANCODE_ESCAPE, KMOD_NONE, false, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << SDL_GetScancodeName(c.code) << " mod " << c.mod << " full " << c.fullScreenNow);
+        events.setFullScreen(c.fullScreenNow);
+        const auto down = events.handle(key(SDL_KEYDOWN, c.code, 0, c.mod), input, window, drawable);
+        EXPECT_EQ(down.fullScreen, c.wanted);
+        // The window has switched by the time the key comes up: the release still belongs to the switch.
+        if (c.wanted) events.setFullScreen(*c.wanted);
+        EXPECT_FALSE(events.handle(key(SDL_KEYUP, c.code, 0, c.mod), input, window, drawable).fullScreen);
+        input.beginFrame();
+        EXPECT_EQ(input.keyDown(engine::Key::Back), c.back);
+        input.beginFrame();
+        EXPECT_FALSE(input.keyUp(engine::Key::Back) && !c.back) << "a release of a key that left full screen";
+    }
+}
+
+TEST_F(SdlEventsTest, TheApplicationPausesWhileTheWindowIsInTheBackground) {
+    // A window that never had the focus is not paused: a bare X server gives none.
+    EXPECT_FALSE(events.applicationPaused());
+    struct Step {
+        Uint8 what;
+        std::optional<bool> foreground;
+        bool paused;  // after the step
+    };
+    const Step steps[] = {
+        {SDL_WINDOWEVENT_FOCUS_GAINED, true, false}, {SDL_WINDOWEVENT_FOCUS_LOST, false, true},
+        {SDL_WINDOWEVENT_MOVED, std::nullopt, true},  {SDL_WINDOWEVENT_FOCUS_GAINED, true, false},
+        {SDL_WINDOWEVENT_MINIMIZED, false, true},     {SDL_WINDOWEVENT_FOCUS_LOST, false, true},
+        {SDL_WINDOWEVENT_RESTORED, true, true},       // restored, but the focus is still elsewhere
+        {SDL_WINDOWEVENT_FOCUS_GAINED, true, false},  {SDL_WINDOWEVENT_HIDDEN, false, true},
+        {SDL_WINDOWEVENT_SHOWN, true, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(static_cast<int>(s.what));
+        EXPECT_EQ(events.handle(windowEvent(s.what), input, window, drawable).foreground, s.foreground);
+        EXPECT_EQ(events.applicationPaused(), s.paused);
+    }
+    EXPECT_TRUE(events.handle(windowEvent(SDL_WINDOWEVENT_EXPOSED), input, window, drawable).redraw);
+}
+
+TEST_F(SdlEventsTest, ThePointerIsReadFromTheLetterboxedPicturesCorner) {
+    events.setPictureOrigin({240, 0});  // bars of 240 drawable pixels left and right
+    send(mouse(SDL_MOUSEBUTTONDOWN, 130, 60));
+    input.beginFrame();
+    EXPECT_EQ(input.pointerPosition(), glm::vec2(260 - 240, 1920 - 120));
+}
+
+TEST(LetterboxTest, ThePortraitPictureFitsAndCentresInAWindowOfAnyShape) {
+    struct Case {
+        glm::ivec2 drawable;
+        glm::ivec2 origin, size;
+    };
+    const Case cases[] = {
+        {{540, 960}, {0, 0}, {540, 960}},        // the picture's own shape
+        {{1920, 1080}, {656, 0}, {608, 1080}},   // full screen on a wide display: bars at the sides
+        {{540, 1200}, {0, 120}, {540, 960}},     // a tall window: bars above and below
+        {{541, 960}, {0, 0}, {541, 960}},        // within a pixel: no bar one pixel wide
+        {{0, 0}, {0, 0}, {1, 1}},                // a minimised window
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.drawable.x << " x " << c.drawable.y);
+        const app::PictureRect r = app::letterbox(c.drawable, app::kPictureShape);
+        EXPECT_EQ(r.origin, c.origin);
+        EXPECT_EQ(r.size, c.size);
+    }
 }
 
 }  // namespace

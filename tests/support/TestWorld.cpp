@@ -55,11 +55,33 @@ std::filesystem::path shippedAssets() { return app::defaultAssetsDir(); }
 
 TestWorld::TestWorld() : TestWorld(shippedAssets()) {}
 
+LinkCapture::LinkCapture() {
+    class Recording final : public platform::UrlOpener {
+    public:
+        explicit Recording(std::shared_ptr<std::vector<std::string>> into) : into_(std::move(into)) {}
+
+    protected:
+        bool launch(const std::string& url) override {
+            into_->push_back(url);
+            return true;
+        }
+
+    private:
+        std::shared_ptr<std::vector<std::string>> into_;
+    };
+    previous_ = platform::setUrlOpener(std::make_unique<Recording>(opened_));
+}
+
+LinkCapture::~LinkCapture() { platform::setUrlOpener(std::move(previous_)); }
+
 TestWorld::TestWorld(std::filesystem::path assets, platform::KeyValueStore* store)
     : activeStore_(store ? store : &store_) {
     // The world's own store is a player who has claimed the first run's welcome gift, so that a
     // boot goes straight to a menu that takes taps; tests of the gift bring a store of their own.
     if (!store) store_.setInt("WelcomeGiftClaimed", 1);
+    auto scripted = std::make_unique<platform::mediation::ScriptedNetwork>();
+    sdk_ = scripted.get();
+    previousSdk_ = platform::mediation::setSdk(std::move(scripted));
     app::registerAllComponents();
     engine::Engine::Options options;
     options.assetsDir = std::move(assets);
@@ -70,7 +92,11 @@ TestWorld::TestWorld(std::filesystem::path assets, platform::KeyValueStore* stor
     engine_->scenes().setBuildList(app::buildList());
 }
 
-TestWorld::~TestWorld() = default;
+TestWorld::~TestWorld() {
+    // The game lets go of the network before the network goes.
+    engine_.reset();
+    platform::mediation::setSdk(std::move(previousSdk_));
+}
 
 void TestWorld::loadScene(const std::filesystem::path& file) {
     engine_->scenes().setBuildList({file});

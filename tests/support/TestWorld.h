@@ -8,6 +8,8 @@
 
 #include "engine/core/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/mediation/ScriptedNetwork.h"
+#include "platform/url/UrlOpener.h"
 #include "platform/settings/Settings.h"
 #include "platform/store/MemoryStore.h"
 
@@ -43,8 +45,22 @@ private:
     bool wasEnabled_;
 };
 
-// The real engine, headless, on a store in memory, with every game component registered.
-// Scenes come from the shipped assets or from files a test writes into its own folder.
+// Keeps the links the game opens instead of opening them, while it lives. Links that are not
+// web or store links never get here.
+class LinkCapture {
+public:
+    LinkCapture();
+    ~LinkCapture();
+    const std::vector<std::string>& opened() const { return *opened_; }
+
+private:
+    std::shared_ptr<std::vector<std::string>> opened_ = std::make_shared<std::vector<std::string>>();
+    std::unique_ptr<platform::UrlOpener> previous_;
+};
+
+// The real engine, headless, on a store in memory, with every game component registered and a
+// scripted ad network (sdk()) that a test drives. Scenes come from the shipped assets or from
+// files a test writes into its own folder.
 class TestWorld {
 public:
     // Uses the shipped assets folder.
@@ -58,6 +74,15 @@ public:
     engine::Engine& engine() { return *engine_; }
     platform::KeyValueStore& store() { return *activeStore_; }
     platform::Settings& settings() { return settings_; }
+    platform::mediation::ScriptedNetwork& sdk() { return *sdk_; }
+    // Puts another ad network in place of the scripted one; do it before the start-up scene loads.
+    template <class T>
+    T& useSdk(std::unique_ptr<T> network) {
+        T& ref = *network;
+        platform::mediation::setSdk(std::move(network));
+        sdk_ = nullptr;
+        return ref;
+    }
 
     void frames(int count) { engine_->runFrames(count); }
     void seconds(double s) { engine_->runSeconds(s); }
@@ -68,6 +93,8 @@ private:
     platform::MemoryStore store_;
     platform::KeyValueStore* activeStore_;
     platform::Settings settings_;
+    platform::mediation::ScriptedNetwork* sdk_ = nullptr;
+    std::unique_ptr<platform::mediation::MediationSdk> previousSdk_;
     std::unique_ptr<engine::Engine> engine_;
 };
 

@@ -25,7 +25,9 @@ void installAudio(Engine& engine, std::shared_ptr<AudioOutput> output) {
     engine.resources().setLoader<AudioClip>([output](const std::filesystem::path& file) {
         return output->loadClip(findSoundFile(file));
     });
-    engine.addSystem(std::make_unique<AudioSystem>(engine.clock(), output));
+    AudioSystem& audio = engine.addSystem(std::make_unique<AudioSystem>(engine.clock(), output));
+    // The engine owns both, and the application outlives no system it tells.
+    engine.application().subscribePause([&audio](bool paused) { audio.setApplicationPaused(paused); });
 }
 
 void registerAudioComponents() {

@@ -48,6 +48,7 @@ void AudioSystem::start(AudioSource& source, std::shared_ptr<AudioClip> clip, fl
     voice.startFrame = clock_.frameCount();
     voice.gain = gainOf(voice);
     voice.sound = output_->start(*voice.clip, voice.gain, voice.loop);
+    if (applicationPaused_) output_->pause(voice.sound);
     voices_.push_back(std::move(voice));
 }
 
@@ -55,6 +56,18 @@ void AudioSystem::setPaused(const AudioSource& source, bool paused) {
     for (auto& v : voices_) {
         if (v.source != &source || v.paused == paused) continue;
         v.paused = paused;
+        if (paused)
+            output_->pause(v.sound);
+        else if (!applicationPaused_)
+            output_->resume(v.sound);
+    }
+}
+
+void AudioSystem::setApplicationPaused(bool paused) {
+    if (paused == applicationPaused_) return;
+    applicationPaused_ = paused;
+    for (auto& v : voices_) {
+        if (v.paused || v.over) continue;
         if (paused)
             output_->pause(v.sound);
         else

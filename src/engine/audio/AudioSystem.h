@@ -38,6 +38,11 @@ public:
     };
     std::vector<VoiceState> voices() const;
 
+    // While the application is paused every voice falls silent where it is and picks up from
+    // there on resume; a source paused on its own stays paused.
+    void setApplicationPaused(bool paused);
+    bool applicationPaused() const { return applicationPaused_; }
+
     void beginFrame() override;
     void lateUpdate(float deltaTime) override;
 
@@ -75,6 +80,7 @@ private:
     const Clock& clock_;
     std::shared_ptr<AudioOutput> output_;
     std::vector<Voice> voices_;
+    bool applicationPaused_ = false;
     // Sources hold this to find out whether the system still exists.
     std::shared_ptr<AudioSystem*> self_;
 };

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Input.h"
 #include "engine/core/Layers.h"
@@ -64,6 +65,8 @@ public:
     Clock& clock() { return clock_; }
     Input& input() { return input_; }
     Screen& screen() { return screen_; }
+    // Pause and resume of the whole application (focus lost, minimised) and who is told.
+    Application& application() { return application_; }
     Layers& layers() { return layers_; }
     Scheduler& scheduler() { return scheduler_; }
     SceneManager& scenes() { return scenes_; }
@@ -134,6 +137,7 @@ private:
     Clock clock_;
     Input input_;
     Screen screen_;
+    Application application_;
     Layers layers_;
     Scheduler scheduler_;
     Resources resources_;

@@ -26,4 +26,12 @@ void RenderTexture::resizeScreen(int width, int height) {
     height_ = height;
 }
 
+void RenderTexture::placeScreen(int x, int y, int frameWidth, int frameHeight) {
+    if (!screen_) throw std::logic_error("only the screen picture lies in the window");
+    x_ = x;
+    y_ = y;
+    frameWidth_ = frameWidth;
+    frameHeight_ = frameHeight;
+}
+
 }  // namespace engine

@@ -30,12 +30,24 @@ public:
     static std::unique_ptr<RenderTexture> makeScreen(int width, int height);
     // Screen pictures follow the window size.
     void resizeScreen(int width, int height);
+    // Where the screen picture lies in the window's frame buffer when it does not fill it (a
+    // portrait picture letterboxed in a wide window): its lower left corner and the whole frame
+    // buffer's size, in pixels. The bars around it are cleared black.
+    void placeScreen(int x, int y, int frameWidth, int frameHeight);
+    int screenX() const { return x_; }
+    int screenY() const { return y_; }
+    int frameWidth() const { return frameWidth_ > 0 ? frameWidth_ : width_; }
+    int frameHeight() const { return frameHeight_ > 0 ? frameHeight_ : height_; }
+    bool letterboxed() const {
+        return x_ != 0 || y_ != 0 || frameWidth() != width_ || frameHeight() != height_;
+    }
 
 private:
     int width_;
     int height_;
     bool depth_;
     bool screen_ = false;
+    int x_ = 0, y_ = 0, frameWidth_ = 0, frameHeight_ = 0;
     mutable std::unique_ptr<Native> native_;
 };
 

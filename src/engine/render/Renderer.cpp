@@ -141,6 +141,7 @@ void Renderer::renderFrame() {
     stats_ = {};
     const Screen& s = Engine::current().screen();
     screen_->resizeScreen(std::max(s.width(), 1), std::max(s.height(), 1));
+    screen_->placeScreen(s.x(), s.y(), s.windowWidth(), s.windowHeight());
     device_->beginFrame();
 
     std::vector<Camera*> cameras = Camera::live();

@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Shapes.h"
 #include "engine/ui/Text.h"
 
 namespace engine::ui {
@@ -123,7 +124,10 @@ void UiLayout::addTree(GameObject& object, const Canvas& canvas, float scale, co
     node.rawImage = liveComponent<RawImage>(object);
     node.text = liveComponent<Text>(object);
     node.button = liveComponent<Button>(object);
+    node.panel = liveComponent<Panel>(object);
+    node.icon = liveComponent<Icon>(object);
     node.takesPointer = (node.image && node.image->raycastTarget) ||
+                        (node.panel && node.panel->raycastTarget) || (node.icon && node.icon->raycastTarget) ||
                         (node.rawImage && node.rawImage->raycastTarget) ||
                         (node.text && node.text->raycastTarget) || node.button;
     const glm::mat3 toScreen = node.toScreen;

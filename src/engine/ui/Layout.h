@@ -13,7 +13,9 @@ namespace engine::ui {
 
 class Button;
 class Canvas;
+class Icon;
 class Image;
+class Panel;
 class RawImage;
 class RectTransform;
 class Text;
@@ -46,6 +48,8 @@ struct UiNode {
     RawImage* rawImage = nullptr;
     Text* text = nullptr;
     Button* button = nullptr;
+    Panel* panel = nullptr;
+    Icon* icon = nullptr;
     // True when the pointer stops here: a raycast-target graphic or a button.
     bool takesPointer = false;
 };

@@ -6,7 +6,9 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FollowWorldObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Shapes.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiModule.h"
@@ -134,6 +136,10 @@ void registerComponents() {
     registerComponent<Image>("Image");
     registerComponent<RawImage>("RawImage");
     registerComponent<Button>("Button");
+    registerComponent<Panel>("Panel");
+    registerComponent<Icon>("Icon");
+    registerComponent<FollowWorldObject>("FollowWorldObject");
+    registerComponent<FrameRateWhileShown>("FrameRateWhileShown");
 }
 
 }  // namespace engine::ui

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Shapes.h"
 #include "platform/log/Log.h"
 
 namespace engine::ui {
@@ -66,6 +67,16 @@ public:
         vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
     }
 
+    // Untextured triangles already in screen pixels (shapes).
+    void addTriangles(const std::vector<ScreenVertex>& triangles) {
+        if (triangles.empty()) return;
+        if (current_.image || current_.picture) {
+            flush();
+            current_ = {};
+        }
+        vertices_.insert(vertices_.end(), triangles.begin(), triangles.end());
+    }
+
     void flush() {
         if (!vertices_.empty()) device_.drawScreenTriangles(vertices_, current_);
         vertices_.clear();
@@ -84,6 +95,24 @@ Rect spriteUv(const Image& image) {
     if (!t || t->width() == 0 || t->height() == 0 || s.z <= 0.0f || s.w <= 0.0f) return {{0, 0}, {1, 1}};
     const float w = static_cast<float>(t->width()), h = static_cast<float>(t->height());
     return {{s.x / w, 1.0f - (s.y + s.w) / h}, {(s.x + s.z) / w, 1.0f - s.y / h}};
+}
+
+// Where drawing starts: at the last opaque picture that covers the whole screen (a page's
+// background), since nothing drawn before it would show.
+size_t firstVisible(const std::vector<UiNode>& nodes, glm::vec2 screenSize) {
+    size_t first = 0;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const UiNode& node = nodes[i];
+        const Image* image = node.image;
+        if (!image || image->texture || image->color.a < 1.0f || image->fillAmount < 1.0f) continue;
+        if (node.button && !node.button->interactable) continue;  // tinted see-through
+        const glm::mat3& m = node.toScreen;
+        if (m[0][1] != 0.0f || m[1][0] != 0.0f) continue;  // turned
+        const glm::vec2 a(m * glm::vec3(node.rect.min, 1.0f)), b(m * glm::vec3(node.rect.max, 1.0f));
+        const glm::vec2 low = glm::min(a, b), high = glm::max(a, b);
+        if (low.x <= 0.0f && low.y <= 0.0f && high.x >= screenSize.x && high.y >= screenSize.y) first = i;
+    }
+    return first;
 }
 
 }  // namespace
@@ -165,9 +194,18 @@ void UiSystem::drawOverlay(RenderDevice& device, const RenderTexture& screen) {
     {
         QuadBatch batch(device);
         const Button* held = held_.get();
-        for (const UiNode& node : drawLayout_.nodes()) {
+        const std::vector<UiNode>& nodes = drawLayout_.nodes();
+        const glm::vec2 screenSize(static_cast<float>(screen.width()), static_cast<float>(screen.height()));
+        for (size_t i = firstVisible(nodes, screenSize); i < nodes.size(); ++i) {
+            const UiNode& node = nodes[i];
             const Button* button = node.button;
             const Color tint = button ? button->tint(button == held) : Color::white();
+            if (node.panel || node.icon) {
+                shapes_.clear();
+                if (node.panel) drawPanel(*node.panel, node, tint, shapes_);
+                if (node.icon) drawIcon(*node.icon, node, tint, shapes_);
+                batch.addTriangles(shapes_);
+            }
             if (const Image* image = node.image) {
                 Rect r = node.rect;
                 Rect uv = spriteUv(*image);

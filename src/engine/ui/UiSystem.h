@@ -67,6 +67,7 @@ private:
     std::map<const Text*, CachedText> texts_;
     std::vector<std::string> reportedFonts_;
     uint64_t drawFrame_ = 0;
+    std::vector<ScreenVertex> shapes_;
 };
 
 // Whether the running engine's pointer is over the UI (false with no UI).

@@ -249,6 +249,22 @@ TEST_F(AudioOutputCallsTest, LoopPauseAndStopReachTheOutput) {
                             "start 2 sounds/half gain 1.000", "stop 2"));
 }
 
+TEST_F(AudioOutputCallsTest, TheApplicationsPauseSilencesEverySoundAndResumeBringsBackOnlyThePlayingOnes) {
+    AudioSource& looper = source("Looper");
+    AudioSource& speaker = source("Speaker");
+    looper.play();
+    speaker.play();
+    speaker.pause();  // paused by the game: stays paused through the application's resume
+    output->calls.clear();
+    engine::Application& application = world->engine().application();
+    application.setPaused(true);
+    application.setPaused(true);  // told once
+    speaker.unPause();  // unpaused while the application is away: no sound until it is back
+    application.setPaused(false);
+    EXPECT_THAT(output->calls, ElementsAre("pause 1", "resume 1", "resume 2"));
+    EXPECT_TRUE(looper.isPlaying());
+}
+
 TEST_F(AudioOutputCallsTest, ASourceHasNoSoundWithoutAnAudioSystem) {
     platform::MemoryStore store;
     engine::Engine::Options options;

@@ -107,6 +107,7 @@ public:
 
     void beginFrame() override {
         ++frame_;
+        barsCleared_ = false;
         bound_ = nullptr;
         for (auto it = textures_.begin(); it != textures_.end();) {
             if (frame_ - it->second.lastUsed > kTextureIdleFrames) {
@@ -124,10 +125,12 @@ public:
     void bindTarget(const RenderTexture& target) override {
         if (target.isScreen()) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            placeOnScreen(target);
         } else {
             glBindFramebuffer(GL_FRAMEBUFFER, targetOf(target).framebuffer);
+            glDisable(GL_SCISSOR_TEST);
+            glViewport(0, 0, target.width(), target.height());
         }
-        glViewport(0, 0, target.width(), target.height());
         bound_ = &target;
     }
 
@@ -241,8 +244,12 @@ public:
             glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER,
                               destination.isScreen() ? 0 : targetOf(destination).framebuffer);
-            glBlitFramebuffer(0, 0, source.width(), source.height(), 0, 0, destination.width(),
-                              destination.height(), GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            const int toX = destination.isScreen() ? destination.screenX() : 0;
+            const int toY = destination.isScreen() ? destination.screenY() : 0;
+            glDisable(GL_SCISSOR_TEST);
+            glBlitFramebuffer(source.screenX(), source.screenY(), source.screenX() + source.width(),
+                              source.screenY() + source.height(), toX, toY, toX + destination.width(),
+                              toY + destination.height(), GL_COLOR_BUFFER_BIT, GL_LINEAR);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             bound_ = nullptr;
             return;
@@ -278,7 +285,9 @@ public:
         const int w = target.width(), h = target.height();
         std::vector<uint8_t> bottomUp(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+        const int fromX = target.isScreen() ? target.screenX() : 0;
+        const int fromY = target.isScreen() ? target.screenY() : 0;
+        glReadPixels(fromX, fromY, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
         std::vector<uint8_t> rows(bottomUp.size());
         const size_t stride = static_cast<size_t>(w) * 4;
         for (int y = 0; y < h; ++y)
@@ -431,6 +440,25 @@ private:
         setSampling(image->smooth);
     }
 
+    // The window's frame buffer: the picture's part of it, with the bars around a letterboxed
+    // picture cleared once a frame (scissored clears leave them alone).
+    void placeOnScreen(const RenderTexture& screen) {
+        if (!screen.letterboxed()) {
+            glDisable(GL_SCISSOR_TEST);
+            glViewport(0, 0, screen.width(), screen.height());
+            return;
+        }
+        if (!barsCleared_) {
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            barsCleared_ = true;
+        }
+        glViewport(screen.screenX(), screen.screenY(), screen.width(), screen.height());
+        glScissor(screen.screenX(), screen.screenY(), screen.width(), screen.height());
+        glEnable(GL_SCISSOR_TEST);
+    }
+
     void upload(const Texture& image) {
         // Rows go in bottom first, so v = 0 is the bottom of the picture as everywhere else.
         const size_t stride = static_cast<size_t>(image.width()) * 4;
@@ -456,6 +484,7 @@ private:
     ViewSetup view_;
     const RenderTexture* bound_ = nullptr;
     uint64_t frame_ = 0;
+    bool barsCleared_ = false;
 };
 
 }  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class GameObject;
+template <class T>
+class SchemaBuilder;
+namespace ui {
+class RawImage;
+}
+}  // namespace engine
+
+// The exit confirmation of the back key: with the promotion image when one has arrived, plain
+// otherwise. The back key opens it and closes it again. Its own object stays shown so that it
+// keeps watching the key.
+class ExitPopUp : public engine::Component {
+public:
+    static ExitPopUp* instance;
+
+    engine::Ref<engine::GameObject> PopUp_WithAd;
+    engine::Ref<engine::GameObject> PopUp_NoAd;
+    bool isNativeExtiOpened = false;
+    engine::Ref<engine::ui::RawImage> ExitAdImg;
+
+    ~ExitPopUp() override;
+    void NoClick();
+    void YesClick();
+    // Puts the downloaded exit image into the pop-up (when ads are on).
+    void SetExitAdTexture();
+    void ExitAdClick();
+
+    static void describe(engine::SchemaBuilder<ExitPopUp>& s);
+
+protected:
+    void onCreate() override;
+    void onUpdate() override;
+};

@@ -1,0 +1,222 @@
+#include "ads/HouseAdOverlay.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "ads/AdManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SchemaBuilder.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "platform/log/Log.h"
+#include "platform/settings/Settings.h"
+#include "platform/url/UrlOpener.h"
+
+namespace mediation = platform::mediation;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kDrops = 12;
+// The five liquid colours of the game, for the falling drops of the video ad.
+const engine::Color kDropColors[] = {
+    {0.16f, 0.55f, 1.0f, 1.0f}, {1.0f, 0.32f, 0.45f, 1.0f}, {0.3f, 0.85f, 0.35f, 1.0f},
+    {1.0f, 0.82f, 0.18f, 1.0f}, {0.66f, 0.4f, 1.0f, 1.0f}};
+
+void readSeconds(const platform::Settings& settings, const char* key, double& value, double low, double high) {
+    if (!settings.has(key)) return;
+    const std::string text = settings.get(key);
+    char* end = nullptr;
+    const double parsed = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(parsed) || parsed < low || parsed > high) {
+        platform::log::error("setting " + std::string(key) + "='" + text + "' is not a number from " +
+                             std::to_string(low) + " to " + std::to_string(high) + "; keeping " +
+                             std::to_string(value));
+        return;
+    }
+    value = parsed;
+}
+
+}  // namespace
+
+mediation::HouseAdNetwork::Options houseAdOptions(const platform::Settings& settings,
+                                                  mediation::HouseAdNetwork::Options base) {
+    readSeconds(settings, "house_ads_fill_rate", base.fillRate, 0.0, 1.0);
+    readSeconds(settings, "house_ads_load_delay", base.loadDelay, 0.0, 600.0);
+    readSeconds(settings, "house_ads_close_delay", base.interstitialCloseDelay, 0.0, 600.0);
+    readSeconds(settings, "house_ads_video_seconds", base.videoSeconds, 1.0, 600.0);
+    return base;
+}
+
+void HouseAdOverlay::describe(engine::SchemaBuilder<HouseAdOverlay>& s) {
+    s.field("Interstitial", &HouseAdOverlay::Interstitial)
+        .field("InterstitialPicture", &HouseAdOverlay::InterstitialPicture)
+        .field("InterstitialCard", &HouseAdOverlay::InterstitialCard)
+        .field("InterstitialClose", &HouseAdOverlay::InterstitialClose)
+        .field("InterstitialWait", &HouseAdOverlay::InterstitialWait)
+        .field("Video", &HouseAdOverlay::Video)
+        .field("VideoStage", &HouseAdOverlay::VideoStage)
+        .field("VideoPicture", &HouseAdOverlay::VideoPicture)
+        .field("VideoCard", &HouseAdOverlay::VideoCard)
+        .field("VideoCountdown", &HouseAdOverlay::VideoCountdown)
+        .field("VideoProgress", &HouseAdOverlay::VideoProgress)
+        .field("VideoDone", &HouseAdOverlay::VideoDone)
+        .field("Banner", &HouseAdOverlay::Banner)
+        .field("BannerPicture", &HouseAdOverlay::BannerPicture)
+        .method("InterstitialClick", &HouseAdOverlay::InterstitialClick)
+        .method("CloseInterstitialClick", &HouseAdOverlay::CloseInterstitialClick)
+        .method("VideoClick", &HouseAdOverlay::VideoClick)
+        .method("CloseVideoClick", &HouseAdOverlay::CloseVideoClick)
+        .method("BannerClick", &HouseAdOverlay::BannerClick);
+}
+
+HouseAdOverlay& HouseAdOverlay::Create(engine::GameObject& parent, mediation::HouseAdNetwork& network) {
+    engine::Engine& engine = engine::Engine::current();
+    engine::GameObject& object = engine.instantiate(engine.resources().prefab("ads/HouseAds"), &parent);
+    HouseAdOverlay* overlay = object.getComponent<HouseAdOverlay>();
+    if (!overlay) throw engine::ResourceError("the template ads/HouseAds has no HouseAdOverlay");
+    overlay->network_ = &network;
+    overlay->makeDrops();
+    overlay->refresh();
+    return *overlay;
+}
+
+std::vector<HouseAdOverlay::Creative> HouseAdOverlay::creatives() const {
+    std::vector<Creative> list;
+    const AdManager* manager = AdManager::instance;
+    if (!manager) return list;
+    for (size_t i = 0; i < manager->MgImgList.size(); ++i)
+        if (manager->MgImgList[i])
+            list.push_back({manager->MgImgList[i], i < manager->MgLinkToList.size() ? manager->MgLinkToList[i] : ""});
+    if (manager->MenuAdTexture) list.push_back({manager->MenuAdTexture, manager->MenuAdLinkTo});
+    if (manager->ExitAdTexture) list.push_back({manager->ExitAdTexture, manager->ExitAdLinkTo});
+    return list;
+}
+
+HouseAdOverlay::Creative HouseAdOverlay::creativeFor(int showCount) const {
+    const std::vector<Creative> list = creatives();
+    if (list.empty()) return {};
+    return list[static_cast<size_t>(showCount) % list.size()];
+}
+
+void HouseAdOverlay::makeDrops() {
+    engine::GameObject* stage = VideoStage.get();
+    if (!stage) return;
+    for (int i = 0; i < kDrops; ++i) {
+        engine::GameObject& drop = engine::Engine::current().createObject("Drop" + std::to_string(i), stage);
+        auto& rect = drop.addComponent<engine::ui::RectTransform>();
+        rect.setAnchor({0.5f, 0.5f});
+        rect.size = {70.0f, 70.0f};
+        auto& image = drop.addComponent<engine::ui::Image>();
+        image.color = kDropColors[i % 5];
+        image.raycastTarget = false;
+        drops_.emplace_back(&drop);
+    }
+}
+
+void HouseAdOverlay::onUpdate() {
+    if (!network_) return;
+    network_->update();
+    refresh();
+}
+
+void HouseAdOverlay::refresh() {
+    const mediation::HouseAdNetwork& n = *network_;
+    const bool interstitial = n.interstitialShowing();
+    const bool video = n.videoShowing();
+    if ((interstitial || video) && shownCreativeFor_ != n.showCount()) {
+        shownCreativeFor_ = n.showCount();
+        shown_ = creativeFor(n.showCount());
+    }
+
+    engine::setActive(Interstitial, interstitial);
+    if (interstitial) {
+        if (InterstitialPicture) InterstitialPicture->texture = shown_.picture;
+        engine::setActive(engine::Ref<engine::GameObject>(InterstitialPicture ? &InterstitialPicture->gameObject() : nullptr),
+                          shown_.picture != nullptr);
+        engine::setActive(InterstitialCard, shown_.picture == nullptr);
+        const bool canClose = n.interstitialCanClose();
+        engine::setActive(InterstitialClose, canClose);
+        if (InterstitialWait) {
+            InterstitialWait->text = std::to_string(static_cast<int>(std::ceil(n.interstitialCloseIn())));
+            InterstitialWait->gameObject().setActive(!canClose);
+        }
+    }
+
+    engine::setActive(Video, video);
+    if (video) {
+        const bool done = n.videoFinished();
+        if (VideoPicture) VideoPicture->texture = shown_.picture;
+        engine::setActive(engine::Ref<engine::GameObject>(VideoPicture ? &VideoPicture->gameObject() : nullptr),
+                          shown_.picture != nullptr);
+        engine::setActive(VideoCard, shown_.picture == nullptr);
+        engine::setActive(VideoDone, done);
+        if (VideoCountdown) {
+            const int left = static_cast<int>(std::ceil(n.videoSecondsLeft()));
+            VideoCountdown->text = done ? "Reward earned" : "Reward in " + std::to_string(left) + " s";
+        }
+        const double total = n.options().videoSeconds;
+        if (VideoProgress) VideoProgress->fillAmount = total > 0.0 ? static_cast<float>(n.videoElapsed() / total) : 1.0f;
+        animateVideo(n.videoElapsed());
+    }
+
+    engine::setActive(Banner, n.bannerVisible());
+    if (n.bannerVisible() && BannerPicture) {
+        const std::vector<Creative> list = creatives();
+        BannerPicture->texture = list.empty() ? nullptr : list.front().picture;
+        BannerPicture->gameObject().setActive(BannerPicture->texture != nullptr);
+    }
+}
+
+void HouseAdOverlay::animateVideo(double t) {
+    // The picture (or card) breathes, and drops in the game's colours rain down across it.
+    const float pulse = 1.0f + 0.04f * static_cast<float>(std::sin(t * 2.0 * kPi / 1.6));
+    if (VideoStage) VideoStage->transform().setLocalScale({pulse, pulse, 1.0f});
+    for (size_t i = 0; i < drops_.size(); ++i) {
+        engine::GameObject* drop = drops_[i].get();
+        if (!drop) continue;
+        const double speed = 380.0 + 45.0 * static_cast<double>(i % 4);
+        const double fall = std::fmod(t * speed + 137.0 * static_cast<double>(i), 1300.0);
+        const float x = -390.0f + 71.0f * static_cast<float>(i);
+        const float y = 650.0f - static_cast<float>(fall);
+        drop->transform().setLocalPosition({x, y, 0.0f});
+    }
+}
+
+void HouseAdOverlay::openLink(const std::string& link) const {
+    if (link.empty()) return;
+    platform::log::info("house ad link=" + link);
+    platform::urlOpener().open(link);
+}
+
+void HouseAdOverlay::InterstitialClick() {
+    if (!network_ || !network_->interstitialShowing()) return;
+    network_->clickInterstitial();
+    openLink(shown_.link);
+}
+
+void HouseAdOverlay::CloseInterstitialClick() {
+    if (network_) network_->closeInterstitial();
+    refresh();
+}
+
+void HouseAdOverlay::VideoClick() {
+    if (!network_ || !network_->videoShowing()) return;
+    network_->clickRewardedVideo();
+    openLink(shown_.link);
+}
+
+void HouseAdOverlay::CloseVideoClick() {
+    if (network_) network_->closeRewardedVideo();
+    refresh();
+}
+
+void HouseAdOverlay::BannerClick() {
+    if (!network_ || !network_->bannerVisible()) return;
+    network_->clickBanner();
+    const std::vector<Creative> list = creatives();
+    if (!list.empty()) openLink(list.front().link);
+}

@@ -1,0 +1,66 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "ads/AdsWorld.h"
+#include "ads/HouseAdOverlay.h"
+
+namespace {
+
+using ads_testing::AdsWorld;
+
+TEST(AdSettingsTest, HouseAdSettingsAreReadAndABadOneIsNamedAndLeftAtItsDefault) {
+    struct Case {
+        const char* key;
+        const char* value;
+        double platform::mediation::HouseAdOptions::*field;
+        double expected;
+        bool reported;
+    };
+    using O = platform::mediation::HouseAdOptions;
+    const Case cases[] = {
+        {"house_ads_fill_rate", "0.25", &O::fillRate, 0.25, false},
+        {"house_ads_fill_rate", "1.5", &O::fillRate, 1.0, true},
+        {"house_ads_fill_rate", "half", &O::fillRate, 1.0, true},
+        {"house_ads_load_delay", "4", &O::loadDelay, 4.0, false},
+        {"house_ads_load_delay", "-1", &O::loadDelay, 1.0, true},
+        {"house_ads_close_delay", "0", &O::interstitialCloseDelay, 0.0, false},
+        {"house_ads_video_seconds", "8s", &O::videoSeconds, 15.0, true},
+        {"house_ads_video_seconds", "", &O::videoSeconds, 15.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        testing_support::LogCapture log;
+        platform::Settings settings;
+        settings.set(c.key, c.value);
+        const O options = houseAdOptions(settings, O{});
+        EXPECT_DOUBLE_EQ(options.*c.field, c.expected);
+        const bool named = !log.lines().empty() && log.lines().front().find(std::string("setting ") + c.key) == 0;
+        EXPECT_EQ(named, c.reported);
+    }
+}
+
+TEST(AdSettingsTest, ThePrivacyPolicyOpensFromItsOwnAddressOrTheStorageHost) {
+    struct Case {
+        const char* privacy;
+        const char* endpoint;
+        std::vector<std::string> opened;
+    };
+    const Case cases[] = {
+        {"https://maker.example/privacy", "https://cdn.example", {"https://maker.example/privacy"}},
+        {nullptr, "https://cdn.example", {"https://cdn.example/Privacy-Policy.html"}},
+        {nullptr, nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        AdsWorld w;
+        if (c.privacy) w.world->settings().set("privacy_policy_url", c.privacy);
+        if (c.endpoint) w.world->settings().set("promotion_endpoint", c.endpoint);
+        w.boot();
+        w.manager().PrivayPolicyClick();
+        EXPECT_EQ(w.links.opened(), c.opened);
+        if (c.opened.empty()) {
+            EXPECT_TRUE(w.log.contains("no privacy policy address is set (setting privacy_policy_url or promotion_endpoint)"));
+        }
+    }
+}
+
+}  // namespace
