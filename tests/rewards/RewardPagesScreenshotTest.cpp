@@ -48,7 +48,7 @@ TEST_F(RewardPagesScreenshotTest, EachPopUpShowsItsPanelAndTitleOverTheGame) {
         double settle;
         Rgb panel;
     };
-    const Rgb purple{0x3b, 0x24, 0x70};
+    const Rgb purple{0x4b, 0x2d, 0x8f};
     const Case cases[] = {
         {"coin_popup.png", [] { CoinsAddedPopUp::instance->Open(250, RewardDescType::Gift); }, 3.2, purple},
         {"daily_gift.png", [] { DailyGiftPage::Instance->Open(); }, 1.4, {0x1f, 0x5a, 0x7a}},
