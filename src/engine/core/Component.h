@@ -32,6 +32,8 @@ public:
     void setEnabled(bool enabled);
     // Created, enabled and on an object active in a live scene.
     bool isLive() const { return live_; }
+    // False once the component has shown that its class has no contact step of its own.
+    bool hearsContacts() const { return hearsContacts_; }
 
     // The reflected type (fields and callable methods); null for unregistered classes.
     const ComponentType* componentType() const;
@@ -51,11 +53,15 @@ public:
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onStart() {}
-    virtual void onUpdate() {}
+    // Only classes that override it get a frame step: the engine stops calling a component whose
+    // class has none after the first time, so an override must not call this one.
+    virtual void onUpdate() { hasFrameStep_ = false; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onTriggerEnter(Collider& /*other*/) {}
-    virtual void onCollisionEnter(const Collision& /*collision*/) {}
+    // As with the frame step, the base marks a component that does not listen: the physics stops
+    // following contacts between objects none of whose components listen.
+    virtual void onCollisionEnter(const Collision& /*collision*/) { hearsContacts_ = false; }
     virtual void onTriggerEnter2D(Collider2D& /*other*/) {}
     virtual void onCollisionEnter2D(const Collision2D& /*collision*/) {}
 
@@ -69,6 +75,8 @@ private:
     bool created_ = false;
     bool live_ = false;
     bool started_ = false;
+    bool hasFrameStep_ = true;
+    bool hearsContacts_ = true;
     size_t engineSlot_ = SIZE_MAX;
 };
 

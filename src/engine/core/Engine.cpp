@@ -88,24 +88,38 @@ void Engine::runHook(Component& component, const char* hook, void (Component::*f
 }
 
 void Engine::updateComponents() {
-    // Components made while this runs get their first-frame step in the same pass.
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && !c->started_) {
-            c->started_ = true;
-            runHook(*c, "first frame", &Component::onStart);
+    // Components made while this runs get their first-frame step in the same pass. Only those not
+    // started yet are looked at; a disabled one waits in the list until it is enabled.
+    size_t kept = 0;
+    for (size_t k = 0; k < unstarted_.size(); ++k) {
+        const size_t slot = unstarted_[k];
+        Component* c = components_[slot];
+        if (!c || c->started_) continue;
+        if (!c->live_) {
+            unstarted_[kept++] = slot;
+            continue;
         }
+        c->started_ = true;
+        runHook(*c, "first frame", &Component::onStart);
     }
+    unstarted_.resize(kept);
+    // Most components (bodies, colliders, renderers: thousands in a level of liquid) have no frame
+    // step; a list of flags beside the components skips them without touching each one.
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
+        if (!hasFrameStep_[i]) continue;
         Component* c = components_[i];
-        if (c && c->live_ && c->started_) runHook(*c, "frame step", &Component::onUpdate);
+        if (!c || !c->live_ || !c->started_) continue;
+        runHook(*c, "frame step", &Component::onUpdate);
+        if (!c->hasFrameStep_) hasFrameStep_[i] = false;
     }
 }
 
 void Engine::registerComponent(Component& component) {
     component.engineSlot_ = components_.size();
     components_.push_back(&component);
+    hasFrameStep_.push_back(component.hasFrameStep_);
+    if (!component.started_) unstarted_.push_back(component.engineSlot_);
 }
 
 void Engine::unregisterComponent(Component& component) {
@@ -178,9 +192,14 @@ void Engine::endOfFrame() {
     for (size_t i = 0; i < components_.size(); ++i) {
         if (!components_[i]) continue;
         components_[i]->engineSlot_ = out;
+        hasFrameStep_[out] = hasFrameStep_[i];
         components_[out++] = components_[i];
     }
     components_.resize(out);
+    hasFrameStep_.resize(out);
+    unstarted_.clear();
+    for (size_t i = 0; i < out; ++i)
+        if (!components_[i]->started_) unstarted_.push_back(i);
 }
 
 GameObject* Engine::find(std::string_view path) const {

@@ -144,6 +144,10 @@ private:
     Random random_;
     std::vector<SystemEntry> systems_;
     std::vector<Component*> components_;
+    // Beside components_: false once a component showed it has no frame step.
+    std::vector<bool> hasFrameStep_;
+    // Slots of components not started yet, in slot order.
+    std::vector<size_t> unstarted_;
     size_t vacantSlots_ = 0;  // slots of components gone since the last compaction
     std::vector<Ref<Object>> destroyQueue_;
     struct TimedDestroy {

@@ -26,6 +26,8 @@ glm::vec3 velocityBefore(const Collider::Native& n) {
 void Physics3D::World::step(float seconds) {
     flush();
     syncBeforeStep();
+    ++stepCount;
+    moved.clear();
     const auto start = std::chrono::steady_clock::now();
     // No sub-steps: the engine already runs the physics at its fixed step.
     dynamics.stepSimulation(seconds, 0, seconds);
@@ -47,9 +49,13 @@ void Physics3D::World::syncBeforeStep() {
             // Bullet turns the move into the body's velocity, so what it meets is pushed along.
             const btTransform target = bullet::pose(t.position(), t.rotation());
             if (!bullet::samePose(target, n->kinematicPose)) {
-                n->motion->setWorldTransform(target);
+                n->motion->setTarget(target);
                 n->kinematicPose = target;
                 body.activate(true);
+                for (Collider* trigger : n->triggers) {
+                    Collider::Native& tn = *trigger->native();
+                    tn.object->setWorldTransform(target * tn.local);
+                }
             }
             n->velocityBefore = body.getLinearVelocity();
             continue;
@@ -65,7 +71,8 @@ void Physics3D::World::syncBeforeStep() {
             n->writtenPosition = t.localPosition();
             n->writtenRotation = t.localRotation();
         }
-        n->velocityBefore = body.getLinearVelocity();
+        // Bullet stills a body it puts to sleep, and whatever sets a velocity wakes it.
+        n->velocityBefore = body.isActive() ? body.getLinearVelocity() : btVector3(0, 0, 0);
     }
     retiredShapes.clear();
     // Statics follow their transforms too; moving one is a teleport.
@@ -86,14 +93,12 @@ void Physics3D::World::syncAfterStep() {
     const Transform* parent = nullptr;
     glm::mat4 parentInverse(1.0f);
     glm::quat parentRotationInverse(1.0f, 0.0f, 0.0f, 0.0f);
-    for (Rigidbody::Native* n : bodies) {
-        if (!n->body || !n->body->isActive()) continue;
+    for (Rigidbody::Native* n : moved) {
         const btTransform& pose = n->body->getWorldTransform();
         for (Collider* trigger : n->triggers) {
             Collider::Native& tn = *trigger->native();
             tn.object->setWorldTransform(pose * tn.local);
         }
-        if (n->applied.isKinematic) continue;
         const glm::vec3 position = bullet::toGlm(pose.getOrigin());
         const glm::quat rotation = bullet::toGlm(pose.getRotation());
         Transform& t = *n->transform;
@@ -118,13 +123,11 @@ void Physics3D::World::syncAfterStep() {
 }
 
 void Physics3D::World::markSettledBodies(float seconds) {
-    for (Rigidbody::Native* n : bodies) {
+    for (Rigidbody::Native* n : moved) {
         btRigidBody* body = n->body.get();
-        if (!body || n->applied.isKinematic) continue;
-        if (!body->isActive()) {
-            n->stillSeconds = -1.0f;
-            continue;
-        }
+        // Awake again after a sleep: measure stillness afresh.
+        if (n->settledInStep + 1 != stepCount) n->stillSeconds = -1.0f;
+        n->settledInStep = stepCount;
         const btTransform& pose = body->getWorldTransform();
         btScalar strayed = (pose.getOrigin() - n->settleAnchor.getOrigin()).length();
         if (n->turnLever > 0.0f)
@@ -142,72 +145,86 @@ void Physics3D::World::markSettledBodies(float seconds) {
     }
 }
 
-void Physics3D::World::collectContacts() {
-    contacts.begin();
-    entered.clear();
-    const int count = dispatcher.getNumManifolds();
-    for (int i = 0; i < count; ++i) {
-        const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
-        const int points = m.getNumContacts();
-        if (points == 0) continue;
-        const btCollisionObject& o0 = *m.getBody0();
-        const btCollisionObject& o1 = *m.getBody1();
-        if (isTrigger(o0) || isTrigger(o1)) continue;  // told as overlaps
-        const int id0 = o0.getUserIndex2(), id1 = o1.getUserIndex2();
-        if (id0 == 0 || id1 == 0) continue;  // a body without colliders
-        if (id0 > 0 && id1 > 0) {
-            int deepest = 0;
-            for (int p = 1; p < points; ++p)
-                if (m.getContactPoint(p).getDistance() < m.getContactPoint(deepest).getDistance())
-                    deepest = p;
-            const btManifoldPoint& pt = m.getContactPoint(deepest);
-            const uint64_t key = PairTracker::key(static_cast<uint32_t>(id0), static_cast<uint32_t>(id1));
-            if (contacts.offer(key, pt.getDistance() < 0.0f))
-                entered.push_back(
-                    {colliderNativeOf(o0, -1), colliderNativeOf(o1, -1), pt.getPositionWorldOnB()});
-            continue;
+void Physics3D::World::manifoldStarted(const btPersistentManifold& m) {
+    const btCollisionObject& o0 = *m.getBody0();
+    const btCollisionObject& o1 = *m.getBody1();
+    if (isTrigger(o0) || isTrigger(o1)) {
+        const btCollisionObject& other = isTrigger(o0) ? o1 : o0;
+        const auto* trigger = static_cast<const Collider::Native*>((isTrigger(o0) ? o0 : o1).getUserPointer());
+        const int otherId = other.getUserIndex2();
+        if (otherId == 0) return;  // a body without colliders
+        if (otherId < 0) {
+            compoundOverlaps.push_back(&m);
+            return;
         }
-        // A compound's points may come from several of its parts.
-        for (int p = 0; p < points; ++p) {
-            const btManifoldPoint& pt = m.getContactPoint(p);
-            Collider::Native* a = colliderNativeOf(o0, pt.m_index0);
-            Collider::Native* b = colliderNativeOf(o1, pt.m_index1);
+        const Collider::Native* o = colliderNativeOf(other, -1);
+        // A trigger does not sense the body it rides on.
+        if (!o || (trigger->body && o->body == trigger->body)) return;
+        overlapBook.started(&m, PairTracker::key(trigger->id, o->id));
+        return;
+    }
+    const int id0 = o0.getUserIndex2(), id1 = o1.getUserIndex2();
+    if (id0 == 0 || id1 == 0) return;
+    if (id0 < 0 || id1 < 0) {
+        compoundContacts.push_back(&m);
+        return;
+    }
+    // Two drops meeting in a pile: nobody would hear of it, and they meet by the thousand.
+    const Collider::Native* a = colliderNativeOf(o0, -1);
+    const Collider::Native* b = colliderNativeOf(o1, -1);
+    if (a && b && isDeaf(*a) && isDeaf(*b)) return;
+    contactBook.started(&m, PairTracker::key(static_cast<uint32_t>(id0), static_cast<uint32_t>(id1)));
+}
+
+void Physics3D::World::manifoldEnded(const btPersistentManifold& m) {
+    const bool trigger = isTrigger(*m.getBody0()) || isTrigger(*m.getBody1());
+    (trigger ? overlapBook : contactBook).ended(&m);
+    auto& compounds = trigger ? compoundOverlaps : compoundContacts;
+    if (!compounds.empty()) std::erase(compounds, &m);
+}
+
+void Physics3D::World::collectContacts() {
+    entered.clear();
+    contactBook.collect([this](const btPersistentManifold& m, const btManifoldPoint& pt) {
+        Collider::Native* a = colliderNativeOf(*m.getBody0(), -1);
+        Collider::Native* b = colliderNativeOf(*m.getBody1(), -1);
+        if (a && b) entered.push_back({a, b, pt.getPositionWorldOnB()});
+    });
+    // A compound's points may come from several of its parts.
+    contacts.begin();
+    for (const btPersistentManifold* m : compoundContacts)
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            Collider::Native* a = colliderNativeOf(*m->getBody0(), pt.m_index0);
+            Collider::Native* b = colliderNativeOf(*m->getBody1(), pt.m_index1);
             if (!a || !b) continue;
             if (contacts.offer(PairTracker::key(a->id, b->id), pt.getDistance() < 0.0f))
                 entered.push_back({a, b, pt.getPositionWorldOnB()});
         }
-    }
     contacts.finish();
     queueEvents(false);
 }
 
 void Physics3D::World::collectOverlaps() {
-    overlaps.begin();
     entered.clear();
-    btOverlappingPairCache& worldPairs = *dynamics.getPairCache();
-    for (Collider::Native* trigger : standalone) {
-        if (!trigger->trigger) continue;
-        auto& ghost = static_cast<btPairCachingGhostObject&>(*trigger->object);
-        // The ghost's pairs only say that bounds overlap; the contact points of the world's own
-        // pair say whether the shapes do.
-        btBroadphasePairArray& pairs = ghost.getOverlappingPairCache()->getOverlappingPairArray();
-        for (int i = 0; i < pairs.size(); ++i) {
-            btBroadphasePair* pair = worldPairs.findPair(pairs[i].m_pProxy0, pairs[i].m_pProxy1);
-            if (!pair || !pair->m_algorithm) continue;
-            manifoldScratch.resizeNoInitialize(0);
-            pair->m_algorithm->getAllContactManifolds(manifoldScratch);
-            for (int k = 0; k < manifoldScratch.size(); ++k) {
-                const btPersistentManifold& m = *manifoldScratch[k];
-                const bool ghostFirst = m.getBody0() == &ghost;
-                const btCollisionObject& other = ghostFirst ? *m.getBody1() : *m.getBody0();
-                for (int p = 0; p < m.getNumContacts(); ++p) {
-                    const btManifoldPoint& pt = m.getContactPoint(p);
-                    Collider::Native* o = colliderNativeOf(other, ghostFirst ? pt.m_index1 : pt.m_index0);
-                    if (!o || (trigger->body && o->body == trigger->body)) continue;
-                    if (overlaps.offer(PairTracker::key(trigger->id, o->id), pt.getDistance() < 0.0f))
-                        entered.push_back({trigger, o, pt.getPositionWorldOnB()});
-                }
-            }
+    overlapBook.collect([this](const btPersistentManifold& m, const btManifoldPoint& pt) {
+        const bool triggerFirst = isTrigger(*m.getBody0());
+        Collider::Native* trigger = colliderNativeOf(triggerFirst ? *m.getBody0() : *m.getBody1(), -1);
+        Collider::Native* other = colliderNativeOf(triggerFirst ? *m.getBody1() : *m.getBody0(), -1);
+        if (trigger && other) entered.push_back({trigger, other, pt.getPositionWorldOnB()});
+    });
+    overlaps.begin();
+    for (const btPersistentManifold* m : compoundOverlaps) {
+        const bool triggerFirst = isTrigger(*m->getBody0());
+        Collider::Native* trigger = colliderNativeOf(triggerFirst ? *m->getBody0() : *m->getBody1(), -1);
+        const btCollisionObject& other = triggerFirst ? *m->getBody1() : *m->getBody0();
+        if (!trigger) continue;
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            Collider::Native* o = colliderNativeOf(other, triggerFirst ? pt.m_index1 : pt.m_index0);
+            if (!o || (trigger->body && o->body == trigger->body)) continue;
+            if (overlaps.offer(PairTracker::key(trigger->id, o->id), pt.getDistance() < 0.0f))
+                entered.push_back({trigger, o, pt.getPositionWorldOnB()});
         }
     }
     overlaps.finish();
@@ -241,10 +258,42 @@ void Physics3D::World::deliverEvents() {
                                                                                        : nullptr);
             if (own) tell(*own, other, e, side == 0);
             if (bodyObject) tell(*bodyObject, other, e, side == 0);
+            if (!e.trigger && self) learnDeafness(*self.get());
         }
     }
     events.clear();
     listeners.clear();
+}
+
+namespace {
+
+// The components of the collider's object and of its body's object when that is another one, or
+// 0 when one of them listens to contacts (or may: it was never told one).
+size_t deafComponents(const GameObject& own, const GameObject* bodyObject, bool check) {
+    size_t count = 0;
+    for (const GameObject* o : {&own, bodyObject}) {
+        if (!o) continue;
+        if (check)
+            for (const auto& c : o->components())
+                if (c->hearsContacts()) return 0;
+        count += o->components().size();
+    }
+    return count;
+}
+
+const GameObject* otherBodyObject(const Collider::Native& n) {
+    return n.body && &n.body->gameObject() != &n.owner->gameObject() ? &n.body->gameObject() : nullptr;
+}
+
+}  // namespace
+
+bool Physics3D::World::isDeaf(const Collider::Native& n) {
+    return n.deafWith != 0 && n.deafWith == deafComponents(n.owner->gameObject(), otherBodyObject(n), false);
+}
+
+void Physics3D::World::learnDeafness(Collider& collider) {
+    if (Collider::Native* n = collider.native())
+        n->deafWith = deafComponents(collider.gameObject(), otherBodyObject(*n), true);
 }
 
 void Physics3D::World::tell(GameObject& object, const Ref<Collider>& other, const BulletEvent& e,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -44,12 +45,38 @@ private:
     const btCollisionObject& self_;
 };
 
-}  // namespace
-
-BodySettings BodySettings::of(const Rigidbody& b) {
-    return {b.mass,        b.drag,        b.angularDrag,    b.useGravity,
-            b.isKinematic, b.lockToPlane, b.freezeRotation, b.continuous};
+// The world a collision object of this engine belongs to, or null for one of no world (a probe).
+Physics3D::World* worldOf(const btCollisionObject& object) {
+    void* native = object.getUserPointer();
+    if (!native) return nullptr;
+    switch (static_cast<BulletOwner>(object.getUserIndex())) {
+        case BulletOwner::Body: return static_cast<Rigidbody::Native*>(native)->world;
+        case BulletOwner::Collider:
+        case BulletOwner::Trigger: return static_cast<Collider::Native*>(native)->world;
+    }
+    return nullptr;
 }
+
+Physics3D::World* worldOf(const btPersistentManifold& m) {
+    Physics3D::World* world = worldOf(*m.getBody0());
+    return world ? world : worldOf(*m.getBody1());
+}
+
+// Bullet tells manifold news through process-wide hooks; each manifold's bodies say which world
+// it is for, so worlds on several threads each hear only their own.
+void installManifoldNews() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        gContactStartedCallback = [](btPersistentManifold* const& m) {
+            if (Physics3D::World* world = worldOf(*m)) world->manifoldStarted(*m);
+        };
+        gContactEndedCallback = [](btPersistentManifold* const& m) {
+            if (Physics3D::World* world = worldOf(*m)) world->manifoldEnded(*m);
+        };
+    });
+}
+
+}  // namespace
 
 Physics3D::World::World(const Physics3D::Settings& s) : settings(s) {
     boxSphere.m_swapped = true;
@@ -70,7 +97,7 @@ Physics3D::World::World(const Physics3D::Settings& s) : settings(s) {
     dynamics.getSolverInfo().m_solverMode |= SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS;
     // Sleeping piles and statics keep their bounds; the engine refreshes what it moves itself.
     dynamics.setForceUpdateAllAabbs(false);
-    broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
+    installManifoldNews();
     emptyShape = std::make_unique<btEmptyShape>();
 }
 
@@ -87,7 +114,6 @@ Physics3D::World::~World() {
         c->owner->setNative(nullptr);
         delete c;
     }
-    broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(nullptr);
 }
 
 void Physics3D::World::wakeAround(const btCollisionObject& object) {
@@ -133,6 +159,7 @@ void Physics3D::World::removeBody(Rigidbody& owner) {
             markDirty(*c);
         }
     swapRemove(bodies, *n);
+    std::erase(moved, n);
     owner.setNative(nullptr);
     delete n;
 }
@@ -231,7 +258,7 @@ void Physics3D::World::resolve(Collider::Native& n) {
     int group = bullet_group::kStatic;
     int mask = bullet_group::kAll & ~(bullet_group::kStatic | bullet_group::kStaticTrigger);
     if (n.trigger) {
-        n.object = std::make_unique<btPairCachingGhostObject>();
+        n.object = std::make_unique<btCollisionObject>();
         n.object->setCollisionFlags(n.object->getCollisionFlags() |
                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
         if (body) {
@@ -307,8 +334,7 @@ void Physics3D::World::build(Rigidbody::Native& n) {
     const btScalar mass = s.isKinematic ? 0.0f : s.mass;
     btVector3 inertia(0, 0, 0);
     if (mass > 0.0f && shape != emptyShape.get()) shape->calculateLocalInertia(mass, inertia);
-    std::unique_ptr<btDefaultMotionState> motion;
-    if (s.isKinematic) motion = std::make_unique<btDefaultMotionState>(bodyPose);
+    auto motion = std::make_unique<BodyMotion>(n, bodyPose);
     btRigidBody::btRigidBodyConstructionInfo info(mass, motion.get(), shape, inertia);
     info.m_startWorldTransform = bodyPose;
     info.m_linearDamping = damping(s.drag);
@@ -369,6 +395,10 @@ void Physics3D::World::build(Rigidbody::Native& n) {
         Collider::Native& tn = *trigger->native();
         tn.local = toBody * tn.object->getWorldTransform();
     }
+}
+
+void BodyMotion::setWorldTransform(const btTransform&) {
+    native_.world->moved.push_back(&native_);
 }
 
 void BulletBodies::applyPending(Rigidbody& owner, btRigidBody& body) {

@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 #include <glm/gtc/quaternion.hpp>
@@ -15,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/PairTracker.h"
 #include "engine/physics/Physics3D.h"
+#include "engine/physics/TouchBook.h"
 
 namespace engine {
 
@@ -48,8 +48,26 @@ struct BodySettings {
     bool freezeRotation = false;
     bool continuous = false;
 
-    static BodySettings of(const Rigidbody& body);
+    static BodySettings of(const Rigidbody& b) {
+        return {b.mass,        b.drag,        b.angularDrag,    b.useGravity,
+                b.isKinematic, b.lockToPlane, b.freezeRotation, b.continuous};
+    }
     bool operator==(const BodySettings&) const = default;
+};
+
+// Where Bullet reads a kinematic body's target and tells each awake body's new pose: Bullet walks
+// its bodies for this anyway, so the world learns which bodies moved without a walk of its own.
+class BodyMotion : public btMotionState {
+public:
+    BodyMotion(Rigidbody::Native& native, const btTransform& pose) : native_(native), pose_(pose) {}
+    void getWorldTransform(btTransform& pose) const override { pose = pose_; }
+    void setWorldTransform(const btTransform&) override;
+    // A kinematic body's target.
+    void setTarget(const btTransform& pose) { pose_ = pose; }
+
+private:
+    Rigidbody::Native& native_;
+    btTransform pose_;
 };
 
 struct Rigidbody::Native {
@@ -58,7 +76,7 @@ struct Rigidbody::Native {
     Transform* transform = nullptr;
     BodySettings applied;
     std::unique_ptr<btRigidBody> body;             // null until built
-    std::unique_ptr<btDefaultMotionState> motion;  // kinematic bodies only
+    std::unique_ptr<BodyMotion> motion;
     std::unique_ptr<btCompoundShape> compound;
     // Solid colliders in the body's shape, in the compound's child order.
     std::vector<Collider*> parts;
@@ -77,6 +95,7 @@ struct Rigidbody::Native {
     // How far a turn of one radian moves the body's surface: nothing for a ball about its centre.
     float turnLever = 0.0f;
     size_t slot = SIZE_MAX;  // index in World::bodies
+    uint64_t settledInStep = 0;  // the last step in which its stillness was measured
     bool dirty = false;
 };
 
@@ -95,6 +114,9 @@ struct Collider::Native {
     size_t standaloneSlot = SIZE_MAX;  // index in World::standalone
     bool dirty = false;
     bool trigger = false;  // as it was when last built
+    // Nonzero when no component of the collider's object (or its body's) listens to contacts,
+    // for as long as those objects hold this many components.
+    size_t deafWith = 0;
 };
 
 // A pair found touching in this step. For overlaps, `a` is the trigger.
@@ -116,9 +138,10 @@ struct BulletEvent {
 
 struct Physics3D::World {
     // The broadphase's extent (bodies beyond it still collide, less efficiently) and how many
-    // collision objects it holds at once.
+    // collision objects it holds at once: the sweep allocates them all up front (about 140 bytes
+    // each); a level of 2000 drops holds some 2100.
     static constexpr btScalar kWorldHalfSize = 1000.0f;
-    static constexpr unsigned kMaxObjects = 65536;
+    static constexpr unsigned kMaxObjects = 16384;
 
     explicit World(const Physics3D::Settings& settings);
     ~World();
@@ -134,6 +157,9 @@ struct Physics3D::World {
     void step(float seconds);
     void raycast(const Ray& ray, float maxDistance, bool all, std::vector<RaycastHit>& out);
     bool sphereMeetsFixed(const glm::vec3& center, float radius);
+    // Bullet's news of a manifold that got its first point or lost its last.
+    void manifoldStarted(const btPersistentManifold& manifold);
+    void manifoldEnded(const btPersistentManifold& manifold);
 
     Physics3D::Settings settings;
     btDefaultCollisionConfiguration configuration;
@@ -151,9 +177,11 @@ struct Physics3D::World {
                                  true};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
-    btGhostPairCallback ghostPairs;
 
     std::vector<Rigidbody::Native*> bodies;
+    // Dynamic bodies awake after the current step, in Bullet's order, and the step's number.
+    std::vector<Rigidbody::Native*> moved;
+    uint64_t stepCount = 0;
     std::vector<Collider::Native*> colliders;
     // Colliders with a collision object of their own (statics and triggers).
     std::vector<Collider::Native*> standalone;
@@ -167,6 +195,13 @@ struct Physics3D::World {
     uint32_t nextColliderId = 1;
     double librarySeconds = 0.0;
 
+    // Pairs of single colliders, told by Bullet as their manifolds fill and empty.
+    TouchBook contactBook;
+    TouchBook overlapBook;
+    // Manifolds with a body of several colliders, whose points each name a part: looked at
+    // every step, as they are few.
+    std::vector<const btPersistentManifold*> compoundContacts;
+    std::vector<const btPersistentManifold*> compoundOverlaps;
     PairTracker contacts;
     PairTracker overlaps;
     std::vector<BulletContact> entered;
@@ -193,6 +228,9 @@ private:
     void collectOverlaps();
     void queueEvents(bool trigger);
     void deliverEvents();
+    // Whether contacts of the collider would reach no listener; learnt from the events it was told.
+    static bool isDeaf(const Collider::Native& collider);
+    static void learnDeafness(Collider& collider);
     void tell(GameObject& object, const Ref<Collider>& other, const BulletEvent& event, bool sideA);
 };
 

@@ -163,4 +163,12 @@ size_t Physics3D::bodyCount() const {
     return world_->bodies.size();
 }
 
+Physics3D::Stir Physics3D::stir(float speed) const {
+    Stir s;
+    for (const Rigidbody::Native* n : world_->bodies) s.dynamic += n->body && !n->applied.isKinematic;
+    const float speed2 = speed * speed;
+    for (const Rigidbody::Native* n : world_->moved) s.faster += n->body->getLinearVelocity().length2() > speed2;
+    return s;
+}
+
 }  // namespace engine

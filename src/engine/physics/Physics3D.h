@@ -189,6 +189,13 @@ public:
     double lastLibraryStepSeconds() const;
     // Live rigid bodies.
     size_t bodyCount() const;
+    // How many dynamic bodies there are, and how many of them were awake after the last step and
+    // faster than `speed`: whether the world has come to rest, without a walk over the scene.
+    struct Stir {
+        size_t dynamic = 0;
+        size_t faster = 0;
+    };
+    Stir stir(float speed) const;
 
     struct World;
     // The world that new bodies and colliders join. Once every record has left a world that held

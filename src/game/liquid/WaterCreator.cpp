@@ -102,7 +102,8 @@ void WaterCreator::onUpdate() {
         body->setVelocity(transform().transformDirection(glm::vec3(1, 0, 0)) * velocityFactor);
     interval = 0.0f;
     engine.destroy(drop, kPipeDropLife);
-    platform::log::error("created.. " + waterParticle->name());
+    // Headless runs (the level checker, benchmarks) switch the log off: skip making the line.
+    if (platform::log::enabled()) platform::log::error("created.. " + waterParticle->name());
 }
 
 void LiquidDropHandler::describe(engine::SchemaBuilder<LiquidDropHandler>& s) {

@@ -72,6 +72,20 @@ TEST_F(Physics3DTest, ARestingBodyFallsAsleepAndWakesWhenAsked) {
     EXPECT_GT(object("Ball").transform().position().y, 1.0f);
 }
 
+TEST_F(Physics3DTest, TheStirCountsDynamicBodiesAndThoseStillMovingFast) {
+    load(scene(ball("Ball", {0, 3, 0}, 0.5f) + "," +
+               R"({"name": "Pin", "position": [3, 1, 0], "components": [{"type": "Rigidbody", "isKinematic": true},
+                   {"type": "BoxCollider"}]})"));
+    frames(20);  // falling
+    EXPECT_EQ(physics().stir(0.5f).dynamic, 1u);
+    EXPECT_EQ(physics().stir(0.5f).faster, 1u);
+    EXPECT_EQ(physics().stir(100.0f).faster, 0u);
+    seconds(5.0);  // asleep on the floor
+    EXPECT_EQ(physics().stir(0.0f).faster, 0u);
+    object("Ball").setActive(false);
+    EXPECT_EQ(physics().stir(0.0f).dynamic, 0u);
+}
+
 TEST_F(Physics3DTest, AContactIsToldOnceToBothSidesWithTheSpeedOfApproach) {
     load(scene(ball("Ball", {0, 3, 0}, 0.5f, "", kLog)));
     object("Floor").addComponent<ContactLog>();
@@ -84,6 +98,17 @@ TEST_F(Physics3DTest, AContactIsToldOnceToBothSidesWithTheSpeedOfApproach) {
     // Fell 2.5 m: about 7 m/s downwards, so the floor comes up at the ball.
     EXPECT_NEAR(hit.relativeVelocity.y, 7.0f, 0.5f);
     EXPECT_NEAR(hit.point.y, 0.0f, 0.1f);  // where they met, give or take a step's fall
+}
+
+// Contacts between objects that nobody listens to are not followed (drops in a pile), but an
+// object that gains a listener hears its next contacts again.
+TEST_F(Physics3DTest, AnObjectThatGainsAListenerHearsItsNextContacts) {
+    load(scene(ball("Low", {0, 0.5f, 0}, 0.5f) + "," + ball("High", {0, 2, 0}, 0.5f)));
+    seconds(2.0);  // High lands on Low, which lies on the floor: contacts nobody hears
+    object("Low").addComponent<ContactLog>();
+    object("High").transform().setPosition({0, 4, 0});
+    seconds(2.0);  // and lands on it again
+    EXPECT_EQ(ContactLog::count("Low:contact:High"), 1u);
 }
 
 TEST_F(Physics3DTest, ATriggerTellsEachEntryOnceAndStopsNothing) {

@@ -1,0 +1,111 @@
+// A level of 1000 and of 2000 drops played in a window through the real game loop, drawing
+// included: the frame time (game frame, drawing and buffer swap, no vsync) while the batch
+// appears and settles, once it rests and while it pours after its pin is pulled. Each frame is
+// given the real time the last one took, as in the game, so a slow frame runs more physics steps
+// (up to the maximum frame time).
+//
+//   window_bench [drops...]      (default: 1000 2000)
+// With no display it draws into SDL's off-screen window (the software renderer); under a virtual
+// X server (xvfb-run) into a real one.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <numeric>
+#include <vector>
+
+#include "BenchLevel.h"
+#include "app/EngineSetup.h"
+#include "app/GlWindow.h"
+#include "app/Runners.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Renderer.h"
+#include "platform/log/Log.h"
+#include "platform/store/MemoryStore.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Figures {
+    double mean = 0, median = 0, p99 = 0, gameSeconds = 0, wallSeconds = 0;
+    int frames = 0;
+};
+
+// Plays frames until `done` says so, each given the time the one before took.
+template <class Done>
+Figures play(engine::Engine& engine, app::GlWindow& window, Done done) {
+    std::vector<double> ms;
+    const double gameStart = engine.clock().time();
+    const auto wallStart = Clock::now();
+    auto last = wallStart;
+    float delta = engine.clock().fixedDeltaTime();
+    while (!done(static_cast<int>(ms.size()))) {
+        engine.frame(delta);
+        window.swap();
+        const auto now = Clock::now();
+        const double seconds = std::chrono::duration<double>(now - last).count();
+        ms.push_back(seconds * 1000.0);
+        delta = static_cast<float>(seconds);
+        last = now;
+    }
+    Figures f;
+    f.frames = static_cast<int>(ms.size());
+    f.gameSeconds = engine.clock().time() - gameStart;
+    f.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
+    if (ms.empty()) return f;
+    f.mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
+    std::sort(ms.begin(), ms.end());
+    f.median = ms[ms.size() / 2];
+    f.p99 = ms[std::min(ms.size() - 1, static_cast<size_t>(static_cast<double>(ms.size()) * 0.99))];
+    return f;
+}
+
+void report(int drops, const char* phase, const Figures& f) {
+    std::printf("%5d drops %-9s %5d frames  mean %6.2f ms  median %6.2f ms  p99 %6.2f ms  (%4.1f fps; game ran at "
+                "%.2f x real time)\n",
+                drops, phase, f.frames, f.mean, f.median, f.p99, f.mean > 0 ? 1000.0 / f.mean : 0.0,
+                f.wallSeconds > 0 ? f.gameSeconds / f.wallSeconds : 0.0);
+}
+
+void run(int drops, app::GlWindow& window) {
+    const bench_level::Assets assets(drops);
+    platform::MemoryStore store;
+    engine::Engine::Options options;
+    options.assetsDir = assets.dir();
+    options.store = &store;
+    engine::Engine engine(options);
+    app::prepareEngine(engine);
+    app::addRenderer(engine, engine::makeGlRenderDevice());
+    const glm::ivec2 size = window.drawableSize();
+    engine.screen().setSize(size.x, size.y);
+    bench_level::start(engine);
+
+    // Until the last drop has appeared (game time, which a slow machine stretches) and the pile
+    // sleeps, or 20 s of game time.
+    const double appearing = drops / 4.0 / 60.0;
+    report(drops, "settling", play(engine, window, [&](int) {
+               const double t = engine.clock().time();
+               return t > 20.0 || (t > appearing + 0.5 && bench_level::pileAsleep(engine));
+           }));
+    report(drops, "resting", play(engine, window, [](int frames) { return frames >= 180; }));
+    bench_level::pullPin(engine);
+    report(drops, "pouring", play(engine, window, [](int frames) { return frames >= 180; }));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    platform::log::setEnabled(false);
+    app::registerAllComponents();
+    std::vector<int> counts;
+    for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
+    if (counts.empty()) counts = {1000, 2000};
+    const bool offscreen = !app::displayAvailable();
+    app::GlWindow window(app::WindowOptions{{540, 960}, offscreen, false});
+    std::printf("drawing into %s window (%s), 540 x 960, no vsync\n", offscreen ? "an off-screen" : "a real",
+                window.driver().c_str());
+    for (int drops : counts) run(drops, window);
+    return 0;
+}
