@@ -21,4 +21,12 @@ public:
 
     // Moves on by one level, at most to the last: both the Next button and a watched skip.
     static void AdvanceLevel();
+
+    // How many levels the game holds (the game scene sets it); a stored selected or unlocked level
+    // beyond them reads as the last one. TotalLevels until told.
+    static void LevelsAvailable(int count);
+    static int LevelsAvailable();
+    // The most stars a level has given, 0 before it is won.
+    static int BestStars(int level);
+    static void BestStars(int level, int stars);
 };

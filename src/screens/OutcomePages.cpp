@@ -7,6 +7,7 @@
 #include "engine/core/SchemaBuilder.h"
 #include "engine/ui/Text.h"
 #include "game/level/GameManager.h"
+#include "screens/EndOfRoadHandler.h"
 #include "screens/LevelCompleteHandler.h"
 #include "screens/LevelFailHandler.h"
 
@@ -56,6 +57,8 @@ void LevelCompleteHandler::Open() {
 engine::Sequence LevelCompleteHandler::ShowAnim() {
     co_await engine::WaitSeconds(0);
     starCount = GameManager::Instance && GameManager::Instance->Percentage == 100 ? 3 : 2;
+    const int level = StaticVariables::_iSelectedLevel();
+    if (starCount > StaticVariables::BestStars(level)) StaticVariables::BestStars(level, starCount);
     co_await engine::WaitSeconds(0.6);
     for (int i = 0; i < starCount && i < static_cast<int>(FillStars.size()); ++i) {
         engine::setActive(FillStars[static_cast<size_t>(i)], true);
@@ -68,6 +71,12 @@ void LevelCompleteHandler::Close() { engine::setActive(LCObj, false); }
 void LevelCompleteHandler::RetryClick() { engine::Engine::current().scenes().reloadActiveScene(); }
 
 void LevelCompleteHandler::NextClick() {
+    // Past the last level there is nowhere to advance to: the end of the road says so.
+    if (StaticVariables::_iSelectedLevel() >= StaticVariables::LevelsAvailable() && EndOfRoadHandler::_Instance) {
+        Close();
+        EndOfRoadHandler::_Instance->Open();
+        return;
+    }
     StaticVariables::AdvanceLevel();
     engine::Engine::current().scenes().reloadActiveScene();
     if (AdManager::instance) AdManager::instance->RunActions(AdManager::Actiontype::LC_Next, 1, 0);

@@ -1,6 +1,8 @@
 #include "engine/core/SchemaBuilder.h"
+#include "screens/EndOfRoadHandler.h"
 #include "screens/LevelCompleteHandler.h"
 #include "screens/LevelFailHandler.h"
+#include "screens/LevelMapHandler.h"
 #include "screens/MenuPageHandler.h"
 #include "screens/PreLFPage.h"
 #include "screens/ScreensModule.h"
@@ -14,6 +16,9 @@ void registerScreenComponents() {
     engine::registerComponent<MenuPageHandler>("MenuPageHandler");
     engine::registerComponent<LevelCompleteHandler>("LevelCompleteHandler");
     engine::registerComponent<LevelFailHandler>("LevelFailHandler");
+    engine::registerComponent<EndOfRoadHandler>("EndOfRoadHandler");
+    engine::registerComponent<LevelMapHandler>("LevelMapHandler");
+    engine::registerComponent<LevelMapOpener>("LevelMapOpener");
     engine::registerComponent<PreLFPage>("PreLFPage");
     engine::registerComponent<SettingsPageHandler>("SettingsPageHandler");
     engine::registerComponent<ToastHandler>("ToastHandler");

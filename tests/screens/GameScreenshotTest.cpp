@@ -17,6 +17,7 @@
 #include "screens/LevelCompleteHandler.h"
 #include "screens/LevelFailHandler.h"
 #include "screens/SettingsPageHandler.h"
+#include "screens/LevelMapHandler.h"
 #include "support/TestWorld.h"
 
 // Pictures of the real game, drawn off-screen (no display or GPU), left in the build tree under
@@ -276,6 +277,27 @@ TEST_F(GameScreenshotTest, TheHintsLieOffTheVesselsAndAHandPointsAtLevelOnesPin)
         EXPECT_GT(count(*frame, static_cast<int>(hand.min.x), static_cast<int>(hand.min.y), static_cast<int>(hand.max.x),
                         static_cast<int>(hand.max.y), [](Pixel p) { return p.r > 235 && p.g > 235 && p.b > 235; }),
                   800);
+    }
+}
+
+TEST_F(GameScreenshotTest, TheLevelMapShowsOpenTilesBrightAndLockedOnesDark) {
+    world->store().setInt("UnlockedLevel", 3);
+    world->engine().scenes().loadSceneNow(0);
+    world->seconds(4.5);
+    ASSERT_NE(LevelMapHandler::_Instance, nullptr);
+    LevelMapHandler::_Instance->Open();
+    world->seconds(0.2);
+    const auto frame = shoot("level_map.png");
+    // Five tiles a row, 95 pixels apart, the first row's centres 232 pixels from the top.
+    const auto centre = [](int level) { return glm::ivec2(270 + ((level - 1) % 5 - 2) * 95, 232 + (level - 1) / 5 * 95); };
+    const auto light = [](Pixel p) { return p.r < 170 && p.g > 180 && p.b > 200; };  // an open tile's pale blue
+    for (int level : {1, 3}) {
+        const glm::ivec2 c = centre(level);
+        EXPECT_GT(count(*frame, c.x - 30, c.y - 30, c.x + 30, c.y + 30, light), 1200) << "level " << level;
+    }
+    for (int level : {4, 30}) {
+        const glm::ivec2 c = centre(level);
+        EXPECT_LT(count(*frame, c.x - 30, c.y - 30, c.x + 30, c.y + 30, light), 200) << "level " << level;
     }
 }
 

@@ -51,6 +51,7 @@ TEST_F(OutcomePagesTest, ThePagePaysTheLevelsRewardOnOpeningAndRevealsStarsByPer
 }
 
 TEST_F(OutcomePagesTest, NextLeadsToTheUnlockedLevelPlusOneAndStopsAtThirty) {
+    StaticVariables::LevelsAvailable(30);  // as in the full game; this scene holds five levels
     struct Case {
         int selected, unlocked, next;
     };
@@ -61,6 +62,17 @@ TEST_F(OutcomePagesTest, NextLeadsToTheUnlockedLevelPlusOneAndStopsAtThirty) {
         EXPECT_EQ(StaticVariables::_iSelectedLevel(), c.next);
         EXPECT_EQ(StaticVariables::_iUnlockedLevel(), c.next);
         level.world().frames(1);  // the reload
+        StaticVariables::LevelsAvailable(30);
+    }
+}
+
+TEST_F(OutcomePagesTest, ALevelKeepsTheMostStarsItHasGiven) {
+    for (const auto& [percent, best] : {std::pair{93, 2}, std::pair{100, 3}, std::pair{93, 3}}) {
+        GameManager::Instance->Percentage = percent;
+        page().Open();
+        level.world().seconds(0.1);
+        EXPECT_EQ(StaticVariables::BestStars(3), best) << "after " << percent << "%";
+        EXPECT_EQ(StaticVariables::BestStars(2), 0);
     }
 }
 

@@ -11,7 +11,9 @@ CLI::App& LevelsCommand::add(CLI::App& program) {
     check_ = levels.add_subcommand("check", "play every level in every order of its moves and report");
     check_->add_option("N", options_.levels, "the levels to check (default: every shipped level)")
         ->check(CLI::PositiveNumber);
-    check_->add_option("--pictures", options_.pictures, "draw the level after each action into FOLDER")
+    check_->add_option("-j,--jobs", options_.jobs, "games to run side by side (default: one per core)")
+        ->check(CLI::PositiveNumber);
+    check_->add_option("--pictures", options_.pictures, "draw every order of each level, after each action, into FOLDER")
         ->type_name("FOLDER");
     return levels;
 }

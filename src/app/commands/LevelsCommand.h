@@ -5,7 +5,7 @@
 
 namespace app {
 
-// `pinflow levels check [N...] [--pictures FOLDER]`: the level checker (docs/level-authoring.md).
+// `pinflow levels check [N...] [-j JOBS] [--pictures FOLDER]`: the level checker (docs/level-authoring.md).
 class LevelsCommand : public Subcommand {
 public:
     CLI::App& add(CLI::App& program) override;

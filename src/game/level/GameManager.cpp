@@ -27,7 +27,9 @@ constexpr engine::EnumEntry<GS> kStates[] = {
 std::span<const engine::EnumEntry<GameManager::e_GameState>> enumEntries(GameManager::e_GameState) { return kStates; }
 
 GameManager::~GameManager() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance != this) return;
+    Instance = nullptr;
+    StaticVariables::LevelsAvailable(StaticVariables::TotalLevels);
 }
 
 void GameManager::describe(engine::SchemaBuilder<GameManager>& s) {
@@ -43,7 +45,11 @@ void GameManager::describe(engine::SchemaBuilder<GameManager>& s) {
         .method("SetToggles", &GameManager::SetToggles);
 }
 
-void GameManager::onCreate() { Instance = this; }
+void GameManager::onCreate() {
+    Instance = this;
+    // The stored levels are read against the levels this scene holds.
+    StaticVariables::LevelsAvailable(static_cast<int>(LevelsList.size()));
+}
 
 void GameManager::onStart() {
     SetToggles();
@@ -76,6 +82,7 @@ void GameManager::SetTag(CollectingHandler& handler, int Type) {
 }
 
 void GameManager::InitLevelData() {
+    StaticVariables::LevelsAvailable(static_cast<int>(LevelsList.size()));
     const int n = StaticVariables::_iSelectedLevel();
     SelectedLevelNo = n;
     PlayAreaUIHandler* hud = PlayAreaUIHandler::_Instance;

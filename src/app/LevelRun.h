@@ -1,0 +1,62 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "platform/store/MemoryStore.h"
+
+class CheckerAction;
+class GameManager;
+
+namespace engine {
+class Engine;
+class Renderer;
+}  // namespace engine
+
+namespace app {
+
+enum class Outcome { None, Win, Loss };
+
+// One fresh run of the game scene on one level, on a store of its own, played through the same
+// input a player gives.
+class LevelRun {
+public:
+    // With `drawing`, frames are drawn (into the current GL context) so pictures can be taken.
+    // `seed` seeds the run's random source, which scatters the drops as they are made.
+    LevelRun(int level, bool drawing, uint64_t seed = engine::Random::kDefaultSeed);
+    ~LevelRun();
+
+    GameManager* game() const;
+    std::vector<CheckerAction*> actions() const;
+    Outcome outcome() const;
+    double time() const;
+    // Game time at which the outcome was decided, 0 while it is not.
+    double outcomeTime() const { return outcomeTime_; }
+    // Drops counted by the collectors so far, right and wrong.
+    int countedDrops() const;
+
+    // Runs frames until the liquid rests, the outcome is decided (unless told to go on) or the
+    // limit passes.
+    void settle(double minimum = 0.0, bool pastOutcome = false);
+    // Runs frames until game time `moment` or until the outcome is decided.
+    void runUntil(double moment);
+    // Plays the action through the input: a tap or a drag on the play camera's screen.
+    void perform(const CheckerAction& action);
+    // Draws one more frame and writes it as a PNG (only for a drawing run).
+    void picture(const std::filesystem::path& file);
+
+private:
+    void step();
+    bool liquidIsResting() const;
+
+    platform::MemoryStore store_;
+    std::unique_ptr<engine::Engine> engine_;
+    engine::Renderer* renderer_ = nullptr;
+    double outcomeTime_ = 0.0;
+};
+
+const char* outcomeName(Outcome o);
+
+}  // namespace app
