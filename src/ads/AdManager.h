@@ -161,6 +161,27 @@ public:
 
     static void describe(engine::SchemaBuilder<AdManager>& s);
 
+    // ---- Social and sharing entry points, the delayed credit and the rate and share page
+    // openers (AdManagerSocial.cpp).
+    // Credits `coins` after `waitTime` seconds; start it on the manager so that it outlives the
+    // page that asked for it.
+    engine::Sequence AddCoinsWithDelay(float waitTime, int coins, RewardDescType TypeofDesc);
+    void FacebookShare(int rewardCoins);
+    void ShareIT();
+    void YoutubeSubscribe(int rewardCoins);
+    void TwitterFollow(int rewardCoins);
+    void FBLike(int rewardCoins);
+    void InstagramFollow(int rewardCoins);
+    void ShowSharePopUp();
+    void ShowSocialBtns();
+    void HideSocialBtns();
+    // Leaderboards and achievements: hooks with nothing behind them in this game.
+    void ShowLeaderBoards() {}
+    void ShowAchievements() {}
+    void SubmitScore(int /*score*/) {}
+    void UnlockAchievements(int /*LvlNo*/) {}
+    // ---- End of the social and sharing entry points.
+
 protected:
     void onCreate() override;
     void onEnable() override;
