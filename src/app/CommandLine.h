@@ -70,9 +70,9 @@ public:
 
 private:
     bool headless_ = false;
-    bool realTime_ = false;
     bool sample_ = false;
     std::optional<std::string> clockShift_;
+    bool realTime_ = false;
     std::optional<std::string> frames_, seconds_, window_, screenshot_, at_;
     std::optional<std::string> dataDir_, settingsFile_, assetsDir_, scene_, seed_;
     std::vector<std::string> settings_;

@@ -58,15 +58,15 @@ const std::map<std::string, std::string>& knownSettings() {
         {"app_id", "application identifier"},
         {"reachability", "none, carrier or local: overrides the network state"},
         {"privacy_policy_url", "web page of the privacy policy"},
+        {"youtube_host", "host of the maker's video channel"},
+        {"twitter_host", "host of the maker's microblog page"},
+        {"facebook_host", "host of the maker's social network page"},
+        {"instagram_host", "host of the maker's photo-sharing page"},
         {"house_ads_fill_rate", "share of house-ad loads that fill, 0 to 1 (1)"},
         {"house_ads_load_delay", "seconds a house-ad load takes (1)"},
         {"house_ads_close_delay", "seconds before a house interstitial can be closed (3)"},
         {"house_ads_video_seconds", "seconds a house rewarded video plays (15)"},
         {"record_replays", "1: write a replay of every level played into the data directory"},
-        {"youtube_host", "host of the maker's video channel"},
-        {"twitter_host", "host of the maker's microblog page"},
-        {"facebook_host", "host of the maker's social network page"},
-        {"instagram_host", "host of the maker's photo-sharing page"},
     };
     return keys;
 }
@@ -119,8 +119,6 @@ GameSession::GameSession(const CommandLine& cl) {
     engine_->random().setSeed(cl.seed);
     prepareEngine(*engine_, !cl.headless);
     engine_->scenes().setBuildList(scenes);
-    if (cl.recordReplays || settings_.get("record_replays") == "1")
-        recorder_ = std::make_unique<ReplayRecorder>(*engine_, dataDir / "replays");
     installNotificationScheduler(cl, dataDir);
     if (cl.clockShiftHours) {
         const auto shift = std::chrono::duration_cast<std::chrono::system_clock::duration>(
@@ -128,6 +126,8 @@ GameSession::GameSession(const CommandLine& cl) {
         platform::setWallClock(std::make_unique<platform::ShiftedWallClock>(shift));
         clockShifted_ = true;
     }
+    if (cl.recordReplays || settings_.get("record_replays") == "1")
+        recorder_ = std::make_unique<ReplayRecorder>(*engine_, dataDir / "replays");
 }
 
 void GameSession::installNotificationScheduler(const CommandLine& cl, const std::filesystem::path& dataDir) {

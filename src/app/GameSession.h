@@ -31,8 +31,8 @@ private:
     platform::Settings settings_;
     std::unique_ptr<platform::KeyValueStore> store_;
     std::unique_ptr<engine::Engine> engine_;
-    std::unique_ptr<ReplayRecorder> recorder_;  // with --record-replays; goes before the engine
     bool clockShifted_ = false;
+    std::unique_ptr<ReplayRecorder> recorder_;  // with --record-replays; goes before the engine
 };
 
 // Makes every component class known to scene files (safe to call more than once).

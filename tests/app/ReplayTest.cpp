@@ -125,6 +125,20 @@ TEST(ReplayTest, TheReplayCommandPrintsTheOutcomeAndDrawsAFrame) {
     EXPECT_THAT(output, HasSubstr("none.replay: no such replay file"));
 }
 
+TEST(ReplayTest, TheCheckerWritesAReplayOfEachOrderThatPlaysToTheSameOutcome) {
+    testing_support::TempDir dir;
+    int exitCode = -1;
+    const std::string output =
+        runPinflow("levels check 1 -j 1 --replays '" + (dir.path() / "replays").string() + "'", exitCode, dir);
+    ASSERT_EQ(exitCode, 0) << output;
+    const auto file = dir.path() / "replays" / "level1-PullPin.replay";
+    ASSERT_TRUE(std::filesystem::exists(file)) << output;
+    app::ReplayPlayer player(app::readReplay(file));
+    const app::ReplayOutcome outcome = player.play();
+    EXPECT_EQ(outcome.outcome, app::Outcome::Win);
+    EXPECT_THAT(output, HasSubstr(std::to_string(outcome.percent) + "%"));
+}
+
 TEST(ReplayTest, ADamagedOrForeignReplayIsRefusedWithAReason) {
     testing_support::TempDir dir;
     const Recorded recorded = recordLevelOne(dir);

@@ -6,7 +6,6 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "game/level/GameManager.h"
-#include "rewards/GiftPages.h"
 #include "screens/LevelCompleteHandler.h"
 #include "screens/MenuPageHandler.h"
 #include "support/TestWorld.h"
@@ -21,10 +20,6 @@ TEST(EndToEndTest, AFirstRunPlaysLevelOneToAWinAndMovesOnToLevelTwo) {
     world.seconds(4.0);
     ASSERT_EQ(world.engine().scenes().activeScene()->name(), "Game");
     ASSERT_TRUE(MenuPageHandler::_Instance->MenuObj->activeSelf());
-    // A first run greets the player with a coin gift over the menu; it is claimed first.
-    ASSERT_TRUE(WelcomeGiftPage::instance->gameObject().activeSelf());
-    WelcomeGiftPage::instance->claimBtnClick();
-    const int welcomeGift = world.store().getInt("STORECOINS", 0);
     MenuPageHandler::_Instance->TapToContinueClick();
     world.seconds(2.5);  // the liquid falls into its vessel
 
@@ -39,7 +34,7 @@ TEST(EndToEndTest, AFirstRunPlaysLevelOneToAWinAndMovesOnToLevelTwo) {
     ASSERT_EQ(GameManager::Instance->m_GameState, GameManager::e_GameState::LC);
     world.seconds(5.2);
     ASSERT_TRUE(LevelCompleteHandler::_Instance->LCObj->activeSelf());
-    EXPECT_EQ(world.store().getInt("STORECOINS", 0), welcomeGift + GameManager::Instance->LvlRewards[0]);
+    EXPECT_EQ(world.store().getInt("STORECOINS", 0), GameManager::Instance->LvlRewards[0]);
 
     LevelCompleteHandler::_Instance->NextClick();
     world.frames(2);

@@ -179,10 +179,11 @@ TEST_F(GiftPagesTest, TheDeclineLabelIsInvisibleForTwoSecondsAndFullyThereAfterF
 
 class WelcomeGiftTest : public testing::Test {
 protected:
-    WelcomeGiftTest() : fixture({"scenes/startup/WelcomeGiftPage.json"}) {
+    WelcomeGiftTest() : fixture({"scenes/startup/WelcomeGiftPage.json"}, &firstRun) {
         StaticVariables::StoreCoins(5);
         fixture.manager().WelcomeGiftReward = 100;
     }
+    platform::MemoryStore firstRun;
     RewardsFixture fixture;
 };
 

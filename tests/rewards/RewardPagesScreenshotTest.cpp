@@ -48,16 +48,16 @@ TEST_F(RewardPagesScreenshotTest, EachPopUpShowsItsPanelAndTitleOverTheGame) {
         double settle;
         Rgb panel;
     };
-    const Rgb purple{0x3b, 0x24, 0x70};
+    const Rgb purple{0x4b, 0x2d, 0x8f};
     const Case cases[] = {
         {"coin_popup.png", [] { CoinsAddedPopUp::instance->Open(250, RewardDescType::Gift); }, 3.2, purple},
-        {"daily_gift.png", [] { DailyGiftPage::Instance->Open(); }, 3.2, {0x1f, 0x5a, 0x7a}},
-        {"offline_earnings.png", [] { OfflineEarningsPage::Instance->Open(3.5); }, 1.5, {0x2c, 0x5e, 0x3a}},
-        {"gift_box.png", [] { GiftBoxPopUp::instance->Open(); }, 2.2, purple},
-        {"watch_to_unlock.png", [] { WatchToUnlockPopUp::instance->Open(); }, 4.5, purple},
+        {"daily_gift.png", [] { DailyGiftPage::Instance->Open(); }, 1.4, {0x1f, 0x5a, 0x7a}},
+        {"offline_earnings.png", [] { OfflineEarningsPage::Instance->Open(3.5); }, 1.2, {0x2c, 0x5e, 0x3a}},
+        {"gift_box.png", [] { GiftBoxPopUp::instance->Open(); }, 1.0, purple},
+        {"watch_to_unlock.png", [] { WatchToUnlockPopUp::instance->Open(); }, 1.0, purple},
         // The rating prompt as the settings page's Rate button opens it.
         {"rating.png", [] { SettingsPageHandler::_Instance->RateBtnClick(); }, 1.2, purple},
-        {"sharing.png", [] { SharePage::instance->Open(); }, 3.2, purple},
+        {"sharing.png", [] { SharePage::instance->Open(); }, 1.0, purple},
     };
     for (const Case& c : cases) {
         world.engine().scenes().loadSceneNow(1);

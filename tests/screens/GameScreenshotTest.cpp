@@ -14,7 +14,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "rewards/GiftPages.h"
 #include "screens/LevelCompleteHandler.h"
 #include "screens/LevelFailHandler.h"
 #include "screens/SettingsPageHandler.h"
@@ -36,7 +35,6 @@ protected:
 
     GameScreenshotTest() : window_(app::WindowOptions{{kWidth, kHeight}, true, false}) {
         world = std::make_unique<testing_support::TestWorld>();
-        world->store().setInt(WelcomeGiftPage::kClaimedKey, 1);  // no first-run gift over the pages
         world->engine().screen().setSize(kWidth, kHeight);
         renderer = &app::addRenderer(world->engine(), engine::makeGlRenderDevice());
     }

@@ -21,8 +21,8 @@ def label(s, size=56, color="#3b2470"):
 def button(name, s, color, method, pos, size=(560,140), target=".", argument=None, fontsize=56, textcolor="#3b2470", amin=(0.5,0.5), active=True, children=None):
     call = {"target": target, "method": method}
     if argument is not None: call["argument"] = argument
-    o = {"name": name, "components": [rt(amin, None, pos, size), {"type": "Image", "color": color},
-                                     {"type": "Button", "onClick": [call]}],
+    face = {"type": "Panel", "color": color, "cornerRadius": round(0.4 * size[1]), "depth": 12, "sheen": 0.22}
+    o = {"name": name, "components": [rt(amin, None, pos, size), face, {"type": "Button", "onClick": [call]}],
          "children": [label(s, fontsize, textcolor)] + (children or [])}
     if not active: o["active"] = False
     return o
@@ -31,10 +31,11 @@ def image(name, color, pos, size, amin=(0.5,0.5), children=None, extra=None, act
     if children: o["children"] = children
     if not active: o["active"] = False
     return o
-def panel(children, size=(900, 1000), color="#3b2470"):
-    return {"name": "PopUp", "components": [rt((0.5,0.5), None, (0,0), size), {"type": "Image", "color": color}],
-            "children": children}
-def page(name, component, popup, dim="#000000aa", extra_components=None):
+def panel(children, size=(900, 1000), color="#4b2d8f"):
+    face = {"type": "Panel", "color": color, "cornerRadius": 64, "edgeColor": "#7b5cd6", "edgeWidth": 10,
+            "shadowColor": "#000000aa", "shadowBlur": 60, "shadowOffset": [0, -24]}
+    return {"name": "PopUp", "components": [rt((0.5,0.5), None, (0,0), size), face], "children": children}
+def page(name, component, popup, dim="#000000a6", extra_components=None):
     comps = [full(), {"type": "Image", "color": dim}] + (extra_components or []) + [component]
     return {"name": name, "components": comps, "children": [popup]}
 def coins_effect(name):
@@ -45,9 +46,11 @@ def coins_effect(name):
                                  {"type": "LoopScaleTweenAnim", "_xx": 1.25, "_yy": 1.25, "_time": 0.3}]))
     return {"name": name, "active": False, "components": [full()], "children": kids}
 def coin_row(name_txt, value, pos):
-    return image("CoinRow", "#00000055", pos, (520, 150), children=[
-        image("CoinIcon", "#ffd23f", (-170, 0), (90, 90)),
-        text(name_txt, value, 96, "#ffd23f", (50, 0), (340, 130))])
+    return {"name": "CoinRow", "components": [rt((0.5, 0.5), None, pos, (520, 150)),
+                {"type": "Panel", "color": "#00000059", "cornerRadius": 75, "shadowColor": "#00000000"}],
+            "children": [{"name": "CoinIcon", "components": [rt((0.5, 0.5), None, (-170, 0), (96, 96)),
+                             {"type": "Icon", "shape": "Coin", "color": "#ffc83a", "outlineColor": "#7a4a06", "outlineWidth": 0.08}]},
+                         text(name_txt, value, 96, "#ffd23f", (50, 0), (340, 130))]}
 def compact(v, ind):
     one = json.dumps(v, ensure_ascii=False, separators=(', ', ': '))
     if len(one) + ind <= 110 or not isinstance(v, (dict, list)):
@@ -151,10 +154,11 @@ stars = []
 for i in range(5):
     x = -320 + 160 * i
     stars.append({"name": "Star%d" % (i + 1), "components": [rt((0.5, 0.5), None, (x, 120), (150, 150)),
-                  {"type": "Text", "text": "★", "fontSize": 140, "color": "#6b5f8f"},
+                  {"type": "Icon", "shape": "Star", "color": "#2a1858", "outlineColor": "#1c103d", "outlineWidth": 0.06},
                   {"type": "Button", "onClick": [{"target": ".", "method": "StarClick", "argument": i + 1}]}],
                   "children": [{"name": "Fill", "active": False, "components": [full(),
-                      {"type": "Text", "text": "★", "fontSize": 140, "color": "#ffd23f"}]}]})
+                      {"type": "Icon", "shape": "Star", "color": "#ffd23f", "outlineColor": "#b86b0c", "outlineWidth": 0.09},
+                      {"type": "ScaleTweenAnim", "AnimTime": 0.35}]}]})
 write('game/RatePage.json', page("RatePage",
     {"type": "RatePage", "PopUp": "PopUp", "FillStars": ["PopUp/Stars/Star%d/Fill" % (i + 1) for i in range(5)],
      "RateBtn": "PopUp/RateBtn", "ThankYouBtn": "PopUp/ThankYouBtn", "Desc": "PopUp/Desc"},
