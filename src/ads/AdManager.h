@@ -171,7 +171,9 @@ public:
     void TwitterFollow(int rewardCoins);
     void FBLike(int rewardCoins);
     void InstagramFollow(int rewardCoins);
+    void ShowRatePopUp();
     void ShowSharePopUp();
+    void ShowMoreGames();
     void ShowSocialBtns();
     void HideSocialBtns();
     // Leaderboards and achievements: hooks with nothing behind them in this game.
