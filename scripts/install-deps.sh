@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need.
 # Only what is missing is installed; runs as root or through sudo, never asks.
+# With --fuzz it also installs clang and its sanitizer runtimes for the clang presets.
 set -euo pipefail
 
 packages=(
@@ -12,7 +13,11 @@ packages=(
   libgl-dev libegl-dev libopengl-dev libgl1-mesa-dri
   xvfb xauth fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  openssl
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

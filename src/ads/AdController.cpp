@@ -4,6 +4,7 @@
 
 #include "ads/AdManager.h"
 #include "ads/HouseAdOverlay.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SchemaBuilder.h"
 #include "platform/log/Log.h"
@@ -54,6 +55,10 @@ void AdController::onCreate() {
     if (settings.has("mediation_app_key")) MediationAppKey = settings.get("mediation_app_key");
     platform::setStoreWebHost(settings.get("store_web_host"));
     subscribedTo_ = &mediation::sdk();
+    // The window losing the focus or being minimised pauses the ads as it pauses the game.
+    engine::Application& application = engine::Engine::current().application();
+    const int pause = application.subscribePause([this](bool paused) { OnApplicationPause(paused); });
+    unsubscribe_.push_back([&application, pause] { application.unsubscribePause(pause); });
     // On the desktop the house ads are drawn by the game's own overlay.
     if (auto* house = dynamic_cast<mediation::HouseAdNetwork*>(subscribedTo_)) {
         house->setOptions(houseAdOptions(settings, house->options()));

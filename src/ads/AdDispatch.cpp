@@ -5,11 +5,12 @@
 #include "ads/AdController.h"
 #include "ads/AdManager.h"
 #include "ads/MenuAdPage.h"
-#include "ads/PageCalls.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
 #include "engine/render/Texture.h"
 #include "platform/log/Log.h"
+#include "rewards/GiftPages.h"
+#include "social/RatePage.h"
 
 namespace {
 
@@ -132,8 +133,18 @@ void AdManager::hideBannerAd() {
 }
 
 void AdManager::openPopUp(const std::string& page) {
-    if (PopUpOpener) PopUpOpener(page);
-    else callPageMethod(page, "Open");
+    if (PopUpOpener) {
+        PopUpOpener(page);
+        return;
+    }
+    const auto open = [&page](auto* popUp) {
+        if (popUp) popUp->Open();
+        else platform::log::error("no " + page + " in the game scene: it does not open");
+    };
+    if (page == "RatePage") open(RatePage::instance);
+    else if (page == "SharePage") open(SharePage::instance);
+    else if (page == "GiftBoxPopUp") open(GiftBoxPopUp::instance);
+    else if (page == "WatchToUnlockPopUp") open(WatchToUnlockPopUp::instance);
 }
 
 bool AdManager::CheckAndDisplayRateNSharePopUp(int LvlNo) {
@@ -172,4 +183,3 @@ bool AdManager::CheckAndDisplayPopUp(int LvlNo) {
     return false;
 }
 
-void AdManager::ShowRatePopUp() { openPopUp("RatePage"); }

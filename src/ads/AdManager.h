@@ -105,9 +105,10 @@ public:
     int RotationAdCheckCount = 0;
     int RotationVideoAdCheckCount = 0;
     RewardVideoCallback RewardSuccessEvent;
+    // The kind of reward a video shown without a result handler of its own stands for.
     RewardType VideoRewardType = RewardType::Coins;
     // Opens a pop-up page by its class name ("RatePage", "SharePage", "GiftBoxPopUp",
-    // "WatchToUnlockPopUp"); when empty the page in the loaded scenes is opened. Tests watch here.
+    // "WatchToUnlockPopUp"); when empty the page itself is opened. Tests watch here.
     std::function<void(const std::string& page)> PopUpOpener;
 
     ~AdManager() override;
@@ -152,14 +153,35 @@ public:
     // The result of the video that just closed (from the bridge).
     void VideoWatchedSuccessfully(bool isRewarded);
     void ShowToast(const std::string& msg);
-    void ShowRatePopUp();
-    void ShowMoreGames();
     void PrivayPolicyClick();
 
     // The address of the promotion document for a category, or null outside the table.
     static const char* PromotionPath(GameCategory category);
 
     static void describe(engine::SchemaBuilder<AdManager>& s);
+
+    // ---- Social and sharing entry points, the delayed credit and the rate and share page
+    // openers (AdManagerSocial.cpp).
+    // Credits `coins` after `waitTime` seconds; start it on the manager so that it outlives the
+    // page that asked for it.
+    engine::Sequence AddCoinsWithDelay(float waitTime, int coins, RewardDescType TypeofDesc);
+    void FacebookShare(int rewardCoins);
+    void ShareIT();
+    void YoutubeSubscribe(int rewardCoins);
+    void TwitterFollow(int rewardCoins);
+    void FBLike(int rewardCoins);
+    void InstagramFollow(int rewardCoins);
+    void ShowRatePopUp();
+    void ShowSharePopUp();
+    void ShowMoreGames();
+    void ShowSocialBtns();
+    void HideSocialBtns();
+    // Leaderboards and achievements: hooks with nothing behind them in this game.
+    void ShowLeaderBoards() {}
+    void ShowAchievements() {}
+    void SubmitScore(int /*score*/) {}
+    void UnlockAchievements(int /*LvlNo*/) {}
+    // ---- End of the social and sharing entry points.
 
 protected:
     void onCreate() override;

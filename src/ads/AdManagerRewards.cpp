@@ -2,10 +2,10 @@
 
 #include "ads/AdController.h"
 #include "ads/AdManager.h"
-#include "ads/PageCalls.h"
 #include "engine/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/url/UrlOpener.h"
+#include "rewards/CallbacksController.h"
 #include "screens/ToastHandler.h"
 
 void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback) {
@@ -31,21 +31,13 @@ void AdManager::VideoWatchedSuccessfully(bool isRewarded) {
         RewardSuccessEvent = nullptr;
         return;
     }
-    callPageMethod("CallbacksController", "VideoRewardCallback", isRewarded);
+    if (CallbacksController::instance) CallbacksController::instance->VideoRewardCallback(isRewarded);
+    else platform::log::error("no CallbacksController: the result of a video without a handler is dropped");
 }
 
 void AdManager::ShowToast(const std::string& msg) {
     platform::log::info("--------------------- show msg 11111");
     if (ToastHandler::Instance) ToastHandler::Instance->ShowToast(msg);
-}
-
-void AdManager::ShowMoreGames() {
-    const std::string host = engine::Engine::current().settings().get("store_web_host");
-    if (host.empty()) {
-        platform::log::error("no store host is set for the developer page (setting store_web_host)");
-        return;
-    }
-    platform::urlOpener().open("https://" + host + "/store/apps/developer?id=Dravolin");
 }
 
 void AdManager::PrivayPolicyClick() {

@@ -134,10 +134,7 @@ void HouseAdOverlay::refresh() {
 
     engine::setActive(Interstitial, interstitial);
     if (interstitial) {
-        if (InterstitialPicture) InterstitialPicture->texture = shown_.picture;
-        engine::setActive(engine::Ref<engine::GameObject>(InterstitialPicture ? &InterstitialPicture->gameObject() : nullptr),
-                          shown_.picture != nullptr);
-        engine::setActive(InterstitialCard, shown_.picture == nullptr);
+        showCreative(InterstitialPicture, InterstitialCard);
         const bool canClose = n.interstitialCanClose();
         engine::setActive(InterstitialClose, canClose);
         if (InterstitialWait) {
@@ -149,10 +146,7 @@ void HouseAdOverlay::refresh() {
     engine::setActive(Video, video);
     if (video) {
         const bool done = n.videoFinished();
-        if (VideoPicture) VideoPicture->texture = shown_.picture;
-        engine::setActive(engine::Ref<engine::GameObject>(VideoPicture ? &VideoPicture->gameObject() : nullptr),
-                          shown_.picture != nullptr);
-        engine::setActive(VideoCard, shown_.picture == nullptr);
+        showCreative(VideoPicture, VideoCard);
         engine::setActive(VideoDone, done);
         if (VideoCountdown) {
             const int left = static_cast<int>(std::ceil(n.videoSecondsLeft()));
@@ -169,6 +163,16 @@ void HouseAdOverlay::refresh() {
         BannerPicture->texture = list.empty() ? nullptr : list.front().picture;
         BannerPicture->gameObject().setActive(BannerPicture->texture != nullptr);
     }
+}
+
+void HouseAdOverlay::showCreative(const engine::Ref<engine::ui::RawImage>& picture,
+                                  const engine::Ref<engine::GameObject>& card) {
+    // The promoted game's picture, or the drawn card while none has arrived.
+    if (engine::ui::RawImage* image = picture.get()) {
+        image->texture = shown_.picture;
+        image->gameObject().setActive(shown_.picture != nullptr);
+    }
+    engine::setActive(card, shown_.picture == nullptr);
 }
 
 void HouseAdOverlay::animateVideo(double t) {

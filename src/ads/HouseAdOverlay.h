@@ -74,6 +74,7 @@ private:
     Creative creativeFor(int showCount) const;
     void openLink(const std::string& link) const;
     void refresh();
+    void showCreative(const engine::Ref<engine::ui::RawImage>& picture, const engine::Ref<engine::GameObject>& card);
     void animateVideo(double elapsed);
     void makeDrops();
 

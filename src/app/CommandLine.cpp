@@ -62,6 +62,13 @@ GameOptions::GameOptions(CLI::App& cli) {
     cli.add_option("--at", at_, "the game time of the --screenshot frame")->type_name("SECONDS");
     cli.add_option("--scene", scene_, "play one scene file (under the assets folder) instead of the game")
         ->type_name("FILE");
+    cli.add_flag("--sample", sample_,
+                 "play the ad and reward framework's sample flow (menu, level list, upgrades, a level) "
+                 "instead of the game");
+    cli.add_option("--clock-shift", clockShift_,
+                   "take the device clock to be HOURS ahead (negative: behind), to try the daily gift, "
+                   "offline earnings and a clock put back")
+        ->type_name("HOURS");
     cli.add_flag("--no-vsync", noVsync_, "draw as fast as possible instead of at the display's rate");
     cli.add_flag("--stats", stats_, "print the frame rate when the program ends");
     cli.add_option("--seed", seed_, "the run's random seed (default 1): the same seed and input play the same game")
@@ -97,6 +104,18 @@ CommandLine GameOptions::finish() const {
         cl.settings.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
     }
     if (window_) cl.window = windowSize(*window_);
+    cl.sample = sample_;
+    if (clockShift_) {
+        double hours = 0;
+        auto [end, ec] = std::from_chars(clockShift_->data(), clockShift_->data() + clockShift_->size(), hours);
+        constexpr double kTenYears = 10 * 365.25 * 24;
+        if (ec != std::errc() || end != clockShift_->data() + clockShift_->size() || !std::isfinite(hours) ||
+            std::abs(hours) > kTenYears)
+            throw UsageError("--clock-shift needs a number of hours within ten years either way, not '" +
+                             *clockShift_ + "'");
+        cl.clockShiftHours = hours;
+    }
+    if (cl.sample && cl.scene) throw UsageError("give --sample or --scene, not both");
     cl.vsync = !noVsync_;
     cl.stats = stats_;
     if (seed_) cl.seed = number<uint64_t>("--seed", *seed_);

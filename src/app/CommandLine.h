@@ -48,6 +48,10 @@ struct CommandLine {
     std::optional<Screenshot> screenshot;
     // Plays this scene file (relative to the assets folder) instead of the game's build list.
     std::optional<std::filesystem::path> scene;
+    // Plays the framework's sample flow (its own menu, level list, upgrades and level).
+    bool sample = false;
+    // Hours the game takes the device clock to be ahead (negative: behind).
+    std::optional<double> clockShiftHours;
     bool vsync = true;
     bool stats = false;
     // The run's random seed: the same seed and the same input play the same game.
@@ -66,6 +70,8 @@ public:
 
 private:
     bool headless_ = false;
+    bool sample_ = false;
+    std::optional<std::string> clockShift_;
     bool realTime_ = false;
     std::optional<std::string> frames_, seconds_, window_, screenshot_, at_;
     std::optional<std::string> dataDir_, settingsFile_, assetsDir_, scene_, seed_;

@@ -18,7 +18,11 @@
 #include "game/effects/EffectsModule.h"
 #include "platform/app/DataDirectory.h"
 #include "platform/store/SqliteStore.h"
+#include "platform/clock/WallClock.h"
+#include "platform/notifications/NotificationScheduler.h"
+#include "rewards/RewardsModule.h"
 #include "screens/ScreensModule.h"
+#include "social/SocialModule.h"
 
 namespace app {
 
@@ -33,9 +37,17 @@ void registerAllComponents() {
     registerAdsComponents();
     registerGameComponents();
     registerScreenComponents();
+    registerRewardsComponents();
+    registerSocialComponents();
 }
 
 std::vector<std::filesystem::path> buildList() { return {"scenes/Startup.json", "scenes/Game.json"}; }
+
+std::vector<std::filesystem::path> sampleBuildList() {
+    // The start-up scene loads build index 1 when it is done, here the sample menu.
+    return {"scenes/Startup.json",           "scenes/sample/MenuSample.json",  "scenes/sample/LevelSelectionSample.json",
+            "scenes/sample/UpgradeSample.json", "scenes/sample/InGameSample.json", "scenes/sample/AdsCheckPage.json"};
+}
 
 const std::map<std::string, std::string>& knownSettings() {
     static const std::map<std::string, std::string> keys = {
@@ -46,6 +58,10 @@ const std::map<std::string, std::string>& knownSettings() {
         {"app_id", "application identifier"},
         {"reachability", "none, carrier or local: overrides the network state"},
         {"privacy_policy_url", "web page of the privacy policy"},
+        {"youtube_host", "host of the maker's video channel"},
+        {"twitter_host", "host of the maker's microblog page"},
+        {"facebook_host", "host of the maker's social network page"},
+        {"instagram_host", "host of the maker's photo-sharing page"},
         {"house_ads_fill_rate", "share of house-ad loads that fill, 0 to 1 (1)"},
         {"house_ads_load_delay", "seconds a house-ad load takes (1)"},
         {"house_ads_close_delay", "seconds before a house interstitial can be closed (3)"},
@@ -85,7 +101,9 @@ GameSession::GameSession(const CommandLine& cl) {
     engine::Engine::Options options;
     options.assetsDir = cl.assetsDir.value_or(defaultAssetsDir());
     options.settings = &settings_;
-    const std::vector<std::filesystem::path> scenes = cl.scene ? std::vector{*cl.scene} : buildList();
+    const std::vector<std::filesystem::path> scenes = cl.scene    ? std::vector{*cl.scene}
+                                                      : cl.sample ? sampleBuildList()
+                                                                  : buildList();
     {
         platform::SqliteStore scratch(":memory:");
         options.store = &scratch;
@@ -101,11 +119,35 @@ GameSession::GameSession(const CommandLine& cl) {
     engine_->random().setSeed(cl.seed);
     prepareEngine(*engine_, !cl.headless);
     engine_->scenes().setBuildList(scenes);
+    installNotificationScheduler(cl, dataDir);
+    if (cl.clockShiftHours) {
+        const auto shift = std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::duration<double, std::ratio<3600>>(*cl.clockShiftHours));
+        platform::setWallClock(std::make_unique<platform::ShiftedWallClock>(shift));
+        clockShifted_ = true;
+    }
     if (cl.recordReplays || settings_.get("record_replays") == "1")
         recorder_ = std::make_unique<ReplayRecorder>(*engine_, dataDir / "replays");
 }
 
-GameSession::~GameSession() = default;
+void GameSession::installNotificationScheduler(const CommandLine& cl, const std::filesystem::path& dataDir) {
+    // A headless run (a test, a tool) keeps its schedule in its own store and never reaches the
+    // desktop's scheduler; a played game hands each notification to it where there is one.
+    if (cl.headless) {
+        platform::setNotificationScheduler(std::make_unique<platform::NotificationScheduler>(*store_));
+        return;
+    }
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    platform::setNotificationScheduler(std::make_unique<platform::DesktopNotificationScheduler>(
+        *store_, ec ? std::filesystem::path("pinflow") : program, std::filesystem::absolute(dataDir)));
+}
+
+GameSession::~GameSession() {
+    // The scheduler keeps its schedule in this session's store.
+    platform::setNotificationScheduler(nullptr);
+    if (clockShifted_) platform::setWallClock(nullptr);
+}
 
 void GameSession::start() { engine_->scenes().loadSceneNow(0); }
 

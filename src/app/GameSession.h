@@ -26,9 +26,12 @@ public:
     void start();
 
 private:
+    void installNotificationScheduler(const CommandLine& cl, const std::filesystem::path& dataDir);
+
     platform::Settings settings_;
     std::unique_ptr<platform::KeyValueStore> store_;
     std::unique_ptr<engine::Engine> engine_;
+    bool clockShifted_ = false;
     std::unique_ptr<ReplayRecorder> recorder_;  // with --record-replays; goes before the engine
 };
 
@@ -36,6 +39,8 @@ private:
 void registerAllComponents();
 // The scenes by build index, relative to the assets folder.
 std::vector<std::filesystem::path> buildList();
+// The framework's sample flow: the start-up scene, then the sample screens from their menu.
+std::vector<std::filesystem::path> sampleBuildList();
 // The settings a settings file may hold, with what each is for.
 const std::map<std::string, std::string>& knownSettings();
 std::filesystem::path defaultAssetsDir();

@@ -133,7 +133,7 @@ int runLevelCheck(const LevelCheckOptions& command, std::ostream& out) {
         marginRuns += report.marginRunCount;
         print(report, out);
         out.flush();
-        if (pictures) reports.push_back(report);
+        if (pictures || command.replays) reports.push_back(report);
     });
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     char line[200];
@@ -142,6 +142,10 @@ int runLevelCheck(const LevelCheckOptions& command, std::ostream& out) {
                   "%.1f x real time\n",
                   levels.size(), orders, marginRuns, options.jobs, gameSeconds, wall, wall > 0 ? gameSeconds / wall : 0.0);
     out << line;
+    if (command.replays) {
+        std::filesystem::create_directories(*command.replays);
+        for (const LevelReport& report : reports) recordOrders(report, *command.replays);
+    }
     if (pictures) {
         // Drawn here, after every fork is done: a GL context does not survive a fork.
         GlWindow window(WindowOptions{{540, 960}, true, false});

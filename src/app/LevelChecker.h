@@ -60,12 +60,16 @@ void checkLevels(const std::vector<int>& levels, const CheckOptions& options,
 // Plays each order of a checked level again in this process and writes a picture at the start
 // and after each action into `folder`, and one more once the liquid has come to rest (an OpenGL context must be current).
 void drawOrders(const LevelReport& report, const std::filesystem::path& folder);
+// Plays every order of a checked level again and writes a replay of each, named by its moves.
+void recordOrders(const LevelReport& report, const std::filesystem::path& folder);
 
 struct LevelCheckOptions {
     std::vector<int> levels;  // empty: every shipped level
     int jobs = 0;             // games run side by side; 0: one per core
     // Where to draw every order of each level, if anywhere.
     std::optional<std::filesystem::path> pictures;
+    // Where to write a replay of every order of each level, if anywhere.
+    std::optional<std::filesystem::path> replays;
 };
 
 // Checks the given levels, prints a report and returns the exit status: 0 when every level passes.

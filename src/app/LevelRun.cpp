@@ -29,7 +29,7 @@ constexpr int kSettledFrames = 20;
 
 }  // namespace
 
-LevelRun::LevelRun(int level, bool drawing, uint64_t seed) {
+LevelRun::LevelRun(int level, bool drawing, uint64_t seed, const std::function<void(engine::Engine&)>& prepare) {
     store_.setInt("SelectedLevel", level);
     store_.setInt("UnlockedLevel", level);
     engine::Engine::Options options;
@@ -40,6 +40,7 @@ LevelRun::LevelRun(int level, bool drawing, uint64_t seed) {
     prepareEngine(*engine_);
     if (drawing) renderer_ = &addRenderer(*engine_, engine::makeGlRenderDevice());
     engine_->scenes().setBuildList(buildList());
+    if (prepare) prepare(*engine_);
     // Without the start-up scene's manager the game scene goes straight into the level.
     engine_->scenes().loadSceneNow(kGameScene);
     engine_->runFrames(1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,7 +26,9 @@ class LevelRun {
 public:
     // With `drawing`, frames are drawn (into the current GL context) so pictures can be taken.
     // `seed` seeds the run's random source, which scatters the drops as they are made.
-    LevelRun(int level, bool drawing, uint64_t seed = engine::Random::kDefaultSeed);
+    // `prepare` sees the engine before the level is set up (a replay recorder attaches there).
+    LevelRun(int level, bool drawing, uint64_t seed = engine::Random::kDefaultSeed,
+             const std::function<void(engine::Engine&)>& prepare = {});
     ~LevelRun();
 
     GameManager* game() const;

@@ -11,6 +11,7 @@
 #include "app/ChildProcesses.h"
 #include "app/LevelChecker.h"
 #include "app/LevelRun.h"
+#include "app/replay/ReplayRecorder.h"
 #include "game/level/CheckerAction.h"
 #include "game/level/GameManager.h"
 #include "engine/core/GameObject.h"
@@ -203,6 +204,30 @@ void checkLevels(const std::vector<int>& levels, const CheckOptions& options,
         judge(report, options);
         done(report);
         ++finished;
+    }
+}
+
+void recordOrders(const LevelReport& report, const std::filesystem::path& folder) {
+    for (const OrderResult& order : report.orders) {
+        std::unique_ptr<ReplayRecorder> recorder;
+        LevelRun run(report.level, false, engine::Random::kDefaultSeed, [&](engine::Engine& engine) {
+            recorder = std::make_unique<ReplayRecorder>(engine, folder);
+        });
+        const std::vector<CheckerAction*> actions = run.actions();
+        run.settle(kFirstSettle);
+        std::string name = "level" + std::to_string(report.level);
+        for (int index : order.actions) {
+            run.perform(*actions.at(static_cast<size_t>(index)));
+            run.settle(kActionSettle);
+            name += "-" + report.actionNames.at(static_cast<size_t>(index));
+        }
+        run.settle(0.0, true);
+        recorder->finish(name + ".replay");
+        // A recording ends by itself a few seconds past the outcome; it then has the usual name.
+        if (!recorder->written().empty() && recorder->written().back() != folder / (name + ".replay")) {
+            std::error_code ec;
+            std::filesystem::rename(recorder->written().back(), folder / (name + ".replay"), ec);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ClipboardShareSheet.h"
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/commands/Subcommand.h"
@@ -19,6 +20,7 @@
 #include "platform/app/DataDirectory.h"
 #include "platform/log/Log.h"
 #include "platform/settings/Settings.h"
+#include "platform/share/ShareSheet.h"
 #include "platform/store/SqliteStore.h"
 
 namespace {
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
             device = engine::makeGlRenderDevice();
             requireDefaultFont(cl);
         }
+        if (!cl.headless) platform::setShareSheet(app::makeClipboardShareSheet());
         app::GameSession session(cl);
         app::addRenderer(session.engine(), std::move(device));
         session.start();

@@ -10,6 +10,13 @@ engine::AudioSource& ensureSource(engine::GameObject& object) {
     if (auto* s = object.getComponent<engine::AudioSource>()) return *s;
     return object.addComponent<engine::AudioSource>();
 }
+
+// A paused source goes on from where it stopped; one that is not playing at all starts.
+void resume(engine::AudioSource& s) {
+    if (s.isPlaying()) return;
+    if (s.time() > 0.0f) s.unPause();
+    else s.play();
+}
 }  // namespace
 
 BGSoundManager& BGSoundManager::Instance() { return audio_detail::findOrCreate(_instance, "BGSoundManager"); }
@@ -42,7 +49,7 @@ void BGSoundManager::SetVolume(float percent) { source().volume = percent * 0.01
 bool BGSoundManager::IsMute() const { return source().mute; }
 void BGSoundManager::IsMute(bool mute) { source().mute = mute; }
 void BGSoundManager::PauseSound() { source().pause(); }
-void BGSoundManager::ResumeSound() { source().play(); }
+void BGSoundManager::ResumeSound() { resume(source()); }
 
 LoopSoundManager& LoopSoundManager::Instance() { return audio_detail::findOrCreate(_instance, "LoopSoundManager"); }
 
@@ -62,7 +69,7 @@ void LoopSoundManager::Pause() {
 
 void LoopSoundManager::Resume() {
     isPauseCalled = false;
-    if (!source().isPlaying()) source().play();
+    resume(source());
 }
 
 void LoopSoundManager::Playclip(const std::shared_ptr<engine::AudioClip>& clip) {
@@ -70,7 +77,7 @@ void LoopSoundManager::Playclip(const std::shared_ptr<engine::AudioClip>& clip) 
     if (isPauseCalled && s.clip) {
         // A paused loop goes on with its own clip, whatever is asked for.
         isPauseCalled = false;
-        s.play();
+        resume(s);
         return;
     }
     if (s.isPlaying()) s.stop();

@@ -4,6 +4,7 @@
 #include "engine/core/SchemaBuilder.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
+#include "screens/sample/SamplePages.h"
 
 PreLFPage* PreLFPage::instance = nullptr;
 
@@ -50,8 +51,10 @@ void PreLFPage::Open() {
     }
 }
 
-// The sample level-fail page it hands on to belongs to the sample flow, which this game does
-// not ship; closing only hides the pop-up.
-void PreLFPage::Close() { gameObject().setActive(false); }
+// Closing hands on to the sample flow's level-fail pop-up, when its scene has one.
+void PreLFPage::Close() {
+    gameObject().setActive(false);
+    if (LevelFailSample::instance) LevelFailSample::instance->Open();
+}
 
 void PreLFPage::WatchVideoBtnClick() { gameObject().setActive(false); }

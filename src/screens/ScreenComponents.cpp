@@ -10,6 +10,7 @@
 #include "screens/ToastHandler.h"
 #include "screens/VibrationSwitchView.h"
 #include "screens/popin/PopInAnimations.h"
+#include "screens/sample/SamplePages.h"
 
 void registerScreenComponents() {
     engine::registerComponent<MenuPageHandler>("MenuPageHandler");
@@ -25,4 +26,5 @@ void registerScreenComponents() {
     engine::registerComponent<ScaleTweenAnim>("ScaleTweenAnim");
     engine::registerComponent<MoveTweenAnim>("MoveTweenAnim");
     engine::registerComponent<LoopScaleTweenAnim>("LoopScaleTweenAnim");
+    registerSampleComponents();
 }

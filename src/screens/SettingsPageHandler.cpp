@@ -10,6 +10,7 @@
 #include "screens/LogSystem.h"
 #include "screens/MenuPageHandler.h"
 #include "screens/SETTINGUTILS.h"
+#include "social/RatePage.h"
 
 SettingsPageHandler* SettingsPageHandler::_Instance = nullptr;
 
@@ -91,5 +92,6 @@ void SettingsPageHandler::PrivacyBtnClick() {
     if (AdManager::instance) AdManager::instance->PrivayPolicyClick();
 }
 
-// The rate pop-up comes with the rating prompts; until then the control does nothing.
-void SettingsPageHandler::RateBtnClick() {}
+void SettingsPageHandler::RateBtnClick() {
+    if (RatePage::instance) RatePage::instance->Open();
+}

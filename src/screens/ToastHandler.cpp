@@ -11,7 +11,10 @@ ToastHandler::~ToastHandler() {
 }
 
 void ToastHandler::describe(engine::SchemaBuilder<ToastHandler>& s) {
-    s.field("ToastTxt", &ToastHandler::ToastTxt).method("ShowToast", &ToastHandler::ShowToast);
+    s.field("ToastTxt", &ToastHandler::ToastTxt)
+        .field("HideAfter", &ToastHandler::HideAfter)
+        .method("ShowToast", &ToastHandler::ShowToast)
+        .method("Hide", &ToastHandler::Hide);
 }
 
 void ToastHandler::onCreate() {
@@ -23,4 +26,8 @@ void ToastHandler::ShowToast(const std::string& msg) {
     if (ToastTxt) ToastTxt->text = msg;
     gameObject().setActive(false);
     gameObject().setActive(true);
+    cancelInvoke("Hide");
+    invoke("Hide", HideAfter);
 }
+
+void ToastHandler::Hide() { gameObject().setActive(false); }

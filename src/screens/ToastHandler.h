@@ -13,16 +13,18 @@ class Text;
 }
 }  // namespace engine
 
-// A short message strip over whatever page is open. Showing it again restarts what the toast
-// does when it appears.
+// A short message strip over whatever page is open; it goes by itself after `HideAfter`
+// seconds. Showing it again restarts what the toast does when it appears, and its time.
 class ToastHandler : public engine::Component {
 public:
     static ToastHandler* Instance;
 
     engine::Ref<engine::ui::Text> ToastTxt;
+    float HideAfter = 2.0f;
 
     ~ToastHandler() override;
     void ShowToast(const std::string& msg);
+    void Hide();
     static void describe(engine::SchemaBuilder<ToastHandler>& s);
 
     void onCreate() override;

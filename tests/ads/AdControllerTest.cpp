@@ -95,11 +95,11 @@ TEST_F(AdControllerTest, BannerStatesFollowLoadsAndFailures) {
     }
 }
 
-TEST_F(AdControllerTest, PassesPauseAndResumeOn) {
+TEST_F(AdControllerTest, PassesTheApplicationsPauseAndResumeOn) {
     boot();
     sdk().clearCalls();
-    bridge().OnApplicationPause(true);
-    bridge().OnApplicationPause(false);
+    world->engine().application().setPaused(true);
+    world->engine().application().setPaused(false);
     EXPECT_THAT(sdk().calls(), ElementsAre("onApplicationPause(true)", "onApplicationPause(false)"));
 }
 

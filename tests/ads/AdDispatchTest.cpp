@@ -245,7 +245,7 @@ TEST_F(AdDispatchTest, APopUpPageThatIsNotInTheScenesIsReportedAndSkipped) {
     manager().PopUpOpener = nullptr;
     manager().GiftPopInLevels = {2};
     manager().RunActions(Page::LCPage, 2, 0);
-    EXPECT_TRUE(log.contains("no GiftBoxPopUp in the loaded scenes; GiftBoxPopUp.Open is skipped"));
+    EXPECT_TRUE(log.contains("no GiftBoxPopUp in the game scene: it does not open"));
 }
 
 }  // namespace

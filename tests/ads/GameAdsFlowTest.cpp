@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "game/hud/PlayAreaUIHandler.h"
 #include "game/level/GameManager.h"
+#include "rewards/GiftPages.h"
 #include "screens/LevelCompleteHandler.h"
 #include "screens/MenuPageHandler.h"
 #include "screens/ToastHandler.h"
@@ -23,6 +24,7 @@ using Kind = platform::mediation::ScriptedNetwork::Kind;
 class GameAdsFlowTest : public testing::Test {
 protected:
     void bootIntoLevelOne() {
+        world.store().setInt(WelcomeGiftPage::kClaimedKey, 1);  // no first-run gift over the menu
         world.engine().scenes().loadSceneNow(0);
         world.seconds(4.0);
         ASSERT_EQ(world.engine().scenes().activeScene()->name(), "Game");

@@ -98,7 +98,7 @@ TEST_F(RewardedVideoTest, AVideoAskedForInsideAHandlerLosesItsHandlerToTheClear)
     // The second video's result has no handler left: it goes to the callbacks controller.
     sdk().emit({Kind::RewardedVideoRewarded, Kind::RewardedVideoClosed});
     EXPECT_EQ(secondCalls, 0);
-    EXPECT_TRUE(log.contains("no CallbacksController in the loaded scenes; CallbacksController.VideoRewardCallback is skipped"));
+    EXPECT_TRUE(log.contains("no CallbacksController: the result of a video without a handler is dropped"));
 }
 
 TEST_F(RewardedVideoTest, AHandlerThatFailsIsLoggedByTheBridgeAndStaysStored) {

@@ -33,6 +33,11 @@ TEST(CommandLineTest, WindowScreenshotAndSceneFlagsAreRead) {
     EXPECT_TRUE(cl.stats);
     EXPECT_TRUE(cl.headless);
     EXPECT_EQ(parse({"--frames", "10", "--headless"}).frames, 10);
+    EXPECT_FALSE(plain.sample);
+    EXPECT_FALSE(plain.clockShiftHours);
+    const app::CommandLine sample = parse({"--sample", "--clock-shift", "-25.5"});
+    EXPECT_TRUE(sample.sample);
+    EXPECT_DOUBLE_EQ(sample.clockShiftHours.value_or(0), -25.5);
     EXPECT_EQ(plain.seed, parse({"--seed", "1"}).seed);
     EXPECT_EQ(parse({"--seed", "18446744073709551615"}).seed, 18446744073709551615ull);
 }
@@ -63,6 +68,10 @@ TEST(CommandLineTest, BadWindowSizesAndScreenshotCombinationsAreRefusedWithAReas
         {{"--screenshot", "a.png", "--at", "-1"}, "not '-1'"},
         {{"--screenshot", "a.png", "--at", "1", "--frames", "5"}, "leave out --frames and --seconds"},
         {{"--screenshot", "", "--at", "1"}, "--screenshot needs a file name"},
+        {{"--sample", "--scene", "scenes/Game.json"}, "give --sample or --scene, not both"},
+        {{"--clock-shift", "tomorrow"}, "--clock-shift needs a number of hours within ten years either way"},
+        {{"--clock-shift", "1e9"}, "not '1e9'"},
+        {{"--clock-shift", "nan"}, "not 'nan'"},
         {{"--seed", "-3"}, "--seed needs a number that is not negative, not '-3'"},
         {{"--seed", "lucky"}, "not 'lucky'"},
     };

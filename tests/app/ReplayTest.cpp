@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "game/level/GameManager.h"
 #include "game/liquid/WaterCreator.h"
+#include "rewards/GiftPages.h"
 #include "screens/MenuPageHandler.h"
 #include "support/TestWorld.h"
 
@@ -48,6 +49,7 @@ Recorded recordLevelOne(const testing_support::TempDir& dir) {
     Recorded result;
     app::ReplayRecorder recorder(world.engine(), dir.path() / "replays");
     world.engine().random().setSeed(987654321);  // not the default: the replay must carry it
+    world.store().setInt(WelcomeGiftPage::kClaimedKey, 1);  // no first-run gift over the menu
     world.engine().scenes().loadSceneNow(0);
     world.seconds(4.0);
     // The menu's tap area covers the screen.
@@ -121,6 +123,20 @@ TEST(ReplayTest, TheReplayCommandPrintsTheOutcomeAndDrawsAFrame) {
     output = runPinflow("replay '" + (dir.path() / "none.replay").string() + "'", exitCode, dir);
     EXPECT_EQ(exitCode, 1);
     EXPECT_THAT(output, HasSubstr("none.replay: no such replay file"));
+}
+
+TEST(ReplayTest, TheCheckerWritesAReplayOfEachOrderThatPlaysToTheSameOutcome) {
+    testing_support::TempDir dir;
+    int exitCode = -1;
+    const std::string output =
+        runPinflow("levels check 1 -j 1 --replays '" + (dir.path() / "replays").string() + "'", exitCode, dir);
+    ASSERT_EQ(exitCode, 0) << output;
+    const auto file = dir.path() / "replays" / "level1-PullPin.replay";
+    ASSERT_TRUE(std::filesystem::exists(file)) << output;
+    app::ReplayPlayer player(app::readReplay(file));
+    const app::ReplayOutcome outcome = player.play();
+    EXPECT_EQ(outcome.outcome, app::Outcome::Win);
+    EXPECT_THAT(output, HasSubstr(std::to_string(outcome.percent) + "%"));
 }
 
 TEST(ReplayTest, ADamagedOrForeignReplayIsRefusedWithAReason) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "audio/AudioClipManager.h"
 #include "audio/BGSoundManager.h"
 #include "audio/SoundManager.h"
@@ -100,6 +102,38 @@ TEST_F(SoundManagersTest, APausedLoopResumesItsOwnClipWhateverIsAskedFor) {
     EXPECT_EQ(loop.source().clip, first);
     EXPECT_TRUE(loop.source().isPlaying());
     EXPECT_FALSE(loop.isPauseCalled);
+}
+
+TEST_F(SoundManagersTest, MusicAndTheLoopResumeWhereTheyPausedAndStartWhenStopped) {
+    struct Manager {
+        const char* name;
+        std::function<engine::AudioSource&()> source;
+        std::function<void(std::shared_ptr<engine::AudioClip>)> play;
+        std::function<void()> pause, resume, stop;
+    };
+    BGSoundManager& music = BGSoundManager::Instance();
+    LoopSoundManager& loop = LoopSoundManager::Instance();
+    const Manager managers[] = {
+        {"music", [&]() -> engine::AudioSource& { return music.source(); },
+         [&](auto clip) { music.PlayAudioClip(clip); }, [&] { music.PauseSound(); }, [&] { music.ResumeSound(); },
+         [&] { music.StopPlaying(); }},
+        {"loop", [&]() -> engine::AudioSource& { return loop.source(); }, [&](auto clip) { loop.Playclip(clip); },
+         [&] { loop.Pause(); }, [&] { loop.Resume(); }, [&] { loop.Stop(); }},
+    };
+    for (const Manager& m : managers) {
+        m.play(std::make_shared<TimedClip>(10.0f));
+        world->seconds(2.0);
+        m.pause();
+        world->seconds(1.0);
+        EXPECT_FALSE(m.source().isPlaying()) << m.name;
+        m.resume();
+        EXPECT_TRUE(m.source().isPlaying()) << m.name;
+        EXPECT_NEAR(m.source().time(), 2.0f, 0.05f) << m.name;
+        m.stop();
+        m.resume();
+        EXPECT_TRUE(m.source().isPlaying()) << m.name;
+        EXPECT_LT(m.source().time(), 0.05f) << m.name;
+    }
 }
 
 TEST_F(SoundManagersTest, SlotsRouteMusicAndEffectsAndSkipEmptyOrMissingSlots) {

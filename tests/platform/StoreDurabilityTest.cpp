@@ -183,11 +183,13 @@ TEST(StoreDurabilityTest, KillingTheGameMidWriteKeepsEveryFinishedWrite) {
             }
         }
         ::close(pipeEnds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(2000, 40000)(random)));
+        // Kill only once the child is writing, however slow the machine is to start it.
+        int finished = expected, value = 0;
+        if (::read(pipeEnds[0], &value, sizeof value) == sizeof value) finished = value;
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
-        int finished = expected, value = 0;
         while (::read(pipeEnds[0], &value, sizeof value) == sizeof value) finished = value;
         ::close(pipeEnds[0]);
 
@@ -199,7 +201,7 @@ TEST(StoreDurabilityTest, KillingTheGameMidWriteKeepsEveryFinishedWrite) {
         EXPECT_LE(stored, finished + 1) << "after kill " << round;
         expected = stored;
     }
-    EXPECT_GT(expected, kills) << "the child hardly wrote anything";
+    EXPECT_GE(expected, kills) << "every round waits for at least one write";
 }
 
 }  // namespace

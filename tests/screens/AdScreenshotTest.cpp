@@ -12,6 +12,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureLoader.h"
 #include "platform/mediation/HouseAdNetwork.h"
+#include "rewards/GiftPages.h"
 #include "support/TestWorld.h"
 
 // Pictures of the house ads and the cross-promotion pages over the real game, drawn off-screen
@@ -42,6 +43,7 @@ protected:
         options.videoSeconds = 15.0;
         // The house ads keep game time here, so every picture is the same.
         engine::Engine* engine = &world->engine();
+        world->store().setInt(WelcomeGiftPage::kClaimedKey, 1);  // no first-run gift over the menu
         house = &world->useSdk(std::make_unique<platform::mediation::HouseAdNetwork>(
             options, [engine] { return engine->clock().time(); }));
     }
@@ -173,6 +175,17 @@ TEST_F(AdScreenshotTest, TheMenuAdShowsItsPictureOverTheMenu) {
     world->seconds(4.5 + 2.2);  // the menu, the ad's delay and its fade
     const auto frame = shoot("menu_ad.png");
     EXPECT_GT(count(*frame, 60, 120, 480, 840, {40, 220, 230}), 200000);
+}
+
+TEST_F(AdScreenshotTest, TheMenuShowsTheMoreGamesTileWithAPromotedGame) {
+    world->engine().scenes().loadSceneNow(0);
+    world->frames(1);
+    manager().MgImgList = {solid(30, 200, 90)};
+    manager().MgImgLinkList = {"https://img.example/one.png"};
+    manager().MgLinkToList = {"https://games.example/one"};
+    world->seconds(5.0);  // the menu and the tile's pop-in
+    const auto frame = shoot("more_games_tile.png");
+    EXPECT_GT(count(*frame, 30, 445, 140, 555, {30, 200, 90}), 11000);
 }
 
 TEST_F(AdScreenshotTest, TheExitPopUpShowsTheExitPicture) {

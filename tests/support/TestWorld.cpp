@@ -76,6 +76,9 @@ LinkCapture::~LinkCapture() { platform::setUrlOpener(std::move(previous_)); }
 
 TestWorld::TestWorld(std::filesystem::path assets, platform::KeyValueStore* store)
     : activeStore_(store ? store : &store_) {
+    // The world's own store is a player who has claimed the first run's welcome gift, so that a
+    // boot goes straight to a menu that takes taps; tests of the gift bring a store of their own.
+    if (!store) store_.setInt("WelcomeGiftClaimed", 1);
     auto scripted = std::make_unique<platform::mediation::ScriptedNetwork>();
     sdk_ = scripted.get();
     previousSdk_ = platform::mediation::setSdk(std::move(scripted));

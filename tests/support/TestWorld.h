@@ -66,7 +66,8 @@ public:
     // Uses the shipped assets folder.
     TestWorld();
     // Uses `assets` as the assets folder, and `store` (kept by the caller) when given, so that
-    // two runs can share one store.
+    // two runs can share one store. A world's own store starts with the welcome gift claimed; a
+    // caller's store is taken as it is.
     explicit TestWorld(std::filesystem::path assets, platform::KeyValueStore* store = nullptr);
     ~TestWorld();
 

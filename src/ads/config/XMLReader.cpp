@@ -1,14 +1,11 @@
 #include "ads/config/XMLReader.h"
 
-#include <vector>
-
 #include "ads/AdManager.h"
+#include "ads/PageCalls.h"
 #include "ads/config/ConfigDocument.h"
 #include "ads/config/ConfigReaders.h"
 #include "ads/config/Downloads.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "engine/core/SchemaBuilder.h"
 #include "engine/render/Texture.h"
 #include "platform/app/AppInfo.h"
@@ -17,20 +14,6 @@
 namespace {
 
 using platform::http::Kind;
-
-// Hands a new image to the page that shows it, wherever that page lives.
-void tellPage(std::string_view pageClass, std::string_view method) {
-    engine::Engine& engine = engine::Engine::current();
-    std::vector<engine::Component*> found;
-    if (engine::Scene* scene = engine.scenes().activeScene())
-        for (const auto& root : scene->roots()) root->getComponentsInChildren(found, true);
-    for (const auto& root : engine.scenes().persistentScene().roots()) root->getComponentsInChildren(found, true);
-    for (engine::Component* c : found) {
-        if (c->destroyPending() || !c->componentType() || c->typeName() != pageClass) continue;
-        if (const engine::MethodInfo* info = c->componentType()->method(method)) info->call(*c, {});
-        return;
-    }
-}
 
 std::string failure(const platform::http::Response& r) {
     return std::string(platform::http::toString(r.outcome)) + ": " + r.error;
@@ -153,7 +136,7 @@ engine::Sequence XMLReader::LoadMenuAd() {
     }
     if (!AdManager::instance) co_return;
     AdManager::instance->MenuAdTexture = image.texture;
-    tellPage("MenuAdPage", "SetMenuAdTexture");
+    callPageMethod("MenuAdPage", "SetMenuAdTexture");
 }
 
 engine::Sequence XMLReader::LoadExitAd() {
@@ -166,7 +149,7 @@ engine::Sequence XMLReader::LoadExitAd() {
     }
     if (!AdManager::instance) co_return;
     AdManager::instance->ExitAdTexture = image.texture;
-    tellPage("ExitPopUp", "SetExitAdTexture");
+    callPageMethod("ExitPopUp", "SetExitAdTexture");
 }
 
 int XMLReader::IsFoundMGLink(int Index) const {

@@ -15,6 +15,8 @@ CLI::App& LevelsCommand::add(CLI::App& program) {
         ->check(CLI::PositiveNumber);
     check_->add_option("--pictures", options_.pictures, "draw every order of each level, after each action, into FOLDER")
         ->type_name("FOLDER");
+    check_->add_option("--replays", options_.replays, "write a replay of every order of each level into FOLDER")
+        ->type_name("FOLDER");
     return levels;
 }
 

@@ -75,7 +75,7 @@ void ReplayRecorder::beforeFrame(float delta) {
     lastInput_ = engine_.input().state();
 }
 
-void ReplayRecorder::finish() {
+void ReplayRecorder::finish(const std::string& given) {
     if (!current_) return;
     Replay replay = std::move(*current_);
     current_.reset();
@@ -84,10 +84,11 @@ void ReplayRecorder::finish() {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
     char name[96];
     std::snprintf(name, sizeof name, "level%02d-%s-%zu.replay", replay.level, stamp, written_.size() + 1);
+    const std::filesystem::path file = folder_ / (given.empty() ? std::string(name) : given);
     try {
         std::filesystem::create_directories(folder_);
-        writeReplay(replay, folder_ / name);
-        written_.push_back(folder_ / name);
+        writeReplay(replay, file);
+        written_.push_back(file);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "pinflow: %s\n", e.what());
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/replay/Replay.h"
@@ -24,8 +25,9 @@ public:
     ReplayRecorder(const ReplayRecorder&) = delete;
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
-    // Ends the level being recorded now and writes it (the recorder's end does so too).
-    void finish();
+    // Ends the level being recorded now and writes it (the recorder's end does so too), under
+    // `name` when given, else under the level's number, the date and a count.
+    void finish(const std::string& name = {});
     const std::vector<std::filesystem::path>& written() const { return written_; }
 
 private:

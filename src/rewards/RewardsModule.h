@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the reward components known to scene files.
+void registerRewardsComponents();
