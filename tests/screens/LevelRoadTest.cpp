@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/level/GameManager.h"
+#include "game/level/LevelInfo.h"
 #include "screens/EndOfRoadHandler.h"
 #include "screens/LevelCompleteHandler.h"
 #include "screens/LevelMapHandler.h"
@@ -56,7 +57,10 @@ TEST_F(RealGameTest, AStoreFromABuildWithMoreLevelsPlaysTheLastLevelThatExists) 
     MenuPageHandler::_Instance->TapToContinueClick();
     world.frames(1);
     EXPECT_EQ(GameManager::Instance->SelectedLevelNo, levelCount());
-    EXPECT_TRUE(shown(("Levels/Level" + std::to_string(levelCount())).c_str()));
+    // the last entry of the list, whatever its object is called
+    const LevelInfo* last = GameManager::Instance->LevelsList.back().get();
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(last->gameObject().activeInHierarchy());
 }
 
 TEST_F(RealGameTest, NextAfterTheLastLevelShowsTheEndOfTheRoadWhichReplaysFromLevelOne) {
