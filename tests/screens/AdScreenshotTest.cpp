@@ -13,6 +13,7 @@
 #include "engine/render/TextureLoader.h"
 #include "platform/mediation/HouseAdNetwork.h"
 #include "rewards/GiftPages.h"
+#include "support/Screenshots.h"
 #include "support/TestWorld.h"
 
 // Pictures of the house ads and the cross-promotion pages over the real game, drawn off-screen
@@ -20,9 +21,8 @@
 
 namespace {
 
-struct Pixel {
-    int r, g, b;
-};
+using testing_support::Pixel;
+using testing_support::Screenshots;
 
 std::shared_ptr<engine::Texture> solid(uint8_t r, uint8_t g, uint8_t b) {
     std::vector<uint8_t> rgba;
@@ -67,19 +67,12 @@ protected:
         engine::writePng(*frame, dir / name);
         return frame;
     }
-    static Pixel at(const engine::Texture& image, int x, int y) {
-        const uint32_t p = image.pixel(x, y);
-        return {static_cast<int>(p >> 24), static_cast<int>(p >> 16 & 255), static_cast<int>(p >> 8 & 255)};
-    }
+    static Pixel at(const engine::Texture& image, int x, int y) { return Screenshots::at(image, x, y); }
     // Pixels in a box (x, y from the top left) close to a colour.
     static int count(const engine::Texture& image, int x0, int y0, int x1, int y1, Pixel want, int slack = 40) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const Pixel p = at(image, x, y);
-                n += std::abs(p.r - want.r) < slack && std::abs(p.g - want.g) < slack && std::abs(p.b - want.b) < slack;
-            }
-        return n;
+        return Screenshots::count(image, x0, y0, x1, y1, [&](Pixel p) {
+            return std::abs(p.r - want.r) < slack && std::abs(p.g - want.g) < slack && std::abs(p.b - want.b) < slack;
+        });
     }
     static constexpr Pixel kYellow{255, 210, 63}, kPurple{59, 36, 112}, kWhite{255, 255, 255};
 

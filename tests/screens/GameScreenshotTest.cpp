@@ -18,6 +18,7 @@
 #include "screens/LevelFailHandler.h"
 #include "screens/SettingsPageHandler.h"
 #include "screens/LevelMapHandler.h"
+#include "support/Screenshots.h"
 #include "support/TestWorld.h"
 
 // Pictures of the real game, drawn off-screen (no display or GPU), left in the build tree under
@@ -25,9 +26,8 @@
 
 namespace {
 
-struct Pixel {
-    int r, g, b;
-};
+using testing_support::Pixel;
+using testing_support::Screenshots;
 
 class GameScreenshotTest : public testing::Test {
 protected:
@@ -47,19 +47,12 @@ protected:
         engine::writePng(*frame, dir / name);
         return frame;
     }
-    static Pixel at(const engine::Texture& image, int x, int y) {
-        const uint32_t p = image.pixel(x, y);
-        return {static_cast<int>(p >> 24), static_cast<int>(p >> 16 & 255), static_cast<int>(p >> 8 & 255)};
-    }
-    // Pixels in a box (x, y from the top left) that pass a test.
+    static Pixel at(const engine::Texture& image, int x, int y) { return Screenshots::at(image, x, y); }
     template <class Test>
     static int count(const engine::Texture& image, int x0, int y0, int x1, int y1, Test test) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += test(at(image, x, y));
-        return n;
+        return Screenshots::count(image, x0, y0, x1, y1, test);
     }
-    static bool yellow(Pixel p) { return p.r > 200 && p.g > 160 && p.b < 120; }
+    static bool yellow(Pixel p) { return Screenshots::yellow(p); }
     static bool blueLiquid(Pixel p) { return p.b > 150 && p.b > p.r + 60 && p.g > 60; }
     glm::ivec2 pixelOf(const std::string& path) {
         const glm::vec3 world3 = engine::Camera::main()->worldToScreenPoint(world->engine().find(path)->transform().position());
