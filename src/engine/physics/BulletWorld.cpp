@@ -89,7 +89,9 @@ Physics3D::World::World(const Physics3D::Settings& s) : settings(s) {
     dynamics.getSolverInfo().m_numIterations = std::max(s.solverIterations, 1);
     // A resting pile needs far fewer than the full iterations: stop once the impulses settle.
     // This took a resting pile of 1000 drops from about 8 ms to about 6.5 ms a step, 2000 from
-    // 23 ms to 17 ms, with no drop through a floor.
+    // 23 ms to 17 ms, with no drop through a floor. It ends small islands early; a settling pile
+    // of 1000 or 2000 drops still runs every iteration, as its summed residual levels off at about
+    // 0.07 or 0.5 after ten iterations and barely moves after.
     dynamics.getSolverInfo().m_leastSquaresResidualThreshold = 1e-5f;
     // Contacts between round drops barely change from one step to the next, so the last step's
     // impulses in full are the best first guess. A deep pile then holds still (over a second
