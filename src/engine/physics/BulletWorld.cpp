@@ -93,9 +93,10 @@ Physics3D::World::World(const Physics3D::Settings& s) : settings(s) {
     // of 1000 or 2000 drops still runs every iteration, as its summed residual levels off at about
     // 0.07 or 0.5 after ten iterations and barely moves after.
     dynamics.getSolverInfo().m_leastSquaresResidualThreshold = 1e-5f;
-    // Contacts between round drops barely change from one step to the next, so the last step's
-    // impulses in full are the best first guess. A deep pile then holds still (over a second
-    // nine in ten of 1000 drops move under 0.004 instead of 0.03) and falls asleep sooner.
+    // Contacts barely change from one step to the next, so the last step's impulses in full are
+    // the best first guess. A deep pile then holds still (over a second nine in ten of 1000 drops
+    // move under 0.004 instead of 0.03) and falls asleep sooner. This is for drops against walls
+    // and pins: a point between two drops starts every step afresh (BulletBallContact.h says why).
     dynamics.getSolverInfo().m_warmstartingFactor = 1.0f;
     dynamics.getSolverInfo().m_solverMode |= SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS;
     // Sleeping piles and statics keep their bounds; the engine refreshes what it moves itself.
