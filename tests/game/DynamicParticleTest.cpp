@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/GameSession.h"
 #include "app/LevelRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -182,6 +183,8 @@ TEST_F(DynamicParticleTest, ADropSetToNoneIsDestroyedWhateverItsState) {
 
 // Level 7's side chamber: the blue floor's pin also pulls the shelf between lava and water.
 struct LevelSevenRun {
+    // The run's engine reads the real game scene, whose components must be known first.
+    bool registered = (app::registerAllComponents(), true);
     app::LevelRun run{7, false};
     std::vector<DynamicParticle*> drops() const {
         std::vector<DynamicParticle*> found;
