@@ -1,11 +1,13 @@
 #include "engine/physics/BulletBallContact.h"
 
+#include <algorithm>
 #include <new>
 
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
 namespace engine {
 
@@ -30,18 +32,20 @@ void BulletBallContact::processCollision(const btCollisionObjectWrapper* a, cons
     const btScalar radiusB = static_cast<const btSphereShape*>(b->getCollisionShape())->getRadius();
     const btVector3 apart = a->getWorldTransform().getOrigin() - b->getWorldTransform().getOrigin();
     const btScalar length = apart.length();
-    if (length > radiusA + radiusB + result->m_closestPointDistanceThreshold) {
-        // Apart: no point at all, as with Bullet's own test, so the solver holds nothing back.
+    const btScalar distance = length - (radiusA + radiusB);
+    // Bullet's breaking distance, as a share of the smaller ball: a point lives through a tremble.
+    const btScalar margin = gContactBreakingThreshold * std::min(radiusA, radiusB);
+    if (distance > margin + result->m_closestPointDistanceThreshold) {
+        // Apart: the point goes, and the solver holds nothing back between these balls.
         if (manifold_->getNumContacts() > 0) manifold_->clearManifold();
         return;
     }
     const btVector3 normalOnB = length > SIMD_EPSILON ? apart / length : btVector3(1, 0, 0);
     const btVector3 onB = b->getWorldTransform().getOrigin() + normalOnB * radiusB;
-    const btScalar distance = length - (radiusA + radiusB);
 
     if (manifold_->getNumContacts() > 0) {
         // Put the kept point where the new one is, in the frame the manifold matches points in,
-        // so that the manifold takes the new point for the kept one instead of adding a second.
+        // so that the manifold takes the new point for the kept one and keeps its impulses.
         const bool swapped = manifold_->getBody0() != a->getCollisionObject();
         const btVector3 onA = onB + normalOnB * distance;
         const btCollisionObject& first = *(swapped ? b : a)->getCollisionObject();
@@ -51,14 +55,6 @@ void BulletBallContact::processCollision(const btCollisionObjectWrapper* a, cons
     // Should the manifold still have added a point, the newest (its last) is the one to keep:
     // removing the first moves the last into its place.
     while (manifold_->getNumContacts() > 1) manifold_->removeContactPoint(0);
-    if (manifold_->getNumContacts() == 0) return;
-    // The manifold carried the old impulses over; the point starts afresh, as Bullet's own would.
-    btManifoldPoint& point = manifold_->getContactPoint(0);
-    point.m_appliedImpulse = 0.0f;
-    point.m_appliedImpulseLateral1 = 0.0f;
-    point.m_appliedImpulseLateral2 = 0.0f;
-    point.m_prevRHS = 0.0f;
-    point.m_lifeTime = 0;
 }
 
 btCollisionAlgorithm* BulletBallContact::CreateFunc::CreateCollisionAlgorithm(

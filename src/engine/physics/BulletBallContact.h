@@ -1,15 +1,18 @@
 #pragma once
 
-// Ball against ball, with one manifold point kept for as long as the balls touch.
+// Ball against ball, with one manifold point kept, and its impulses, for as long as the balls touch.
 //
-// Bullet's own ball-ball test empties its manifold at every step and adds the point afresh, and
-// an emptied manifold is news: every touching pair of a pile was told as ended and started again,
-// every step, to the world's contact book. This test works out the same point and hands the
-// solver the same thing (a point that starts the step with no impulse, as Bullet's does), but in
-// the point it kept, so a manifold empties only when its balls part.
+// Bullet's own ball-ball test empties its manifold at every step and adds the point afresh. The
+// point then starts each step with no impulse, so the solver must find a deep pile's weight anew
+// every step (30 iterations held 2000 drops; 15 let some through the floor), and every touching
+// pair of a pile was told to the contact book as ended and started again, every step.
 //
-// Starting ball points from the last step's impulses was tried: the pile boiled with 15 or 20
-// solver iterations and, even with 30, fell asleep anywhere from 6 s to never.
+// This one keeps the point, moved to where the balls touch now, so the solver starts from the
+// last step's impulses, and keeps it while the balls are apart by less than Bullet's breaking
+// distance, as Bullet's other tests keep theirs. That margin matters: a point that came and went with every
+// tremble of a pile took its carried impulse with it and gave it back in full a step later, and the
+// pile boiled instead of falling asleep. It is a share of the ball's size (2 % of its radius), so
+// resting balls still lie as close as before.
 
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>

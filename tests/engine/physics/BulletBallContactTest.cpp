@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/BulletBallContact.h"
+#include "engine/physics/Physics3D.h"
 
 namespace {
 
@@ -23,14 +24,16 @@ bool betweenBalls(const btPersistentManifold& m) {
 
 class BallWorld {
 public:
-    explicit BallWorld(bool engineContact) {
+    // The game's solver settings, with the engine's ball-ball test or Bullet's own.
+    explicit BallWorld(bool engineContact, btScalar gravity = -9.81f) {
         if (engineContact)
             dispatcher_.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &ballBall_);
-        world_.setGravity(btVector3(0, -9.81f, 0));
-        world_.getSolverInfo().m_numIterations = 30;
+        world_.setGravity(btVector3(0, gravity, 0));
+        world_.getSolverInfo().m_numIterations = engine::Physics3D::Settings{}.solverIterations;
+        world_.getSolverInfo().m_warmstartingFactor = 0.85f;
         add(std::make_unique<btBoxShape>(btVector3(2, 0.1f, 1)), btVector3(0, -0.1f, 0), 0.0f);
-        add(std::make_unique<btBoxShape>(btVector3(0.1f, 2, 1)), btVector3(-1.1f, 2, 0), 0.0f);
-        add(std::make_unique<btBoxShape>(btVector3(0.1f, 2, 1)), btVector3(1.1f, 2, 0), 0.0f);
+        add(std::make_unique<btBoxShape>(btVector3(0.1f, 5, 1)), btVector3(-1.1f, 5, 0), 0.0f);
+        add(std::make_unique<btBoxShape>(btVector3(0.1f, 5, 1)), btVector3(1.1f, 5, 0), 0.0f);
     }
     ~BallWorld() {
         for (auto& body : bodies_) world_.removeRigidBody(body.get());
@@ -47,6 +50,20 @@ public:
     }
     void steps(int n) {
         for (int i = 0; i < n; ++i) world_.stepSimulation(1.0f / 60.0f, 0, 1.0f / 60.0f);
+    }
+    // The deepest that two balls press into each other.
+    btScalar deepestOverlap() const {
+        btScalar deepest = 0;
+        for (size_t i = 0; i < bodies_.size(); ++i)
+            for (size_t j = i + 1; j < bodies_.size(); ++j) {
+                const auto* a = dynamic_cast<const btSphereShape*>(bodies_[i]->getCollisionShape());
+                const auto* b = dynamic_cast<const btSphereShape*>(bodies_[j]->getCollisionShape());
+                if (!a || !b) continue;
+                const btScalar apart = (bodies_[i]->getWorldTransform().getOrigin() -
+                                        bodies_[j]->getWorldTransform().getOrigin()).length();
+                deepest = std::max(deepest, a->getRadius() + b->getRadius() - apart);
+            }
+        return deepest;
     }
     int ballPairsTouching() const { return countBallPairs([](int points) { return points > 0; }); }
     int mostPointsOfABallPair() const {
@@ -104,8 +121,8 @@ protected:
     }
 
     // A small pile dropped into a vessel, a little apart and staggered so that it tumbles.
-    static void fill(BallWorld& world) {
-        for (int row = 0; row < 6; ++row)
+    static void fill(BallWorld& world, int rows = 6) {
+        for (int row = 0; row < rows; ++row)
             for (int column = 0; column < 7; ++column)
                 world.ball(btVector3(-0.8f + 0.26f * static_cast<float>(column) + (row % 2 ? 0.07f : 0.0f),
                                      0.2f + 0.3f * static_cast<float>(row), 0));
@@ -116,22 +133,44 @@ private:
     ContactEndedCallback savedEnded_ = nullptr;
 };
 
-// The solver gets the same points as from Bullet's own test, so the pile moves the same, to the bit.
-TEST_F(BulletBallContactTest, APileMovesExactlyAsWithBulletsOwnBallTest) {
+// Starting from the last step's impulses, the solver holds a deep pile's weight: with Bullet's
+// own test (every point afresh each step) the same iterations let the bottom drops sink into
+// each other, and in a deeper vessel through its floor.
+TEST_F(BulletBallContactTest, ADeepPileHoldsItsWeightBetterThanWithBulletsOwnTest) {
     BallWorld own(false), kept(true);
-    fill(own);
-    fill(kept);
-    own.steps(180);
-    kept.steps(180);
-    ASSERT_EQ(own.bodies().size(), kept.bodies().size());
-    for (size_t i = 0; i < own.bodies().size(); ++i) {
-        SCOPED_TRACE(i);
-        const btVector3& a = own.bodies()[i]->getWorldTransform().getOrigin();
-        const btVector3& b = kept.bodies()[i]->getWorldTransform().getOrigin();
-        EXPECT_EQ(a.x(), b.x());
-        EXPECT_EQ(a.y(), b.y());
-        EXPECT_EQ(a.z(), b.z());
-    }
+    fill(own, 24);
+    fill(kept, 24);
+    own.steps(240);
+    kept.steps(240);
+    EXPECT_LT(kept.deepestOverlap(), own.deepestOverlap() * 0.5f);
+}
+
+// A point lives through a tremble (balls apart by less than the breaking distance) and goes,
+// told once, when they part for good.
+TEST_F(BulletBallContactTest, APointOutlivesATrembleButNotAParting) {
+    BallWorld world(true, 0.0f);
+    btRigidBody& left = world.ball(btVector3(0, 1, 0));
+    btRigidBody& right = world.ball(btVector3(0.239f, 1, 0));
+    world.steps(1);
+    ASSERT_EQ(world.ballPairsTouching(), 1);
+    started = ended = 0;
+    const auto placeApart = [&](btScalar gap) {
+        for (btRigidBody* b : {&left, &right}) {
+            b->setLinearVelocity(btVector3(0, 0, 0));
+            b->setAngularVelocity(btVector3(0, 0, 0));
+        }
+        right.getWorldTransform().setOrigin(btVector3(0.24f + gap, 1, 0));
+        world.steps(1);
+    };
+    placeApart(0.001f);  // within 2 % of a radius of 0.12
+    EXPECT_EQ(world.ballPairsTouching(), 1);
+    EXPECT_EQ(ended, 0);
+    placeApart(0.01f);
+    EXPECT_EQ(world.ballPairsTouching(), 0);
+    EXPECT_EQ(ended, 1);
+    placeApart(0.0f);
+    EXPECT_EQ(world.ballPairsTouching(), 1);
+    EXPECT_EQ(started, 1);
 }
 
 // Bullet's own test empties a touching pair's manifold every step, which tells the pair as ended
