@@ -119,23 +119,25 @@ void LevelRun::step() {
 }
 
 // Resting when nearly every drop is slow. A pipe's stream never rests: its drops are left out.
-bool LevelRun::liquidIsResting() const {
-    std::vector<engine::Rigidbody*> bodies;
-    std::vector<WaterCreator*> spawners;
-    for (const auto& root : engine_->scenes().activeScene()->roots()) {
-        root->getComponentsInChildren(bodies);
-        root->getComponentsInChildren(spawners);
+// Asked every frame while the checker waits, so it reads the physics' own list of bodies rather
+// than walking the scene; the level's spawners are found once.
+bool LevelRun::liquidIsResting() {
+    if (!streamsFound_) {
+        std::vector<WaterCreator*> spawners;
+        for (const auto& root : engine_->scenes().activeScene()->roots()) root->getComponentsInChildren(spawners);
+        for (const WaterCreator* spawner : spawners)
+            if (spawner->isPipe && spawner->waterContainer) streams_.push_back(spawner->waterContainer.get());
+        streamsFound_ = true;
     }
-    std::vector<const engine::GameObject*> streams;
-    for (const WaterCreator* spawner : spawners)
-        if (spawner->isPipe && spawner->waterContainer) streams.push_back(spawner->waterContainer.get());
     size_t fast = 0, dynamic = 0;
-    for (const engine::Rigidbody* body : bodies) {
-        if (body->isKinematic) continue;
-        if (std::find(streams.begin(), streams.end(), body->gameObject().parent()) != streams.end()) continue;
+    engine_->system<engine::Physics3D>()->forEachBody([&](const engine::Rigidbody& body) {
+        if (body.isKinematic()) return;
+        if (!streams_.empty() &&
+            std::find(streams_.begin(), streams_.end(), body.gameObject().parent()) != streams_.end())
+            return;
         ++dynamic;
-        if (!body->isSleeping() && glm::length(body->velocity()) > kRestingSpeed) ++fast;
-    }
+        if (!body.isSleeping() && glm::length(body.velocity()) > kRestingSpeed) ++fast;
+    });
     return fast <= std::max<size_t>(8, dynamic * 3 / 100);
 }
 

@@ -13,6 +13,7 @@ class GameManager;
 
 namespace engine {
 class Engine;
+class GameObject;
 class Renderer;
 }  // namespace engine
 
@@ -52,12 +53,15 @@ public:
 
 private:
     void step();
-    bool liquidIsResting() const;
+    bool liquidIsResting();
 
     platform::MemoryStore store_;
     std::unique_ptr<engine::Engine> engine_;
     engine::Renderer* renderer_ = nullptr;
     double outcomeTime_ = 0.0;
+    // The containers of the level's pipe streams, looked up at the first resting test.
+    std::vector<const engine::GameObject*> streams_;
+    bool streamsFound_ = false;
 };
 
 const char* outcomeName(Outcome o);

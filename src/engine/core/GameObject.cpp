@@ -81,6 +81,7 @@ void GameObject::setSceneRecursive(Scene* scene) {
 
 void GameObject::adoptBuiltChild(std::unique_ptr<GameObject> child) {
     child->parent_ = this;
+    child->transform_.parentChanged(nullptr, &transform_);
     child->setSceneRecursive(scene_);
     children_.push_back(std::move(child));
 }
@@ -97,6 +98,7 @@ std::unique_ptr<GameObject> GameObject::detach() {
     } else if (scene_) {
         owned = scene_->removeRoot(*this);
     }
+    if (parent_) transform_.parentChanged(&parent_->transform_, nullptr);
     parent_ = nullptr;
     return owned;
 }
@@ -113,6 +115,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
     if (!owned) throw std::logic_error("object '" + name_ + "' has no owner to move it from");
     if (newParent) newParent->adoptBuiltChild(std::move(owned));
     else if (scene) scene->addRoot(std::move(owned));
+    if (transform_.followersInTree() > 0) transform_.tellParentMoved();
     if (keepWorldPose) {
         transform_.setPosition(position);
         transform_.setRotation(rotation);
@@ -120,6 +123,12 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
     const bool now = inLiveScene(*this) && activeInHierarchy();
     if (!was && now) activateHierarchy();
     else if (was && !now) deactivateHierarchy();
+}
+
+void GameObject::setLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    transform_.tellWatches(ObjectWatch::Change::layer);
 }
 
 GameObject* GameObject::findChild(std::string_view path) const {
