@@ -150,6 +150,7 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
     components_.push_back(std::move(component));
+    transform_.tellWatches(ObjectWatch::Change::components);
     if (inLiveScene(*this) && activeInHierarchy()) {
         Engine& engine = Engine::current();
         c.created_ = true;
@@ -166,7 +167,9 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
 void GameObject::removeComponent(Component& component) {
     auto it = std::find_if(components_.begin(), components_.end(),
                            [&](const auto& c) { return c.get() == &component; });
-    if (it != components_.end()) components_.erase(it);
+    if (it == components_.end()) return;
+    components_.erase(it);
+    transform_.tellWatches(ObjectWatch::Change::components);
 }
 
 }  // namespace engine

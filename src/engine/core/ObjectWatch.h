@@ -11,6 +11,7 @@ public:
         moved,        // the object's own transform was set
         parentMoved,  // an object above it moved or it changed parent: its world pose changed
         layer,
+        components,  // a component was added to the object or left it
     };
 
     explicit ObjectWatch(bool followsParents = false) : followsParents_(followsParents) {}

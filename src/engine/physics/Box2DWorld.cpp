@@ -66,8 +66,8 @@ void Rigidbody2D::Native::objectChanged(Change change) {
     if (change == Change::moved) world->touch(*this);
 }
 
-void Collider2D::Native::objectChanged(Change) {
-    world->touch(*this);
+void Collider2D::Native::objectChanged(Change change) {
+    if (change != Change::components) world->touch(*this);
 }
 
 void Physics2D::World::touch(Rigidbody2D::Native& body) {

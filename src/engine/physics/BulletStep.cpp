@@ -198,6 +198,7 @@ void Physics3D::World::manifoldStarted(const btPersistentManifold& m) {
         return;
     }
     // Two drops meeting in a pile: nobody would hear of it, and they meet by the thousand.
+    if (o0.getUserIndex3() == kDeaf && o1.getUserIndex3() == kDeaf) return;
     const Collider::Native* a = colliderNativeOf(o0, -1);
     const Collider::Native* b = colliderNativeOf(o1, -1);
     if (a && b && isDeaf(*a) && isDeaf(*b)) return;
@@ -320,8 +321,20 @@ bool Physics3D::World::isDeaf(const Collider::Native& n) {
 }
 
 void Physics3D::World::learnDeafness(Collider& collider) {
-    if (Collider::Native* n = collider.native())
-        n->deafWith = deafComponents(collider.gameObject(), otherBodyObject(*n), true);
+    Collider::Native* n = collider.native();
+    if (!n) return;
+    n->deafWith = deafComponents(collider.gameObject(), otherBodyObject(*n), true);
+    // The mark on Bullet's object holds while the object's components stay as they are, which
+    // only a watch on that object hears: a static's own, or its body's when the collider is the
+    // body's one part on the body's own object.
+    btCollisionObject* object = nullptr;
+    if (n->object && n->watching) {
+        object = n->object.get();
+    } else if (n->body && !otherBodyObject(*n)) {
+        const Rigidbody::Native* body = n->body->native();
+        if (body && body->parts.size() == 1 && !body->compound) object = body->body.get();
+    }
+    if (object) object->setUserIndex3(n->deafWith != 0 ? kDeaf : kHearingUnknown);
 }
 
 void Physics3D::World::tell(GameObject& object, const Ref<Collider>& other, const BulletEvent& e,

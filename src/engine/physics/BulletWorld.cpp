@@ -119,6 +119,11 @@ Physics3D::World::~World() {
 }
 
 void Rigidbody::Native::objectChanged(Change change) {
+    if (change == Change::components) {
+        // Whoever joined may listen to contacts.
+        if (body) body->setUserIndex3(kHearingUnknown);
+        return;
+    }
     if (change != Change::layer) world->touch(*this);
 }
 
@@ -130,6 +135,10 @@ void Rigidbody::Native::watchAs(bool kinematic) {
 }
 
 void Collider::Native::objectChanged(Change change) {
+    if (change == Change::components) {
+        if (object) object->setUserIndex3(kHearingUnknown);
+        return;
+    }
     if (change != Change::layer) world->touch(*this);
 }
 

@@ -27,6 +27,12 @@ class Transform;
 // compound of several), so that the per-step contact scan reads nothing but Bullet's own data.
 enum class BulletOwner : int { Body = 1, Collider = 2, Trigger = 3 };
 
+// The third user index of a collision object of one collider: kDeaf while no component of the
+// collider's object listens to contacts, so that two drops meeting in a pile are passed over
+// reading nothing but Bullet's own objects. Any change to the object's components resets it.
+constexpr int kHearingUnknown = -1;
+constexpr int kDeaf = 1;
+
 // Broadphase groups. Only pairs with at least one moving body meet, as in most engines: statics do
 // not sense statics, triggers included.
 namespace bullet_group {
