@@ -30,6 +30,19 @@ constexpr int kSettledFrames = 20;
 }  // namespace
 
 LevelRun::LevelRun(int level, bool drawing, uint64_t seed, const std::function<void(engine::Engine&)>& prepare) {
+    load(level, drawing, seed, prepare);
+    engine_->runFrames(1);
+}
+
+LevelRun::LevelRun(int level, Loaded) { load(level, false, engine::Random::kDefaultSeed, {}); }
+
+void LevelRun::start(uint64_t seed) {
+    // Loading the scene draws nothing from the random source: seeding now is seeding before it.
+    engine_->random().setSeed(seed);
+    engine_->runFrames(1);
+}
+
+void LevelRun::load(int level, bool drawing, uint64_t seed, const std::function<void(engine::Engine&)>& prepare) {
     store_.setInt("SelectedLevel", level);
     store_.setInt("UnlockedLevel", level);
     engine::Engine::Options options;
@@ -43,7 +56,6 @@ LevelRun::LevelRun(int level, bool drawing, uint64_t seed, const std::function<v
     if (prepare) prepare(*engine_);
     // Without the start-up scene's manager the game scene goes straight into the level.
     engine_->scenes().loadSceneNow(kGameScene);
-    engine_->runFrames(1);
 }
 
 LevelRun::~LevelRun() = default;

@@ -30,6 +30,11 @@ public:
     // `prepare` sees the engine before the level is set up (a replay recorder attaches there).
     LevelRun(int level, bool drawing, uint64_t seed = engine::Random::kDefaultSeed,
              const std::function<void(engine::Engine&)>& prepare = {});
+    // Only loads the level's scene, headless, and stops before its first frame, so that runs on
+    // several seeds can each be forked from one load; start() seeds the run and plays that frame.
+    struct Loaded {};
+    LevelRun(int level, Loaded);
+    void start(uint64_t seed);
     ~LevelRun();
 
     GameManager* game() const;
@@ -52,6 +57,7 @@ public:
     void picture(const std::filesystem::path& file);
 
 private:
+    void load(int level, bool drawing, uint64_t seed, const std::function<void(engine::Engine&)>& prepare);
     void step();
     bool liquidIsResting();
 
