@@ -45,11 +45,6 @@ void Physics3D::World::syncBeforeStep() {
     // order of the world's lists, as a walk over every body had it: rebuilt bodies and moved
     // statics join Bullet's lists in that order, and Bullet's order is its results.
     const uint64_t next = stepCount + 1;
-    // The bodies awake after the last step still are; the others sleep, and a sleeper is still.
-    for (Rigidbody::Native* n : moved) {
-        n->velocityBefore = n->body->getLinearVelocity();
-        n->velocityStep = next;
-    }
     std::sort(touchedBodies.begin(), touchedBodies.end(),
               [](const Rigidbody::Native* a, const Rigidbody::Native* b) { return a->slot < b->slot; });
     for (size_t i = 0; i < touchedBodies.size(); ++i) {
@@ -58,15 +53,13 @@ void Physics3D::World::syncBeforeStep() {
         n->touched = false;
         if (n->body) {
             // Bullet stills a body it puts to sleep, and whatever sets a velocity wakes it.
-            n->velocityBefore = n->body->isActive() || n->applied.isKinematic ? n->body->getLinearVelocity()
-                                                                              : btVector3(0, 0, 0);
-            n->velocityStep = next;
+            n->noteVelocityBefore(next, n->body->isActive() || n->applied.isKinematic ? n->body->getLinearVelocity()
+                                                                                       : btVector3(0, 0, 0));
         }
     }
     touchedBodies.clear();
     for (Rigidbody::Native* n : kinematicBodies) {
-        n->velocityBefore = n->body->getLinearVelocity();
-        n->velocityStep = next;
+        n->noteVelocityBefore(next, n->body->getLinearVelocity());
     }
     retiredShapes.clear();
     // Statics follow their transforms too; moving one is a teleport.
@@ -153,6 +146,8 @@ void Physics3D::World::syncAfterStep() {
 void Physics3D::World::markSettledBodies(float seconds) {
     for (Rigidbody::Native* n : moved) {
         btRigidBody* body = n->body.get();
+        // Awake after this step, so this is its velocity before the next unless code sets another.
+        n->noteVelocityBefore(stepCount + 1, body->getLinearVelocity());
         // Awake again after a sleep: measure stillness afresh.
         if (n->settledInStep + 1 != stepCount) n->stillSeconds = -1.0f;
         n->settledInStep = stepCount;

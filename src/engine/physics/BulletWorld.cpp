@@ -155,7 +155,8 @@ void Physics3D::World::touch(Collider::Native& collider) {
 }
 
 btVector3 Physics3D::World::velocityBefore(const Rigidbody::Native& body) const {
-    return body.velocityStep == stepCount ? body.velocityBefore : btVector3(0, 0, 0);
+    const Rigidbody::Native::VelocityBefore& noted = body.velocityBefore[stepCount & 1];
+    return noted.step == stepCount ? noted.velocity : btVector3(0, 0, 0);
 }
 
 void Physics3D::World::wakeAround(const btCollisionObject& object) {
@@ -453,7 +454,6 @@ void Physics3D::World::build(Rigidbody::Native& n) {
     n.kinematicPose = bodyPose;
     n.writtenPosition = n.transform->localPosition();
     n.writtenRotation = n.transform->localRotation();
-    n.velocityBefore = n.body->getLinearVelocity();
     btVector3 centre;
     shape->getBoundingSphere(centre, n.boundingRadius);
     n.turnLever = shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE ? 0.0f : n.boundingRadius;

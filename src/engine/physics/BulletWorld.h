@@ -101,9 +101,14 @@ struct Rigidbody::Native : ObjectWatch {
     glm::vec3 writtenPosition{0.0f};
     glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
     btTransform kinematicPose = btTransform::getIdentity();
-    // The velocity before the step `velocityStep`; a body that was asleep then had none.
-    btVector3 velocityBefore{0, 0, 0};
-    uint64_t velocityStep = 0;
+    // The velocity before each of the next two steps, by the step's parity: a step's events read
+    // its own while the end of the step notes the next one's. A body asleep before a step has none.
+    struct VelocityBefore {
+        btVector3 velocity{0, 0, 0};
+        uint64_t step = 0;
+    };
+    VelocityBefore velocityBefore[2];
+    void noteVelocityBefore(uint64_t step, const btVector3& velocity) { velocityBefore[step & 1] = {velocity, step}; }
     // Where the body was when it last moved more than the settle tolerance, and for how long
     // it has stayed near there.
     btTransform settleAnchor = btTransform::getIdentity();
