@@ -120,6 +120,13 @@ std::string checkedLevel(float wallHeight) {
       ]})";
 }
 
+// Points the game at another assets folder while it lives.
+class AssetsFolder {
+public:
+    explicit AssetsFolder(const std::filesystem::path& dir) { setenv("PINFLOW_ASSETS", dir.c_str(), 1); }
+    ~AssetsFolder() { unsetenv("PINFLOW_ASSETS"); }
+};
+
 struct CheckedCase {
     const char* what;
     float wallHeight;
@@ -135,13 +142,12 @@ TEST(CheckerOnDropsOutOfTheirVessel, FailsALevelWhoseBatchOverflowsWhileItIsSetU
         testing_support::TempDir assets;
         std::filesystem::copy(shipped, assets.path(), std::filesystem::copy_options::recursive);
         assets.write("levels/level01.json", checkedLevel(c.wallHeight));
-        setenv("PINFLOW_ASSETS", assets.path().c_str(), 1);
+        const AssetsFolder madeOver(assets.path());
         app::LevelCheckOptions options;
         options.levels = {1};
         options.jobs = 2;
         std::ostringstream report;
         const int status = app::runLevelCheck(options, report);
-        unsetenv("PINFLOW_ASSETS");
         EXPECT_EQ(status, c.exitStatus) << c.what << "\n" << report.str();
         EXPECT_NE(report.str().find(c.expected), std::string::npos) << c.what << "\n" << report.str();
     }
