@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/EngineSetup.h"
+#include "app/EscapedDrops.h"
 #include "app/GameSession.h"
 #include "app/Runners.h"
 #include "engine/core/Engine.h"
@@ -83,6 +84,8 @@ Outcome LevelRun::outcome() const {
 int LevelRun::countedDrops() const {
     return game() ? game()->TotalCollectedCount + game()->LiquidWrongCollectedCount : 0;
 }
+
+int LevelRun::escapedDrops() const { return app::escapedDrops(*engine_->scenes().activeScene()); }
 
 void LevelRun::settle(double minimum, bool pastOutcome) {
     const double start = time();

@@ -45,6 +45,8 @@ public:
     double outcomeTime() const { return outcomeTime_; }
     // Drops counted by the collectors so far, right and wrong.
     int countedDrops() const;
+    // Drops of the start batches no longer where their batch was laid (app/EscapedDrops.h).
+    int escapedDrops() const;
 
     // Runs frames until the liquid rests, the outcome is decided (unless told to go on) or the
     // limit passes.

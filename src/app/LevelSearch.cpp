@@ -59,7 +59,7 @@ LevelReport parse(int level, const std::string& text) {
             std::getline(in >> std::ws, name);
             report.actionNames.push_back(name);
         } else if (kind == "pre") {
-            in >> report.countedBeforeFirstAction;
+            in >> report.countedBeforeFirstAction >> report.escapedBeforeFirstAction;
         } else if (kind == "game") {
             double seconds = 0;
             in >> seconds;
@@ -137,7 +137,8 @@ void searchOrders(LevelRun& run, int level, JobSlots& slots, const Write& write)
     } else {
         for (const CheckerAction* a : actions) write("action " + a->gameObject().name() + "\n");
         run.settle(kFirstSettle);
-        write("pre " + std::to_string(run.countedDrops()) + "\n");
+        // Every order's first action comes now, so this is the level as the player finds it.
+        write("pre " + std::to_string(run.countedDrops()) + " " + std::to_string(run.escapedDrops()) + "\n");
         explore(run, actions, {}, 0.0, slots, write);
         return;
     }
