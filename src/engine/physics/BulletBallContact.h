@@ -9,10 +9,10 @@
 //
 // This one keeps the point, moved to where the balls touch now, so the solver starts from the
 // last step's impulses, and keeps it while the balls are apart by less than Bullet's breaking
-// distance, as Bullet's other tests keep theirs. That margin matters: a point that came and went with every
-// tremble of a pile took its carried impulse with it and gave it back in full a step later, and the
-// pile boiled instead of falling asleep. It is a share of the ball's size (2 % of its radius), so
-// resting balls still lie as close as before.
+// distance, as Bullet's other tests keep theirs. That margin matters: a point that came and went
+// with every tremble of a pile lost its carried impulse and came back with none, so the drops
+// took their load in jolts and the pile boiled instead of falling asleep. The margin is 2 % of
+// the smaller radius, so resting balls still lie as close as before.
 
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
