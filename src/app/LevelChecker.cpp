@@ -16,16 +16,17 @@ namespace {
 
 constexpr int kTutorialLevel = 1;  // the one level meant to be won by its only move
 constexpr int kHardFrom = 10;      // from here on at most half of the orders may win
+constexpr int kAllStars = 3;       // what the complete page gives for 100 %
 
 void print(const LevelReport& report, std::ostream& out) {
     out << "level " << report.level << ": " << (report.passes ? "pass" : "FAIL");
     if (!report.orders.empty()) {
-        char line[280];
+        char line[320];
         const OrderResult* fastest = report.fastestWin();
         std::snprintf(line, sizeof line,
-                      ", best %d%%, orders %d (%d win, %d lose), margin %s, fastest win %.2f s, %d drops before the "
-                      "first move, %d out of their vessel",
-                      report.bestPercent, report.totalOrders(), report.ordersWith(Outcome::Win),
+                      ", best %d%%, %d%% as the complete page opens (%d stars), orders %d (%d win, %d lose), "
+                      "margin %s, fastest win %.2f s, %d drops before the first move, %d out of their vessel",
+                      report.bestPercent, report.bestPagePercent(), report.bestStars(), report.totalOrders(), report.ordersWith(Outcome::Win),
                       report.totalOrders() - report.ordersWith(Outcome::Win), report.margin().c_str(),
                       fastest ? fastest->secondsToOutcome : 0.0, report.countedBeforeFirstAction,
                       report.escapedBeforeFirstAction);
@@ -36,7 +37,11 @@ void print(const LevelReport& report, std::ostream& out) {
     for (const OrderResult& r : report.orders) {
         char line[320];
         std::string margin;
-        if (r.marginRuns > 0) margin = "margin " + std::to_string(r.marginWins) + "/" + std::to_string(r.marginRuns);
+        if (r.outcome == Outcome::Win)
+            margin = "page " + std::to_string(r.pagePercent) + "% (" + std::to_string(r.pageStars) + " stars)";
+        if (r.marginRuns > 0)
+            margin += ", margin " + std::to_string(r.marginWins) + "/" + std::to_string(r.marginRuns) +
+                      ", shifted page up to " + std::to_string(r.marginPagePercent) + "%";
         std::snprintf(line, sizeof line, "  %-52s x%-2d %-4s %6.2f s %4d%%  %s\n", report.orderText(r).c_str(), r.orders,
                       outcomeName(r.outcome), r.outcome == Outcome::None ? 0.0 : r.secondsToOutcome, r.percent,
                       margin.c_str());
@@ -75,6 +80,20 @@ const OrderResult* LevelReport::fastestWin() const {
     return fastest;
 }
 
+int LevelReport::bestStars() const {
+    int stars = 0;
+    for (const OrderResult& r : orders)
+        if (r.outcome == Outcome::Win) stars = std::max({stars, r.pageStars, r.marginPageStars});
+    return stars;
+}
+
+int LevelReport::bestPagePercent() const {
+    int percent = 0;
+    for (const OrderResult& r : orders)
+        if (r.outcome == Outcome::Win) percent = std::max({percent, r.pagePercent, r.marginPagePercent});
+    return percent;
+}
+
 std::string LevelReport::orderText(const OrderResult& r) const {
     std::string text;
     for (int a : r.actions) text += (text.empty() ? "" : " > ") + actionNames.at(static_cast<size_t>(a));
@@ -105,6 +124,9 @@ void judge(LevelReport& report, const CheckOptions& options) {
     if (report.level >= kHardFrom && wins * 2 > report.totalOrders())
         problems.push_back("more than half of the orders win (" + std::to_string(wins) + " of " +
                            std::to_string(report.totalOrders()) + ")");
+    if (wins > 0 && report.bestStars() < kAllStars)
+        problems.push_back("three stars out of reach: no run of a winning order has 100% when the complete page "
+                           "opens (best " + std::to_string(report.bestPagePercent()) + "%)");
     for (const OrderResult& r : report.orders)
         if (r.outcome == Outcome::Win && r.marginWins < options.marginWinsNeeded)
             problems.push_back("no margin: " + report.orderText(r) + " wins " + std::to_string(r.marginWins) + " of " +

@@ -18,6 +18,12 @@ struct OrderResult {
     Outcome outcome = Outcome::None;
     double secondsToOutcome = 0.0;  // game time from the level's start to the outcome
     int percent = 0;                // collected per cent once the liquid came to rest
+    // For a win: the stars the complete page gave (0 when it did not open) and the per cent they
+    // were given for, in this run and at best over its shifted runs.
+    int pageStars = 0;
+    int pagePercent = 0;
+    int marginPageStars = 0;
+    int marginPagePercent = 0;
     int orders = 1;                 // how many orders of all the actions play out this way
     int marginWins = 0;             // of the shifted runs of a winning order, how many won
     int marginRuns = 0;
@@ -40,6 +46,9 @@ struct LevelReport {
     // The smallest share of margin runs won by any winning order, as "wins/runs".
     std::string margin() const;
     const OrderResult* fastestWin() const;
+    // The most stars any run of a winning order was given, and the highest per cent given them.
+    int bestStars() const;
+    int bestPagePercent() const;
     std::string orderText(const OrderResult& r) const;
 };
 

@@ -19,6 +19,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/LevelInfo.h"
 #include "game/liquid/WaterCreator.h"
+#include "screens/LevelCompleteHandler.h"
 
 namespace app {
 namespace {
@@ -97,6 +98,17 @@ void LevelRun::settle(double minimum, bool pastOutcome) {
         calm = liquidIsResting() ? calm + 1 : 0;
         if (calm >= kSettledFrames) return;
     }
+}
+
+std::optional<LevelRun::CompletePage> LevelRun::runToCompletePage() {
+    const LevelCompleteHandler* page = LevelCompleteHandler::_Instance;
+    if (outcome() != Outcome::Win || !page) return std::nullopt;
+    const double start = time();
+    while (page->starCount == 0) {
+        if (time() - start > kSettleLimit) return std::nullopt;
+        step();
+    }
+    return CompletePage{page->starCount, page->starPercent};
 }
 
 void LevelRun::runUntil(double moment) {

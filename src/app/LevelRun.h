@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -51,6 +52,14 @@ public:
     // Runs frames until the liquid rests, the outcome is decided (unless told to go on) or the
     // limit passes.
     void settle(double minimum = 0.0, bool pastOutcome = false);
+    // The complete page after a win: the stars it gave and the per cent they were given for.
+    struct CompletePage {
+        int stars = 0;
+        int percent = 0;
+    };
+    // After a win, runs frames until the complete page has given its stars, a few seconds after
+    // the outcome; nothing when the level was not won or the page did not open in time.
+    std::optional<CompletePage> runToCompletePage();
     // Runs frames until game time `moment` or until the outcome is decided.
     void runUntil(double moment);
     // Plays the action through the input: a tap or a drag on the play camera's screen.

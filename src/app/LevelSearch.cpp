@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "app/ChildProcesses.h"
 #include "app/LevelChecker.h"
@@ -28,7 +29,7 @@ std::string leafLine(const OrderResult& r) {
     std::ostringstream line;
     line.precision(17);
     line << "leaf " << static_cast<int>(r.outcome) << ' ' << r.secondsToOutcome << ' ' << r.percent << ' '
-         << r.actions.size();
+         << r.pageStars << ' ' << r.pagePercent << ' ' << r.actions.size();
     for (size_t i = 0; i < r.actions.size(); ++i) line << ' ' << r.actions[i] << ' ' << r.moments[i];
     return line.str() + '\n';
 }
@@ -68,7 +69,7 @@ LevelReport parse(int level, const std::string& text) {
             OrderResult r;
             int outcome = 0;
             size_t count = 0;
-            in >> outcome >> r.secondsToOutcome >> r.percent >> count;
+            in >> outcome >> r.secondsToOutcome >> r.percent >> r.pageStars >> r.pagePercent >> count;
             r.outcome = static_cast<Outcome>(outcome);
             r.actions.resize(count);
             r.moments.resize(count);
@@ -76,11 +77,16 @@ LevelReport parse(int level, const std::string& text) {
             report.orders.push_back(std::move(r));
         } else if (kind == "margin") {
             size_t leaf = 0;
-            int won = 0;
-            in >> leaf >> won;
+            int won = 0, stars = 0, percent = 0;
+            in >> leaf >> won >> stars >> percent;
             if (leaf < report.orders.size()) {
-                ++report.orders[leaf].marginRuns;
-                report.orders[leaf].marginWins += won;
+                OrderResult& r = report.orders[leaf];
+                ++r.marginRuns;
+                r.marginWins += won;
+                if (std::pair(stars, percent) > std::pair(r.marginPageStars, r.marginPagePercent)) {
+                    r.marginPageStars = stars;
+                    r.marginPagePercent = percent;
+                }
                 ++report.marginRunCount;
             }
         }
@@ -114,9 +120,13 @@ void explore(LevelRun& run, const std::vector<CheckerAction*>& actions, OrderRes
                 explore(run, actions, std::move(order), start, slots, out);
                 return;
             }
+            order.outcome = run.outcome();
+            if (const auto page = run.runToCompletePage()) {
+                order.pageStars = page->stars;
+                order.pagePercent = page->percent;
+            }
             // The liquid still in the air after the outcome counts toward the best per cent.
             run.settle(0.0, true);
-            order.outcome = run.outcome();
             order.secondsToOutcome = run.outcomeTime();
             order.percent = run.game()->Percentage;
             out(leafLine(order) + gameLine(run.time() - start));
@@ -149,8 +159,9 @@ void searchOrders(LevelRun& run, int level, JobSlots& slots, const Write& write)
 // One shifted run of a winning order, on a seed of its own: the drops are scattered differently
 // as they are made, and each action comes at its moment in the winning run moved by up to the
 // shift either way, without waiting for the liquid.
-bool marginRun(LevelRun& game, int level, const OrderResult& order, int leaf, int run, const CheckOptions& options,
-               JobSlots& slots, const Write& write) {
+// Gives the run's "won stars percent", the stars being those of the complete page after a win.
+std::string marginRun(LevelRun& game, int level, const OrderResult& order, int leaf, int run,
+                      const CheckOptions& options, JobSlots& slots, const Write& write) {
     std::mt19937 random(static_cast<unsigned>(level * 100003 + leaf * 101 + run));
     std::uniform_real_distribution<double> shift(-options.marginShift, options.marginShift);
     slots.acquire();
@@ -163,9 +174,10 @@ bool marginRun(LevelRun& game, int level, const OrderResult& order, int leaf, in
     }
     game.settle();
     const bool won = game.outcome() == Outcome::Win;
+    const LevelRun::CompletePage page = game.runToCompletePage().value_or(LevelRun::CompletePage{});
     write(gameLine(game.time()));
     slots.release();
-    return won;
+    return std::to_string(won ? 1 : 0) + " " + std::to_string(page.stars) + " " + std::to_string(page.percent);
 }
 
 // Runs in a process of its own per level, holding no job slot but while it loads the level: the
@@ -182,8 +194,8 @@ void checkOne(int level, const CheckOptions& options, JobSlots& slots, const Wri
         if (report.orders[leaf].outcome != Outcome::Win) continue;
         for (int run = 1; run <= options.marginRuns; ++run)
             runs.push_back(forkChild([&, leaf, run](const Write& out) {
-                const bool won = marginRun(loaded, level, report.orders[leaf], leaf, run, options, slots, out);
-                out("margin " + std::to_string(leaf) + " " + (won ? "1" : "0") + "\n");
+                const std::string result = marginRun(loaded, level, report.orders[leaf], leaf, run, options, slots, out);
+                out("margin " + std::to_string(leaf) + " " + result + "\n");
             }));
     }
     for (Child& child : runs) text += collect(child);

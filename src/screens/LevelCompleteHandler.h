@@ -26,7 +26,8 @@ public:
     engine::Ref<engine::ui::Text> CoinsTxt;
     engine::Ref<engine::ui::Text> TotalCoinsTxt;
     std::vector<engine::Ref<engine::GameObject>> FillStars;
-    int starCount = 0;
+    int starCount = 0;    // 0 until the page has given its stars
+    int starPercent = 0;  // the per cent they were given for, read as the page opens
 
     ~LevelCompleteHandler() override;
     void Open();

@@ -56,7 +56,8 @@ void LevelCompleteHandler::Open() {
 
 engine::Sequence LevelCompleteHandler::ShowAnim() {
     co_await engine::WaitSeconds(0);
-    starCount = GameManager::Instance && GameManager::Instance->Percentage == 100 ? 3 : 2;
+    starPercent = GameManager::Instance ? GameManager::Instance->Percentage : 0;
+    starCount = starPercent == 100 ? 3 : 2;
     const int level = StaticVariables::_iSelectedLevel();
     if (starCount > StaticVariables::BestStars(level)) StaticVariables::BestStars(level, starCount);
     co_await engine::WaitSeconds(0.6);

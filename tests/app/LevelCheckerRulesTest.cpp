@@ -12,7 +12,10 @@ using app::LevelReport;
 using app::OrderResult;
 using app::Outcome;
 
-OrderResult way(std::vector<int> actions, Outcome outcome, int orders, int marginWins = 5) {
+// A win's runs reach `pagePercent` when the complete page opens, the search run and its best
+// shifted run alike unless `marginPagePercent` says otherwise.
+OrderResult way(std::vector<int> actions, Outcome outcome, int orders, int marginWins = 5, int pagePercent = 100,
+                int marginPagePercent = -1) {
     OrderResult r;
     r.actions = std::move(actions);
     r.moments.assign(r.actions.size(), 1.0);
@@ -21,6 +24,11 @@ OrderResult way(std::vector<int> actions, Outcome outcome, int orders, int margi
     if (outcome == Outcome::Win) {
         r.marginWins = marginWins;
         r.marginRuns = 5;
+        if (marginPagePercent < 0) marginPagePercent = pagePercent;
+        r.pagePercent = pagePercent;
+        r.pageStars = pagePercent == 100 ? 3 : 2;
+        r.marginPagePercent = marginPagePercent;
+        r.marginPageStars = marginPagePercent == 100 ? 3 : 2;
     }
     return r;
 }
@@ -78,6 +86,27 @@ const RuleCase kCases[] = {
      nullptr},
     {"a win in three of five shifted runs has no margin",
      level(6, {way({0, 1}, Outcome::Win, 1, 3), way({1}, Outcome::Loss, 5)}), "no margin: A > B wins 3 of 5"},
+    {"no win reaches 100% as the complete page opens",
+     level(6, {way({0, 1}, Outcome::Win, 1, 5, 99), way({1, 0}, Outcome::Win, 1, 5, 98), way({2}, Outcome::Loss, 4)}),
+     "three stars out of reach: no run of a winning order has 100% when the complete page opens (best 99%)"},
+    {"one shifted run at 100% gives three stars",
+     level(6, {way({0, 1}, Outcome::Win, 1, 5, 99, 100), way({1}, Outcome::Loss, 5)}), nullptr},
+    {"a win whose complete page never opened gives no stars",
+     level(6, {[] {
+                   OrderResult r = way({0, 1}, Outcome::Win, 1);
+                   r.pageStars = r.marginPageStars = 0;
+                   r.pagePercent = r.marginPagePercent = 0;
+                   return r;
+               }(),
+               way({1}, Outcome::Loss, 5)}),
+     "three stars out of reach"},
+    {"100% once the liquid rests is too late for the stars", level(6, {[] {
+                                                                         OrderResult r = way({0, 1}, Outcome::Win, 1, 5, 97);
+                                                                         r.percent = 100;
+                                                                         return r;
+                                                                     }(),
+                                                                     way({1}, Outcome::Loss, 5)}),
+     "(best 97%)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, LevelRules, testing::ValuesIn(kCases),
