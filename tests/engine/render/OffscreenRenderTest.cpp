@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/gl/Gl.h"
 #include "engine/render/gl/GlShaders.h"
 #include "engine/ui/Image.h"
 #include "game/effects/BlurController.h"
@@ -184,14 +187,19 @@ TEST(OffscreenRenderTest, ImagesShowTheRightWayUpAndChangesReachTheScreen) {
     EXPECT_EQ(frame->pixel(45, 140), 0x0000ffffu);
 }
 
-// The shaders are written so the same text builds for phones: each must compile as GLSL ES 3.00.
+// The shaders are written so the same text builds for phones: each, with every choice of its
+// options, must compile as GLSL ES 3.00.
 TEST(OffscreenRenderTest, EveryShaderAlsoBuildsAsOpenGlEs30) {
     app::GlWindow window(app::WindowOptions{{16, 16}, true, false});
-    for (const auto& source : engine::gl::shaderSources()) {
-        SCOPED_TRACE(source.name);
-        EXPECT_NO_THROW(engine::gl::buildProgram(source, engine::gl::kEmbeddedHeader));
-        EXPECT_NO_THROW(engine::gl::buildProgram(source, engine::gl::kDesktopHeader));
-    }
+    for (const auto& source : engine::gl::shaderSources())
+        for (const auto& options : engine::gl::shaderVariants(source)) {
+            std::ostringstream trace;
+            trace << source.name;
+            for (const auto& o : options) trace << ' ' << o.name << '=' << o.value;
+            SCOPED_TRACE(trace.str());
+            for (const char* header : {engine::gl::kEmbeddedHeader, engine::gl::kDesktopHeader})
+                EXPECT_NO_THROW(glDeleteProgram(engine::gl::buildProgram(source, header, options)));
+        }
 }
 
 }  // namespace

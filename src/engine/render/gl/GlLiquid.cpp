@@ -18,7 +18,7 @@ GLint at(GLuint program, const char* name) { return glGetUniformLocation(program
 }  // namespace
 
 LiquidPass::LiquidPass() {
-    surfaceProgram_ = buildProgram(shaderSource("liquidSurface"), kDesktopHeader);
+    surfaceProgram(SurfacePattern::None);
     glGenVertexArrays(1, &surfaceVao_);
     glBindVertexArray(surfaceVao_);
     glGenBuffers(1, &surfaceVertices_);
@@ -29,10 +29,19 @@ LiquidPass::LiquidPass() {
 }
 
 LiquidPass::~LiquidPass() {
-    glDeleteProgram(surfaceProgram_);
+    for (unsigned program : surfacePrograms_) glDeleteProgram(program);
     glDeleteBuffers(1, &surfaceVertices_);
     glDeleteVertexArrays(1, &surfaceVao_);
     if (fieldTexture_) glDeleteTextures(1, &fieldTexture_);
+}
+
+unsigned LiquidPass::surfaceProgram(SurfacePattern pattern) {
+    unsigned& program = surfacePrograms_[static_cast<size_t>(pattern)];
+    if (program == 0) {
+        const ShaderOption options[] = {{"PATTERN", static_cast<int>(pattern)}};
+        program = buildProgram(shaderSource("liquidSurface"), kDesktopHeader, options);
+    }
+    return program;
 }
 
 void LiquidPass::ensureField(int width, int height) {
@@ -115,17 +124,17 @@ void LiquidPass::draw(const LiquidBatch& batch, const Target& target, const glm:
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
-    glUseProgram(surfaceProgram_);
-    glUniformMatrix4fv(at(surfaceProgram_, "uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform2f(at(surfaceProgram_, "uTargetSize"), static_cast<float>(target.width),
+    const unsigned program = surfaceProgram(material.pattern);
+    glUseProgram(program);
+    glUniformMatrix4fv(at(program, "uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform2f(at(program, "uTargetSize"), static_cast<float>(target.width),
                 static_cast<float>(target.height));
-    glUniform2f(at(surfaceProgram_, "uFieldTexel"), 1.0f / static_cast<float>(fieldWidth_),
+    glUniform2f(at(program, "uFieldTexel"), 1.0f / static_cast<float>(fieldWidth_),
                 1.0f / static_cast<float>(fieldHeight_));
-    glUniform4f(at(surfaceProgram_, "uColor"), material.color.r, material.color.g, material.color.b,
+    glUniform4f(at(program, "uColor"), material.color.r, material.color.g, material.color.b,
                 material.color.a);
-    glUniform1f(at(surfaceProgram_, "uThreshold"), kThreshold);
-    glUniform1i(at(surfaceProgram_, "uPattern"), static_cast<GLint>(material.pattern));
-    glUniform1i(at(surfaceProgram_, "uField"), 0);
+    glUniform1f(at(program, "uThreshold"), kThreshold);
+    glUniform1i(at(program, "uField"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fieldTexture_);
     glBindVertexArray(surfaceVao_);

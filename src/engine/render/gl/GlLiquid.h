@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/render/Material.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/gl/GlShaders.h"
 
 namespace engine::gl {
 
@@ -36,6 +39,8 @@ public:
     static constexpr float kTrailSeconds = 0.045f;
 
 private:
+    // The surface program for one pattern, built the first time it is asked for.
+    unsigned surfaceProgram(SurfacePattern pattern);
     void ensureField(int width, int height);
     // Sums the sprites in `corners_` into `field_`, rows from the bottom.
     void splatField(const glm::mat4& viewProjection);
@@ -45,7 +50,7 @@ private:
                       float margin);
     static constexpr float kMaxCells = 128.0f;  // along either side of the sprites' rectangle
 
-    unsigned surfaceProgram_ = 0;
+    std::array<unsigned, kPatternCount> surfacePrograms_{};
     unsigned surfaceVao_ = 0, surfaceVertices_ = 0;
     std::vector<uint8_t> cells_;
     std::vector<glm::vec3> cover_;
