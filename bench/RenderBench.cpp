@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -23,6 +25,12 @@
 #include "platform/store/MemoryStore.h"
 
 namespace {
+
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 std::filesystem::path writeAssets(int drops, bool liquid) {
     const auto dir = std::filesystem::temp_directory_path() /
@@ -80,11 +88,16 @@ void run(benchmark::State& state, bool offscreen) {
     {
         app::GlWindow window(app::WindowOptions{{540, 960}, offscreen, false});
         World world(assets);
+        const double cpuBefore = processCpuSeconds();
         for (auto _ : state) {
             world.engine->frame(1.0f / 60.0f);
             if (offscreen) world.renderer->device().finish();
             else window.swap();
         }
+        // The process's CPU time a frame, the rasterizer's threads included: steadier than the
+        // wall time on a busy machine.
+        state.counters["cpu_ms"] = 1000.0 * (processCpuSeconds() - cpuBefore) /
+                                   static_cast<double>(std::max<int64_t>(state.iterations(), 1));
         state.counters["drops"] = drops;
         state.counters["meshCalls"] = static_cast<double>(world.renderer->lastFrame().meshCalls);
         state.counters["fps"] =

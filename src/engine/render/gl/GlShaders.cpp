@@ -33,6 +33,12 @@ constexpr const char* kPatternLibrary = R"(precision highp float;
 float patternBand(float x, float halfWidth, float aa) {
     return 1.0 - smoothstep(halfWidth - aa, halfWidth + aa, abs(x));
 }
+// x to the power 2^k by squaring: a handful of multiplications where pow() costs the software
+// rasteriser a logarithm and an exponential for every pixel.
+float squaredTimes(float x, int k) {
+    for (int i = 0; i < k; ++i) x *= x;
+    return x;
+}
 float patternMark(vec2 world) {
 #if PATTERN == 0
     return 0.0;
@@ -117,13 +123,15 @@ void main() {
     vec3 toEye = normalize(uCameraPosition - vWorld);
     float diffuse = max(dot(n, uToLight), 0.0);
     vec3 halfway = normalize(uToLight + toEye);
-    float highlight = pow(max(dot(n, halfway), 0.0), 40.0) * 0.3;
+    float h8 = squaredTimes(max(dot(n, halfway), 0.0), 3);
+    float highlight = h8 * squaredTimes(h8, 2) * 0.3;  // to the power 40
     vec3 rgb = base.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * highlight;
     float alpha = base.a;
 #if SURFACE == 2
     // Glass shows its edges more than its face: a bright line along each face's border, a
     // rim where the surface turns away, and a diagonal streak of shine across the face.
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
+    float away = 1.0 - max(dot(n, toEye), 0.0);
+    float rim = away * away * away;
     vec2 fromBorder = min(vUv, 1.0 - vUv) / max(fwidth(vUv), vec2(1e-5));
     float border = 1.0 - smoothstep(1.0, 2.5, min(fromBorder.x, fromBorder.y));
     float along = vWorld.x * 0.8 + vWorld.y * 0.45;
@@ -241,7 +249,8 @@ void main() {
     #if PATTERN != 0
     rgb *= 1.0 - 0.38 * patternMark(vWorld.xy);
 #endif
-    float shine = pow(max(dot(n, normalize(toLight + vec3(0.0, 0.0, 1.0))), 0.0), 24.0);
+    float s8 = squaredTimes(max(dot(n, normalize(toLight + vec3(0.0, 0.0, 1.0))), 0.0), 3);
+    float shine = s8 * s8 * s8;  // to the power 24
     rgb += vec3(0.85) * shine * (1.0 - inside * 0.6);
     // A band of gloss just inside the edges that face the light: where the field a few texels
     // towards the light is weaker than here.
