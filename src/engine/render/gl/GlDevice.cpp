@@ -109,6 +109,7 @@ public:
 
     void beginFrame() override {
         ++frame_;
+        liquid_->beginFrame();
         barsCleared_ = false;
         bound_ = nullptr;
         for (auto it = textures_.begin(); it != textures_.end();) {
