@@ -8,6 +8,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/UiSystem.h"
+#include "game/GameModule.h"
 
 namespace app {
 
@@ -15,6 +16,7 @@ void prepareEngine(engine::Engine& engine, bool soundDevice) {
     engine::installRenderAssetLoaders(engine.resources());
     engine::installTweens(engine);
     engine::installPhysics(engine);
+    setUpGamePhysics(engine);
     engine::installAudio(engine, soundDevice);
     engine.addSystem(std::make_unique<engine::ui::UiSystem>(engine.assetsDir()));
     engine.addSystem(std::make_unique<DownloadSystem>());

@@ -1,4 +1,6 @@
+#include "engine/core/Engine.h"
 #include "engine/core/SchemaBuilder.h"
+#include "engine/physics/Physics2D.h"
 #include "game/GameModule.h"
 #include "game/collect/CharacterController.h"
 #include "game/effects/FadeEffectHandler.h"
@@ -38,4 +40,10 @@ void registerGameComponents() {
     engine::registerComponent<CharacterController>("CharacterController");
     engine::registerComponent<PlayAreaUIHandler>("PlayAreaUIHandler");
     engine::registerComponent<FadeEffectHandler>("FadeEffectHandler");
+}
+
+void setUpGamePhysics(engine::Engine& engine) {
+    const int water = engine.layers().add("Water");
+    const int gas = engine.layers().add("Gas");
+    if (auto* physics = engine.system<engine::Physics2D>()) physics->setLayerCollision(gas, water, false);
 }

@@ -22,6 +22,13 @@ Collider2D::Native* nativeOf(b2Fixture& f) {
     return reinterpret_cast<Collider2D::Native*>(f.GetUserData().pointer);
 }
 
+// A body put somewhere by hand leaves whatever slept on it hanging in the air: Box2D only wakes
+// a sleeping body when something awake and moving touches it, and a placement is not a move.
+void wakeWhatTouches(b2Body& body) {
+    for (b2ContactEdge* edge = body.GetContactList(); edge; edge = edge->next)
+        if (edge->contact->IsTouching()) edge->other->SetAwake(true);
+}
+
 }  // namespace
 
 void Physics2D::World::step(float seconds) {
@@ -49,6 +56,7 @@ void Physics2D::World::syncBeforeStep(float seconds) {
                 body.SetTransform(target, angle);
                 body.SetLinearVelocity(b2Vec2_zero);
                 body.SetAngularVelocity(0.0f);
+                wakeWhatTouches(body);
                 continue;
             }
             const b2Vec2 velocity = (1.0f / seconds) * move;
@@ -78,8 +86,10 @@ void Physics2D::World::syncBeforeStep(float seconds) {
             const glm::vec3 p = t.position();
             const b2Vec2 where(p.x, p.y);
             const float angle = zAngle(t.rotation());
-            if (where != c->staticBody->GetPosition() || angle != c->staticBody->GetAngle())
+            if (where != c->staticBody->GetPosition() || angle != c->staticBody->GetAngle()) {
                 c->staticBody->SetTransform(where, angle);
+                wakeWhatTouches(*c->staticBody);
+            }
         }
     }
 }

@@ -24,7 +24,9 @@ void DynamicParticle::describe(engine::SchemaBuilder<DynamicParticle>& s) {
         .field("particleLifeTime", &DynamicParticle::particleLifeTime);
 }
 
-void DynamicParticle::onStart() {
+// At creation rather than at the first frame, so that whoever makes a drop finds it water and
+// can turn it into something else at once.
+void DynamicParticle::onCreate() {
     if (currentState == STATES::NONE) SetState(STATES::WATER);
 }
 

@@ -29,7 +29,7 @@ public:
     void SetLifeTime(float time) { particleLifeTime = time; }
     static void describe(engine::SchemaBuilder<DynamicParticle>& s);
 
-    void onStart() override;
+    void onCreate() override;
     void onUpdate() override;
     void onCollisionEnter2D(const engine::Collision2D& collision) override;
 

@@ -156,6 +156,45 @@ TEST_F(Physics2DTest, GravityScaleForceAndVelocityApplyLiveAndBeforeTheFirstStep
     EXPECT_NEAR(faller.velocity().x, 1.0f, 0.01f);
 }
 
+// Box2D lets a resting body fall asleep; it must wake when what holds it up moves or goes.
+TEST_F(Physics2DTest, ASleepingBodyFallsWhenWhatHoldsItMovesHidesOrGoes) {
+    struct Case {
+        const char* name;
+        const char* shelfBody;  // Rigidbody2D fields of the shelf, or null for a bare collider
+        void (*take)(engine::Engine& engine, GameObject& shelf, GameObject& under);
+        float fall;  // at least this far
+    };
+    const Case cases[] = {
+        {"static shelf moved", nullptr,
+         [](engine::Engine&, GameObject& shelf, GameObject&) { shelf.transform().setPosition({10, 3, 0}); }, 1.0f},
+        {"kinematic shelf put far away", R"({"type": "Rigidbody2D", "isKinematic": true})",
+         [](engine::Engine&, GameObject& shelf, GameObject&) { shelf.transform().setPosition({10, 3, 0}); }, 1.0f},
+        {"shelf hidden", nullptr, [](engine::Engine&, GameObject& shelf, GameObject&) { shelf.setActive(false); }, 1.0f},
+        {"shelf collider switched off", nullptr,
+         [](engine::Engine&, GameObject& shelf, GameObject&) { shelf.getComponent<Collider2D>()->setEnabled(false); }, 1.0f},
+        {"shelf destroyed", nullptr,
+         [](engine::Engine& engine, GameObject& shelf, GameObject&) { engine.destroy(shelf); }, 1.0f},
+        // Onto the shelf, where the lower disc was.
+        {"body underneath destroyed", nullptr,
+         [](engine::Engine& engine, GameObject&, GameObject& under) { engine.destroy(under); }, 0.45f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.reset();
+        SetUp();
+        const std::string shelfBody = c.shelfBody ? std::string(c.shelfBody) + ", " : "";
+        load(scene(R"({"name": "Shelf", "position": [0, 3, 0], "components": [)" + shelfBody +
+                   R"({"type": "BoxCollider2D", "size": [2, 0.2]}]},)" + disc("Under", 0, 3.35f) + "," +
+                   disc("Top", 0, 3.85f)));
+        seconds(3.0);  // long enough for both discs to fall asleep
+        const float rest = object("Top").transform().position().y;
+        ASSERT_GT(rest, 3.5f);
+        c.take(world->engine(), object("Shelf"), object("Under"));
+        seconds(1.0);
+        EXPECT_LT(object("Top").transform().position().y, rest - c.fall);
+    }
+}
+
 TEST_F(Physics2DTest, SceneFilesSetEveryField) {
     load(R"({"objects": [{"name": "All", "components": [
         {"type": "Rigidbody2D", "mass": 3, "gravityScale": 0.3, "linearDrag": 0.5, "isKinematic": true,

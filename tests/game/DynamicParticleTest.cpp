@@ -1,0 +1,237 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/GameSession.h"
+#include "app/LevelRun.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/physics/Physics2D.h"
+#include "game/LevelFixture.h"
+#include "game/level/CheckerAction.h"
+#include "game/level/GameManager.h"
+#include "game/level/LevelInfo.h"
+#include "game/liquid/DynamicParticle.h"
+
+namespace {
+
+using ST = DynamicParticle::STATES;
+
+// The 2D drop as the game ships it, less the drawing: one image object per state.
+constexpr const char* kTemplate = R"({"name": "DynamicParticle", "tag": "DynamicParticle", "layer": "Water",
+  "components": [{"type": "Rigidbody2D", "freezeRotation": true}, {"type": "CircleCollider2D", "radius": 0.15},
+                 {"type": "DynamicParticle", "currentImage": "Water", "particleImages": ["Water", "Gas", "Lava"]}],
+  "children": [{"name": "Water", "active": false}, {"name": "Gas", "active": false}, {"name": "Lava", "active": false}]})";
+
+// A 2D box 8 wide: its floor's top at y = 0 and its ceiling's underside at y = 4.
+std::string boxWith(const std::string& objects) {
+    return R"({"name": "Level", "components": [{"type": "LevelInfo"}], "children": [
+        {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider2D", "size": [8, 1]}]},
+        {"name": "Ceiling", "position": [0, 4.5, 0], "components": [{"type": "BoxCollider2D", "size": [8, 1]}]},
+        {"name": "Left", "position": [-4.5, 2, 0], "components": [{"type": "BoxCollider2D", "size": [1, 6]}]},
+        {"name": "Right", "position": [4.5, 2, 0], "components": [{"type": "BoxCollider2D", "size": [1, 6]}]})" +
+           (objects.empty() ? "" : "," + objects) + "]}";
+}
+
+std::string generator(const char* name, float x, float y, int rows, int columns, const char* state) {
+    return R"({"name": ")" + std::string(name) + R"(", "position": [)" + std::to_string(x) + ", " + std::to_string(y) +
+           R"(, 0], "components": [{"type": "ParticleGenerator", "rows": )" + std::to_string(rows) +
+           R"(, "columns": )" + std::to_string(columns) + R"(, "particlesState": ")" + state + R"("}]})";
+}
+
+class DynamicParticleTest : public testing::Test {
+protected:
+    void play(const std::string& objects) {
+        level.reset();  // one engine at a time
+        level = std::make_unique<testing_support::LevelFixture>(boxWith(objects));
+        level->dir.write("resources/LiquidPhysics/DynamicParticle.json", kTemplate);
+        level->start();
+        level->world().frames(1);  // the generators' first frame
+    }
+    engine::GameObject& object(const std::string& path) { return level->object("Levels/Level1/" + path); }
+    std::vector<DynamicParticle*> dropsOf(const std::string& path) {
+        std::vector<DynamicParticle*> drops;
+        object(path).getComponentsInChildren(drops);
+        return drops;
+    }
+    // A drop made from the template by hand, not by a generator.
+    DynamicParticle& makeDrop(glm::vec2 at) {
+        engine::Engine& engine = level->engine();
+        engine::GameObject& drop =
+            engine.instantiate(engine.resources().prefab("LiquidPhysics/DynamicParticle"), &level->object("Levels/Level1"));
+        drop.transform().setPosition({at, 0.0f});
+        return *drop.getComponent<DynamicParticle>();
+    }
+    void seconds(double s) { level->world().seconds(s); }
+
+    std::unique_ptr<testing_support::LevelFixture> level;
+};
+
+TEST_F(DynamicParticleTest, AGeneratorLaysItsDropsOnTheGridAndTheyFallToTheFloor) {
+    play(generator("Grid", -1, 2, 2, 3, "WATER"));
+    engine::GameObject& grid = object("Grid");
+    ASSERT_EQ(grid.childCount(), 6u);
+    // Rows run down and columns right, 0.33 apart, in that order; one physics step has passed.
+    for (size_t i = 0; i < 6; ++i) {
+        const glm::vec3 p = grid.child(i).transform().localPosition();
+        EXPECT_NEAR(p.x, static_cast<float>(i % 3) * 0.33f, 1e-4f) << i;
+        EXPECT_NEAR(p.y, -static_cast<float>(i / 3) * 0.33f, 0.01f) << i;
+    }
+    seconds(2.0);
+    for (size_t i = 0; i < 6; ++i) {
+        // Both rows settle on the floor of the box, the lower row on it, the upper on that.
+        const float y = grid.child(i).transform().position().y;
+        EXPECT_LT(y, 0.5f) << i;
+        EXPECT_GT(y, 0.1f) << i;
+    }
+}
+
+TEST_F(DynamicParticleTest, AGeneratorsStateSetsGravityLayerAndImageAndEveryDropLivesAThousandSeconds) {
+    struct Case {
+        const char* state;
+        ST expected;
+        float gravityScale;
+        const char* layer;
+        const char* image;
+    };
+    for (const Case& c : {Case{"WATER", ST::WATER, 1.0f, "Water", "Water"}, Case{"LAVA", ST::LAVA, 0.3f, "Water", "Lava"},
+                          Case{"GAS", ST::GAS, 0.0f, "Gas", "Gas"}}) {
+        SCOPED_TRACE(c.state);
+        play(generator("Grid", 0, 1, 1, 2, c.state));
+        const auto drops = dropsOf("Grid");
+        ASSERT_EQ(drops.size(), 2u);
+        for (DynamicParticle* drop : drops) {
+            EXPECT_EQ(drop->currentState, c.expected);
+            EXPECT_EQ(drop->particleLifeTime, 1000.0f);
+            EXPECT_EQ(drop->gameObject().getComponent<engine::Rigidbody2D>()->gravityScale, c.gravityScale);
+            EXPECT_EQ(level->engine().layers().name(drop->gameObject().layer()), c.layer);
+            for (const char* image : {"Water", "Gas", "Lava"})
+                EXPECT_EQ(drop->gameObject().findChild(image)->activeSelf(), std::string(image) == c.image) << image;
+            EXPECT_EQ(drop->currentImage.get(), drop->gameObject().findChild(c.image));
+        }
+    }
+    // A generator of NONE makes water and at once sets it to NONE, which destroys it.
+    play(generator("Grid", 0, 1, 2, 2, "NONE"));
+    EXPECT_EQ(object("Grid").childCount(), 0u);
+    EXPECT_EQ(engine::Physics2D::get().bodyCount(), 0u);
+}
+
+TEST_F(DynamicParticleTest, WaterTouchingLavaTurnsToSteamThatRisesThroughTheLiquidToTheCeiling) {
+    play(generator("Water", -1, 0.8f, 3, 6, "WATER") + "," + generator("Lava", -1, 2.2f, 1, 6, "LAVA"));
+    seconds(5.0);
+    const auto water = dropsOf("Water");
+    const auto lava = dropsOf("Lava");
+    ASSERT_EQ(water.size(), 18u);
+    ASSERT_EQ(lava.size(), 6u);
+    float lowestSteam = 10.0f, highestLava = -10.0f;
+    for (const DynamicParticle* drop : lava) {
+        EXPECT_EQ(drop->currentState, ST::LAVA);
+        highestLava = std::max(highestLava, drop->transform().position().y);
+    }
+    for (const DynamicParticle* drop : water) {
+        EXPECT_EQ(drop->currentState, ST::GAS);
+        EXPECT_EQ(drop->particleLifeTime, 500.0f);  // halved on turning to gas
+        lowestSteam = std::min(lowestSteam, drop->transform().position().y);
+    }
+    // The steam has gathered under the ceiling, the lava has sunk to the floor.
+    EXPECT_GT(lowestSteam, highestLava + 1.0f);
+    EXPECT_GT(lowestSteam, 2.5f);
+}
+
+TEST_F(DynamicParticleTest, ADropMadeByHandShrinksOverThreeSecondsAndOverHalfAsLongOnEachTurnToGas) {
+    struct Case {
+        const char* name;
+        std::vector<ST> turns;  // states set right after the drop is made
+        float lifetime;
+    };
+    for (const Case& c : {Case{"water", {}, 3.0f}, Case{"lava", {ST::LAVA}, 3.0f}, Case{"gas", {ST::GAS}, 1.5f},
+                          Case{"gas twice", {ST::GAS, ST::WATER, ST::GAS}, 0.75f},
+                          Case{"gas set again", {ST::GAS, ST::GAS}, 1.5f}}) {
+        SCOPED_TRACE(c.name);
+        play("");
+        DynamicParticle& drop = makeDrop({0.0f, 2.0f});
+        EXPECT_EQ(drop.currentState, ST::WATER);  // already water when its maker gets it
+        for (ST s : c.turns) drop.SetState(s);
+        EXPECT_FLOAT_EQ(drop.particleLifeTime, c.lifetime);
+        const engine::Ref<engine::GameObject> object(&drop.gameObject());
+        seconds(c.lifetime * 0.5);
+        const glm::vec3 scale = object->transform().localScale();
+        EXPECT_NEAR(scale.x, 0.5f, 0.02f);
+        EXPECT_EQ(scale.y, scale.x);
+        EXPECT_EQ(scale.z, 0.0f);
+        seconds(c.lifetime * 0.5 + 0.05);
+        EXPECT_FALSE(object) << "still there after its lifetime";
+    }
+}
+
+TEST_F(DynamicParticleTest, ADropSetToNoneIsDestroyedWhateverItsState) {
+    for (ST from : {ST::WATER, ST::GAS, ST::LAVA}) {
+        play("");
+        DynamicParticle& drop = makeDrop({0.0f, 1.0f});
+        drop.SetState(from);
+        const engine::Ref<engine::GameObject> object(&drop.gameObject());
+        level->world().frames(1);
+        ASSERT_TRUE(object);
+        drop.SetState(ST::NONE);
+        level->world().frames(1);
+        EXPECT_FALSE(object) << static_cast<int>(from);
+    }
+}
+
+// Level 7's side chamber: the blue floor's pin also pulls the shelf between lava and water.
+struct LevelSevenRun {
+    // The run's engine reads the real game scene, whose components must be known first.
+    bool registered = (app::registerAllComponents(), true);
+    app::LevelRun run{7, false};
+    std::vector<DynamicParticle*> drops() const {
+        std::vector<DynamicParticle*> found;
+        run.game()->scr_Levelinfo->gameObject().getComponentsInChildren(found);
+        return found;
+    }
+    void playTheWinningOrder() {
+        for (const char* name : {"TurnRamp", "OpenBlue", "OpenRed"}) {
+            run.settle(1.0);
+            for (CheckerAction* action : run.actions())
+                if (action->gameObject().name() == name) run.perform(*action);
+        }
+        run.settle(1.0, true);
+    }
+};
+
+TEST(LevelWithSteamTest, TheSteamChamberBoilsWhenTheBlueFloorOpensAndChangesNothingOfThePerCent) {
+    int percent = 0, counted = 0;
+    {
+        LevelSevenRun level;
+        level.run.settle(1.0);
+        int water = 0, lava = 0;
+        for (const DynamicParticle* drop : level.drops()) {
+            water += drop->currentState == ST::WATER;
+            lava += drop->currentState == ST::LAVA;
+        }
+        EXPECT_EQ(water, 12);
+        EXPECT_EQ(lava, 8);
+        level.playTheWinningOrder();
+        ASSERT_EQ(level.run.outcome(), app::Outcome::Win);
+        int steam = 0;
+        for (const DynamicParticle* drop : level.drops()) steam += drop->currentState == ST::GAS;
+        EXPECT_GE(steam, 8) << "the lava met the water";
+        percent = level.run.game()->Percentage;
+        counted = level.run.countedDrops();
+    }
+    // The same game with the 2D drops hidden from the start ends with the same counts.
+    LevelSevenRun without;
+    std::vector<ParticleGenerator*> generators;
+    without.run.game()->scr_Levelinfo->gameObject().getComponentsInChildren(generators);
+    ASSERT_EQ(generators.size(), 2u);
+    for (ParticleGenerator* generator : generators) generator->gameObject().setActive(false);
+    without.run.settle(1.0);
+    EXPECT_TRUE(without.drops().empty());
+    without.playTheWinningOrder();
+    EXPECT_EQ(without.run.game()->Percentage, percent);
+    EXPECT_EQ(without.run.countedDrops(), counted);
+}
+
+}  // namespace
