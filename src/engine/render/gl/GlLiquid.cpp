@@ -208,7 +208,9 @@ void LiquidPass::splatField(Field& field, const glm::mat4& viewProjection) {
             for (int k = 0; k < n; ++k) {
                 const float lx = start.x + step.x * static_cast<float>(k);
                 const float ly = start.y + step.y * static_cast<float>(k);
-                const float q = std::max(1.0f - (lx * lx + ly * ly), 0.0f);
+                const float inside = 1.0f - (lx * lx + ly * ly);
+                // max(inside, 0) as arithmetic: a compare would keep the loop from vectorising.
+                const float q = 0.5f * (inside + std::abs(inside));
                 out[k] += q * q;
             }
         }
