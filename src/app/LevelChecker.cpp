@@ -20,14 +20,15 @@ constexpr int kHardFrom = 10;      // from here on at most half of the orders ma
 void print(const LevelReport& report, std::ostream& out) {
     out << "level " << report.level << ": " << (report.passes ? "pass" : "FAIL");
     if (!report.orders.empty()) {
-        char line[240];
+        char line[280];
         const OrderResult* fastest = report.fastestWin();
         std::snprintf(line, sizeof line,
                       ", best %d%%, orders %d (%d win, %d lose), margin %s, fastest win %.2f s, %d drops before the "
-                      "first move",
+                      "first move, %d out of their vessel",
                       report.bestPercent, report.totalOrders(), report.ordersWith(Outcome::Win),
                       report.totalOrders() - report.ordersWith(Outcome::Win), report.margin().c_str(),
-                      fastest ? fastest->secondsToOutcome : 0.0, report.countedBeforeFirstAction);
+                      fastest ? fastest->secondsToOutcome : 0.0, report.countedBeforeFirstAction,
+                      report.escapedBeforeFirstAction);
         out << line;
     }
     out << '\n';
@@ -90,6 +91,9 @@ void judge(LevelReport& report, const CheckOptions& options) {
     if (report.countedBeforeFirstAction > 0)
         problems.push_back("counts " + std::to_string(report.countedBeforeFirstAction) +
                            " drops before the first action");
+    if (report.escapedBeforeFirstAction > 0)
+        problems.push_back(std::to_string(report.escapedBeforeFirstAction) +
+                           " drops are out of their vessel before the first action");
     const int wins = report.ordersWith(Outcome::Win);
     if (wins == 0) problems.push_back("no order wins");
     const bool lossMeant = report.level != kTutorialLevel;

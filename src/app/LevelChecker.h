@@ -29,6 +29,7 @@ struct LevelReport {
     std::vector<OrderResult> orders;  // every distinct way the level played out
     int bestPercent = 0;
     int countedBeforeFirstAction = 0;  // drops the collectors counted before anything was done
+    int escapedBeforeFirstAction = 0;  // batch drops out of their vessel when the first action comes
     double gameSeconds = 0.0;          // game time played in every run of this level
     int marginRunCount = 0;
     bool passes = false;

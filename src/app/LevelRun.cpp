@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/EngineSetup.h"
+#include "app/EscapedDrops.h"
 #include "app/GameSession.h"
 #include "app/Runners.h"
 #include "engine/core/Engine.h"
@@ -30,6 +31,19 @@ constexpr int kSettledFrames = 20;
 }  // namespace
 
 LevelRun::LevelRun(int level, bool drawing, uint64_t seed, const std::function<void(engine::Engine&)>& prepare) {
+    load(level, drawing, seed, prepare);
+    engine_->runFrames(1);
+}
+
+LevelRun::LevelRun(int level, Loaded) { load(level, false, engine::Random::kDefaultSeed, {}); }
+
+void LevelRun::start(uint64_t seed) {
+    // Loading the scene draws nothing from the random source: seeding now is seeding before it.
+    engine_->random().setSeed(seed);
+    engine_->runFrames(1);
+}
+
+void LevelRun::load(int level, bool drawing, uint64_t seed, const std::function<void(engine::Engine&)>& prepare) {
     store_.setInt("SelectedLevel", level);
     store_.setInt("UnlockedLevel", level);
     engine::Engine::Options options;
@@ -43,7 +57,6 @@ LevelRun::LevelRun(int level, bool drawing, uint64_t seed, const std::function<v
     if (prepare) prepare(*engine_);
     // Without the start-up scene's manager the game scene goes straight into the level.
     engine_->scenes().loadSceneNow(kGameScene);
-    engine_->runFrames(1);
 }
 
 LevelRun::~LevelRun() = default;
@@ -71,6 +84,8 @@ Outcome LevelRun::outcome() const {
 int LevelRun::countedDrops() const {
     return game() ? game()->TotalCollectedCount + game()->LiquidWrongCollectedCount : 0;
 }
+
+int LevelRun::escapedDrops() const { return app::escapedDrops(*engine_->scenes().activeScene()); }
 
 void LevelRun::settle(double minimum, bool pastOutcome) {
     const double start = time();
@@ -119,23 +134,25 @@ void LevelRun::step() {
 }
 
 // Resting when nearly every drop is slow. A pipe's stream never rests: its drops are left out.
-bool LevelRun::liquidIsResting() const {
-    std::vector<engine::Rigidbody*> bodies;
-    std::vector<WaterCreator*> spawners;
-    for (const auto& root : engine_->scenes().activeScene()->roots()) {
-        root->getComponentsInChildren(bodies);
-        root->getComponentsInChildren(spawners);
+// Asked every frame while the checker waits, so it reads the physics' own list of bodies rather
+// than walking the scene; the level's spawners are found once.
+bool LevelRun::liquidIsResting() {
+    if (!streamsFound_) {
+        std::vector<WaterCreator*> spawners;
+        for (const auto& root : engine_->scenes().activeScene()->roots()) root->getComponentsInChildren(spawners);
+        for (const WaterCreator* spawner : spawners)
+            if (spawner->isPipe && spawner->waterContainer) streams_.push_back(spawner->waterContainer.get());
+        streamsFound_ = true;
     }
-    std::vector<const engine::GameObject*> streams;
-    for (const WaterCreator* spawner : spawners)
-        if (spawner->isPipe && spawner->waterContainer) streams.push_back(spawner->waterContainer.get());
     size_t fast = 0, dynamic = 0;
-    for (const engine::Rigidbody* body : bodies) {
-        if (body->isKinematic) continue;
-        if (std::find(streams.begin(), streams.end(), body->gameObject().parent()) != streams.end()) continue;
+    engine_->system<engine::Physics3D>()->forEachBody([&](const engine::Rigidbody& body) {
+        if (body.isKinematic()) return;
+        if (!streams_.empty() &&
+            std::find(streams_.begin(), streams_.end(), body.gameObject().parent()) != streams_.end())
+            return;
         ++dynamic;
-        if (!body->isSleeping() && glm::length(body->velocity()) > kRestingSpeed) ++fast;
-    }
+        if (!body.isSleeping() && glm::length(body.velocity()) > kRestingSpeed) ++fast;
+    });
     return fast <= std::max<size_t>(8, dynamic * 3 / 100);
 }
 

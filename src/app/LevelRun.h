@@ -13,6 +13,7 @@ class GameManager;
 
 namespace engine {
 class Engine;
+class GameObject;
 class Renderer;
 }  // namespace engine
 
@@ -29,6 +30,11 @@ public:
     // `prepare` sees the engine before the level is set up (a replay recorder attaches there).
     LevelRun(int level, bool drawing, uint64_t seed = engine::Random::kDefaultSeed,
              const std::function<void(engine::Engine&)>& prepare = {});
+    // Only loads the level's scene, headless, and stops before its first frame, so that runs on
+    // several seeds can each be forked from one load; start() seeds the run and plays that frame.
+    struct Loaded {};
+    LevelRun(int level, Loaded);
+    void start(uint64_t seed);
     ~LevelRun();
 
     GameManager* game() const;
@@ -39,6 +45,8 @@ public:
     double outcomeTime() const { return outcomeTime_; }
     // Drops counted by the collectors so far, right and wrong.
     int countedDrops() const;
+    // Drops of the start batches no longer where their batch was laid (app/EscapedDrops.h).
+    int escapedDrops() const;
 
     // Runs frames until the liquid rests, the outcome is decided (unless told to go on) or the
     // limit passes.
@@ -51,13 +59,17 @@ public:
     void picture(const std::filesystem::path& file);
 
 private:
+    void load(int level, bool drawing, uint64_t seed, const std::function<void(engine::Engine&)>& prepare);
     void step();
-    bool liquidIsResting() const;
+    bool liquidIsResting();
 
     platform::MemoryStore store_;
     std::unique_ptr<engine::Engine> engine_;
     engine::Renderer* renderer_ = nullptr;
     double outcomeTime_ = 0.0;
+    // The containers of the level's pipe streams, looked up at the first resting test.
+    std::vector<const engine::GameObject*> streams_;
+    bool streamsFound_ = false;
 };
 
 const char* outcomeName(Outcome o);

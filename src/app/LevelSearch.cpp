@@ -59,7 +59,7 @@ LevelReport parse(int level, const std::string& text) {
             std::getline(in >> std::ws, name);
             report.actionNames.push_back(name);
         } else if (kind == "pre") {
-            in >> report.countedBeforeFirstAction;
+            in >> report.countedBeforeFirstAction >> report.escapedBeforeFirstAction;
         } else if (kind == "game") {
             double seconds = 0;
             in >> seconds;
@@ -126,9 +126,9 @@ void explore(LevelRun& run, const std::vector<CheckerAction*>& actions, OrderRes
     for (Child& child : children) write(collect(child));
 }
 
-void searchOrders(int level, JobSlots& slots, const Write& write) {
+void searchOrders(LevelRun& run, int level, JobSlots& slots, const Write& write) {
     slots.acquire();
-    LevelRun run(level, false);
+    run.start(engine::Random::kDefaultSeed);
     const std::vector<CheckerAction*> actions = run.actions();
     if (!run.game() || !run.game()->scr_Levelinfo) {
         write("problem the game scene has no level " + std::to_string(level) + "\n");
@@ -137,7 +137,8 @@ void searchOrders(int level, JobSlots& slots, const Write& write) {
     } else {
         for (const CheckerAction* a : actions) write("action " + a->gameObject().name() + "\n");
         run.settle(kFirstSettle);
-        write("pre " + std::to_string(run.countedDrops()) + "\n");
+        // Every order's first action comes now, so this is the level as the player finds it.
+        write("pre " + std::to_string(run.countedDrops()) + " " + std::to_string(run.escapedDrops()) + "\n");
         explore(run, actions, {}, 0.0, slots, write);
         return;
     }
@@ -148,12 +149,12 @@ void searchOrders(int level, JobSlots& slots, const Write& write) {
 // One shifted run of a winning order, on a seed of its own: the drops are scattered differently
 // as they are made, and each action comes at its moment in the winning run moved by up to the
 // shift either way, without waiting for the liquid.
-bool marginRun(int level, const OrderResult& order, int leaf, int run, const CheckOptions& options,
+bool marginRun(LevelRun& game, int level, const OrderResult& order, int leaf, int run, const CheckOptions& options,
                JobSlots& slots, const Write& write) {
     std::mt19937 random(static_cast<unsigned>(level * 100003 + leaf * 101 + run));
     std::uniform_real_distribution<double> shift(-options.marginShift, options.marginShift);
     slots.acquire();
-    LevelRun game(level, false, engine::Random::kDefaultSeed + static_cast<uint64_t>(run));
+    game.start(engine::Random::kDefaultSeed + static_cast<uint64_t>(run));
     const std::vector<CheckerAction*> actions = game.actions();
     for (size_t i = 0; i < order.actions.size() && game.outcome() == Outcome::None; ++i) {
         game.runUntil(order.moments[i] + shift(random));
@@ -167,10 +168,13 @@ bool marginRun(int level, const OrderResult& order, int leaf, int run, const Che
     return won;
 }
 
-// Runs in a process of its own per level, holding no job slot: the search, then the shifted runs
-// of every winning order.
+// Runs in a process of its own per level, holding no job slot but while it loads the level: the
+// search, then the shifted runs of every winning order, each forked from that one load.
 void checkOne(int level, const CheckOptions& options, JobSlots& slots, const Write& write) {
-    Child search = forkChild([&](const Write& out) { searchOrders(level, slots, out); });
+    slots.acquire();
+    LevelRun loaded(level, LevelRun::Loaded{});
+    slots.release();
+    Child search = forkChild([&](const Write& out) { searchOrders(loaded, level, slots, out); });
     std::string text = collect(search);
     LevelReport report = parse(level, text);
     std::vector<Child> runs;
@@ -178,7 +182,7 @@ void checkOne(int level, const CheckOptions& options, JobSlots& slots, const Wri
         if (report.orders[leaf].outcome != Outcome::Win) continue;
         for (int run = 1; run <= options.marginRuns; ++run)
             runs.push_back(forkChild([&, leaf, run](const Write& out) {
-                const bool won = marginRun(level, report.orders[leaf], leaf, run, options, slots, out);
+                const bool won = marginRun(loaded, level, report.orders[leaf], leaf, run, options, slots, out);
                 out("margin " + std::to_string(leaf) + " " + (won ? "1" : "0") + "\n");
             }));
     }

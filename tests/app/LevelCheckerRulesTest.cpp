@@ -25,12 +25,13 @@ OrderResult way(std::vector<int> actions, Outcome outcome, int orders, int margi
     return r;
 }
 
-LevelReport level(int number, std::vector<OrderResult> ways, int counted = 0) {
+LevelReport level(int number, std::vector<OrderResult> ways, int counted = 0, int escaped = 0) {
     LevelReport report;
     report.level = number;
     report.actionNames = {"A", "B", "C"};
     report.orders = std::move(ways);
     report.countedBeforeFirstAction = counted;
+    report.escapedBeforeFirstAction = escaped;
     return report;
 }
 
@@ -66,6 +67,8 @@ const RuleCase kCases[] = {
     {"first move wins alone", level(6, {way({0}, Outcome::Win, 2), way({1}, Outcome::Loss, 4)}), "first move alone: A"},
     {"drops counted before the first action", level(6, {way({0, 1}, Outcome::Win, 1), way({1}, Outcome::Loss, 5)}, 3),
      "counts 3 drops"},
+    {"drops out of their vessel before the first action",
+     level(6, {way({0, 1}, Outcome::Win, 1), way({1}, Outcome::Loss, 5)}, 0, 5), "5 drops are out of their vessel"},
     {"half may win from level 10", level(10, {way({0, 1}, Outcome::Win, 3), way({1}, Outcome::Loss, 3)}), nullptr},
     {"more than half win from level 10", level(10, {way({0, 1}, Outcome::Win, 4), way({1}, Outcome::Loss, 2)}),
      "more than half"},

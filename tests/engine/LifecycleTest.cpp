@@ -1,3 +1,5 @@
+#include <memory>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -89,6 +91,23 @@ TEST_F(LifecycleTest, DestroyHappensAtTheEndOfTheFrameAndClearsReferences) {
     // Frame steps ran before the end of the frame; then disabled and destroyed, children first.
     EXPECT_THAT(journal(), ElementsAre("a1:update", "a2:update", "c:update", "a1:disabled", "a2:disabled",
                                        "c:disabled", "c:destroyed", "a2:destroyed", "a1:destroyed"));
+}
+
+// Components without a frame step leave the frame's list after their first; those with one keep
+// their order as others come and go.
+TEST_F(LifecycleTest, FrameStepsKeepTheirOrderAsComponentsComeAndGo) {
+    object("A").attach(std::make_unique<engine::Component>());  // no frame step of its own
+    world->frames(2);
+    world->engine().destroy(*object("A").getComponent<Recorder>());  // a1
+    world->frames(1);
+    journal().clear();
+    object("Off").getComponent<Recorder>()->setEnabled(true);
+    object("Hidden").setActive(true);
+    world->frames(2);
+    // In the order they were made: Off was made with the scene, hidden H only when shown.
+    EXPECT_THAT(journal(), ElementsAre("off:enabled", "h:created", "h:enabled", "off:start", "h:start", "a2:update",
+                                       "c:update", "off:update", "h:update", "a2:update", "c:update", "off:update",
+                                       "h:update"));
 }
 
 TEST_F(LifecycleTest, InstantiateCopiesFieldsAndPointsInnerReferencesAtTheCopy) {

@@ -106,7 +106,7 @@ TEST_F(DynamicParticleTest, AGeneratorsStateSetsGravityLayerAndImageAndEveryDrop
         for (DynamicParticle* drop : drops) {
             EXPECT_EQ(drop->currentState, c.expected);
             EXPECT_EQ(drop->particleLifeTime, 1000.0f);
-            EXPECT_EQ(drop->gameObject().getComponent<engine::Rigidbody2D>()->gravityScale, c.gravityScale);
+            EXPECT_EQ(drop->gameObject().getComponent<engine::Rigidbody2D>()->gravityScale(), c.gravityScale);
             EXPECT_EQ(level->engine().layers().name(drop->gameObject().layer()), c.layer);
             for (const char* image : {"Water", "Gas", "Lava"})
                 EXPECT_EQ(drop->gameObject().findChild(image)->activeSelf(), std::string(image) == c.image) << image;

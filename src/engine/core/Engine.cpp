@@ -104,21 +104,28 @@ void Engine::updateComponents() {
     }
     unstarted_.resize(kept);
     // Most components (bodies, colliders, renderers: thousands in a level of liquid) have no frame
-    // step; a list of flags beside the components skips them without touching each one.
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (!hasFrameStep_[i]) continue;
-        Component* c = components_[i];
-        if (!c || !c->live_ || !c->started_) continue;
-        runHook(*c, "frame step", &Component::onUpdate);
-        if (!c->hasFrameStep_) hasFrameStep_[i] = false;
+    // step; they are dropped from the list after their first, so they cost nothing after it.
+    // Components made meanwhile join at the end and wait for the next frame.
+    const size_t count = updaters_.size();
+    kept = 0;
+    for (size_t k = 0; k < count; ++k) {
+        const size_t slot = updaters_[k];
+        Component* c = components_[slot];
+        if (!c) continue;
+        if (c->live_ && c->started_) {
+            runHook(*c, "frame step", &Component::onUpdate);
+            if (!c->hasFrameStep_) continue;
+        }
+        updaters_[kept++] = slot;
     }
+    updaters_.erase(updaters_.begin() + static_cast<std::ptrdiff_t>(kept),
+                    updaters_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void Engine::registerComponent(Component& component) {
     component.engineSlot_ = components_.size();
     components_.push_back(&component);
-    hasFrameStep_.push_back(component.hasFrameStep_);
+    if (component.hasFrameStep_) updaters_.push_back(component.engineSlot_);
     if (!component.started_) unstarted_.push_back(component.engineSlot_);
 }
 
@@ -192,14 +199,15 @@ void Engine::endOfFrame() {
     for (size_t i = 0; i < components_.size(); ++i) {
         if (!components_[i]) continue;
         components_[i]->engineSlot_ = out;
-        hasFrameStep_[out] = hasFrameStep_[i];
         components_[out++] = components_[i];
     }
     components_.resize(out);
-    hasFrameStep_.resize(out);
     unstarted_.clear();
-    for (size_t i = 0; i < out; ++i)
+    updaters_.clear();
+    for (size_t i = 0; i < out; ++i) {
         if (!components_[i]->started_) unstarted_.push_back(i);
+        if (components_[i]->hasFrameStep_) updaters_.push_back(i);
+    }
 }
 
 GameObject* Engine::find(std::string_view path) const {

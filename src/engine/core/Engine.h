@@ -144,8 +144,9 @@ private:
     Random random_;
     std::vector<SystemEntry> systems_;
     std::vector<Component*> components_;
-    // Beside components_: false once a component showed it has no frame step.
-    std::vector<bool> hasFrameStep_;
+    // Slots of the components that may have a frame step, in slot order: a component leaves once
+    // it shows it has none, so a level of thousands of drops walks only the few that do.
+    std::vector<size_t> updaters_;
     // Slots of components not started yet, in slot order.
     std::vector<size_t> unstarted_;
     size_t vacantSlots_ = 0;  // slots of components gone since the last compaction

@@ -81,6 +81,7 @@ void GameObject::setSceneRecursive(Scene* scene) {
 
 void GameObject::adoptBuiltChild(std::unique_ptr<GameObject> child) {
     child->parent_ = this;
+    child->transform_.parentChanged(nullptr, &transform_);
     child->setSceneRecursive(scene_);
     children_.push_back(std::move(child));
 }
@@ -97,6 +98,7 @@ std::unique_ptr<GameObject> GameObject::detach() {
     } else if (scene_) {
         owned = scene_->removeRoot(*this);
     }
+    if (parent_) transform_.parentChanged(&parent_->transform_, nullptr);
     parent_ = nullptr;
     return owned;
 }
@@ -113,6 +115,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
     if (!owned) throw std::logic_error("object '" + name_ + "' has no owner to move it from");
     if (newParent) newParent->adoptBuiltChild(std::move(owned));
     else if (scene) scene->addRoot(std::move(owned));
+    if (transform_.followersInTree() > 0) transform_.tellParentMoved();
     if (keepWorldPose) {
         transform_.setPosition(position);
         transform_.setRotation(rotation);
@@ -120,6 +123,12 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
     const bool now = inLiveScene(*this) && activeInHierarchy();
     if (!was && now) activateHierarchy();
     else if (was && !now) deactivateHierarchy();
+}
+
+void GameObject::setLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    transform_.tellWatches(ObjectWatch::Change::layer);
 }
 
 GameObject* GameObject::findChild(std::string_view path) const {
@@ -141,6 +150,7 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
     components_.push_back(std::move(component));
+    transform_.tellWatches(ObjectWatch::Change::components);
     if (inLiveScene(*this) && activeInHierarchy()) {
         Engine& engine = Engine::current();
         c.created_ = true;
@@ -157,7 +167,9 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
 void GameObject::removeComponent(Component& component) {
     auto it = std::find_if(components_.begin(), components_.end(),
                            [&](const auto& c) { return c.get() == &component; });
-    if (it != components_.end()) components_.erase(it);
+    if (it == components_.end()) return;
+    components_.erase(it);
+    transform_.tellWatches(ObjectWatch::Change::components);
 }
 
 }  // namespace engine

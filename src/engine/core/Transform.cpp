@@ -32,6 +32,7 @@ glm::vec3 Transform::position() const {
 void Transform::setPosition(const glm::vec3& world) {
     const Transform* p = parent();
     localPosition_ = p ? p->inverseTransformPoint(world) : world;
+    changed();
 }
 
 glm::quat Transform::rotation() const {
@@ -42,6 +43,7 @@ glm::quat Transform::rotation() const {
 void Transform::setRotation(const glm::quat& world) {
     const Transform* p = parent();
     localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+    changed();
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -55,6 +57,76 @@ glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
     return glm::vec3(worldToLocal() * glm::vec4(world, 1.0f));
+}
+
+void Transform::setLocalPoseQuietly(const glm::vec3& p, const glm::quat& q, const ObjectWatch& quiet) {
+    localPosition_ = p;
+    localRotation_ = glm::normalize(q);
+    if (watches_ != &quiet || quiet.next_ || followersBelow_) tellMoved(&quiet);
+}
+
+void Transform::addWatch(ObjectWatch& watch) {
+    watch.next_ = watches_;
+    watches_ = &watch;
+    if (!watch.followsParents()) return;
+    ++followersHere_;
+    addFollowers(parent(), 1);
+}
+
+void Transform::removeWatch(ObjectWatch& watch) {
+    for (ObjectWatch** link = &watches_; *link; link = &(*link)->next_) {
+        if (*link != &watch) continue;
+        *link = watch.next_;
+        watch.next_ = nullptr;
+        if (watch.followsParents()) {
+            --followersHere_;
+            addFollowers(parent(), -1);
+        }
+        return;
+    }
+}
+
+void Transform::addFollowers(Transform* from, int count) {
+    for (Transform* t = from; t; t = t->parent())
+        t->followersBelow_ = static_cast<unsigned>(static_cast<int>(t->followersBelow_) + count);
+}
+
+void Transform::parentChanged(Transform* oldParent, Transform* newParent) {
+    const int followers = static_cast<int>(followersInTree());
+    if (followers == 0) return;
+    addFollowers(oldParent, -followers);
+    addFollowers(newParent, followers);
+}
+
+void Transform::tellWatches(ObjectWatch::Change change) {
+    for (ObjectWatch* w = watches_; w;) {
+        ObjectWatch* next = w->next_;  // a watch may go while it is told
+        w->objectChanged(change);
+        w = next;
+    }
+}
+
+void Transform::tellMoved(const ObjectWatch* quiet) {
+    for (ObjectWatch* w = watches_; w;) {
+        ObjectWatch* next = w->next_;
+        if (w != quiet) w->objectChanged(ObjectWatch::Change::moved);
+        w = next;
+    }
+    if (followersBelow_ == 0) return;
+    for (const auto& child : owner_.children())
+        if (child->transform().followersInTree() > 0) child->transform().tellParentMoved();
+}
+
+void Transform::tellParentMoved() {
+    if (followersHere_ > 0)
+        for (ObjectWatch* w = watches_; w;) {
+            ObjectWatch* next = w->next_;
+            if (w->followsParents()) w->objectChanged(ObjectWatch::Change::parentMoved);
+            w = next;
+        }
+    if (followersBelow_ == 0) return;
+    for (const auto& child : owner_.children())
+        if (child->transform().followersInTree() > 0) child->transform().tellParentMoved();
 }
 
 glm::quat Transform::quatFromEuler(const glm::vec3& degrees) {

@@ -3,6 +3,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/ObjectWatch.h"
+
 namespace engine {
 
 class GameObject;
@@ -12,6 +14,9 @@ class GameObject;
 //
 // Euler angles are in degrees and applied in the order z, then x, then y, so a rotation about
 // z alone is the turn in the play plane.
+//
+// Every change is told to the watches of this object (and, for those that follow parents, of the
+// objects below), so whatever mirrors a transform hears of it without polling.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -22,11 +27,27 @@ public:
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
-    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-    void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
-    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void setLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        changed();
+    }
+    void setLocalRotation(const glm::quat& q) {
+        localRotation_ = glm::normalize(q);
+        changed();
+    }
+    void setLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        changed();
+    }
     glm::vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
-    void setLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = quatFromEuler(degrees); }
+    void setLocalEulerAngles(const glm::vec3& degrees) {
+        localRotation_ = quatFromEuler(degrees);
+        changed();
+    }
+    // Sets the local pose as setLocalPosition and setLocalRotation do, telling every watch but
+    // `quiet`: the watch that is itself the source of the pose (the physics writing back a body
+    // it moved) need not hear of it.
+    void setLocalPoseQuietly(const glm::vec3& p, const glm::quat& q, const ObjectWatch& quiet);
 
     glm::vec3 position() const;
     void setPosition(const glm::vec3& world);
@@ -46,11 +67,31 @@ public:
     static glm::quat quatFromEuler(const glm::vec3& degrees);
     static glm::vec3 eulerFromQuat(const glm::quat& q);
 
+    // A watch stays registered until removed; it must be removed before it or the object goes.
+    void addWatch(ObjectWatch& watch);
+    void removeWatch(ObjectWatch& watch);
+    void tellWatches(ObjectWatch::Change change);
+    // Watches here and below that follow parents: what a new parent above gains or an old one loses.
+    unsigned followersInTree() const { return followersHere_ + followersBelow_; }
+    // Called by the object tree as this transform's object changes parent.
+    void parentChanged(Transform* oldParent, Transform* newParent);
+    // Tells the watches here and below that follow parents that their world pose changed.
+    void tellParentMoved();
+
 private:
+    void changed() {
+        if (watches_ || followersBelow_) tellMoved(nullptr);
+    }
+    void tellMoved(const ObjectWatch* quiet);
+    static void addFollowers(Transform* from, int count);
+
     GameObject& owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    ObjectWatch* watches_ = nullptr;
+    unsigned followersHere_ = 0;   // watches of this transform that follow parents
+    unsigned followersBelow_ = 0;  // the same, summed over every object below
 };
 
 }  // namespace engine

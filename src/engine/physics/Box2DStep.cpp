@@ -1,5 +1,6 @@
 // One fixed step of the 2D world, its events and its point query.
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/core/GameObject.h"
@@ -40,56 +41,76 @@ void Physics2D::World::step(float seconds) {
 }
 
 void Physics2D::World::syncBeforeStep(float seconds) {
-    for (Rigidbody2D::Native* n : bodies) {
-        if (!n->body) continue;
-        if (!(Body2DSettings::of(*n->owner) == n->applied)) applySettings(*n);
-        b2Body& body = *n->body;
-        const Transform& t = *n->transform;
-        if (n->applied.isKinematic) {
-            // Reaches where its transform is by the end of the step, pushing what is in the way.
-            const glm::vec3 p = t.position();
-            const b2Vec2 target(p.x, p.y);
-            const float angle = zAngle(t.rotation());
-            const b2Vec2 move = target - body.GetPosition();
-            if (move.LengthSquared() > kTeleportDistance * kTeleportDistance) {
-                // Box2D caps a step's travel; a jump this far is a placement, not a push.
-                body.SetTransform(target, angle);
-                body.SetLinearVelocity(b2Vec2_zero);
-                body.SetAngularVelocity(0.0f);
-                wakeWhatTouches(body);
-                continue;
-            }
-            const b2Vec2 velocity = (1.0f / seconds) * move;
-            const float spin = wrapAngle(angle - body.GetAngle()) / seconds;
-            if (velocity.LengthSquared() > 0.0f || spin != 0.0f) body.SetAwake(true);
-            body.SetLinearVelocity(velocity);
-            body.SetAngularVelocity(spin);
-            continue;
-        }
-        if (t.localPosition() != n->writtenPosition || t.localRotation() != n->writtenRotation) {
-            const glm::vec3 p = t.position();
-            body.SetTransform(b2Vec2(p.x, p.y), zAngle(t.rotation()));
-            body.SetAwake(true);
-            n->writtenPosition = t.localPosition();
-            n->writtenRotation = t.localRotation();
-        }
+    // What game code touched, and the kinematic bodies; in the order of the world's lists, as a
+    // walk over all of them had it, since Box2D's results follow the order of its moves.
+    stepScratch.assign(touchedBodies.begin(), touchedBodies.end());
+    for (Rigidbody2D::Native* n : kinematicBodies)
+        if (!n->touched) stepScratch.push_back(n);
+    std::sort(stepScratch.begin(), stepScratch.end(),
+              [](const Rigidbody2D::Native* a, const Rigidbody2D::Native* b) { return a->slot < b->slot; });
+    for (Rigidbody2D::Native* n : stepScratch) {
+        n->touched = false;
+        if (n->body) syncBody(*n, seconds);
     }
-    for (Collider2D::Native* c : colliders) {
-        // Objects may change layer while they live (a drop turning to gas).
-        const int layer = c->owner->gameObject().layer();
-        if (layer != c->layer && c->fixture) {
-            c->layer = layer >= 0 && layer < 32 ? layer : 0;
-            c->fixture->SetFilterData(filterFor(c->layer));
+    touchedBodies.clear();
+    std::sort(touchedColliders.begin(), touchedColliders.end(),
+              [](const Collider2D::Native* a, const Collider2D::Native* b) { return a->slot < b->slot; });
+    for (Collider2D::Native* c : touchedColliders) {
+        c->touched = false;
+        syncCollider(*c);
+    }
+    touchedColliders.clear();
+}
+
+void Physics2D::World::syncBody(Rigidbody2D::Native& n, float seconds) {
+    if (!(Body2DSettings::of(*n.owner) == n.applied)) applySettings(n);
+    b2Body& body = *n.body;
+    const Transform& t = *n.transform;
+    if (n.applied.isKinematic) {
+        // Reaches where its transform is by the end of the step, pushing what is in the way.
+        const glm::vec3 p = t.position();
+        const b2Vec2 target(p.x, p.y);
+        const float angle = zAngle(t.rotation());
+        const b2Vec2 move = target - body.GetPosition();
+        if (move.LengthSquared() > kTeleportDistance * kTeleportDistance) {
+            // Box2D caps a step's travel; a jump this far is a placement, not a push.
+            body.SetTransform(target, angle);
+            body.SetLinearVelocity(b2Vec2_zero);
+            body.SetAngularVelocity(0.0f);
+            wakeWhatTouches(body);
+            return;
         }
-        if (c->staticBody) {
-            const Transform& t = c->owner->transform();
-            const glm::vec3 p = t.position();
-            const b2Vec2 where(p.x, p.y);
-            const float angle = zAngle(t.rotation());
-            if (where != c->staticBody->GetPosition() || angle != c->staticBody->GetAngle()) {
-                c->staticBody->SetTransform(where, angle);
-                wakeWhatTouches(*c->staticBody);
-            }
+        const b2Vec2 velocity = (1.0f / seconds) * move;
+        const float spin = wrapAngle(angle - body.GetAngle()) / seconds;
+        if (velocity.LengthSquared() > 0.0f || spin != 0.0f) body.SetAwake(true);
+        body.SetLinearVelocity(velocity);
+        body.SetAngularVelocity(spin);
+        return;
+    }
+    if (t.localPosition() != n.writtenPosition || t.localRotation() != n.writtenRotation) {
+        const glm::vec3 p = t.position();
+        body.SetTransform(b2Vec2(p.x, p.y), zAngle(t.rotation()));
+        body.SetAwake(true);
+        n.writtenPosition = t.localPosition();
+        n.writtenRotation = t.localRotation();
+    }
+}
+
+void Physics2D::World::syncCollider(Collider2D::Native& c) {
+    // Objects may change layer while they live (a drop turning to gas).
+    const int layer = c.owner->gameObject().layer();
+    if (layer != c.layer && c.fixture) {
+        c.layer = layer >= 0 && layer < 32 ? layer : 0;
+        c.fixture->SetFilterData(filterFor(c.layer));
+    }
+    if (c.staticBody) {
+        const Transform& t = c.owner->transform();
+        const glm::vec3 p = t.position();
+        const b2Vec2 where(p.x, p.y);
+        const float angle = zAngle(t.rotation());
+        if (where != c.staticBody->GetPosition() || angle != c.staticBody->GetAngle()) {
+            c.staticBody->SetTransform(where, angle);
+            wakeWhatTouches(*c.staticBody);
         }
     }
 }
@@ -102,13 +123,12 @@ void Physics2D::World::syncAfterStep() {
         const glm::vec3 position(p.x, p.y, t.position().z);
         const glm::quat rotation =
             glm::angleAxis(n->body->GetAngle(), glm::vec3(0.0f, 0.0f, 1.0f)) * n->restRotation;
-        if (t.parent()) {
-            t.setPosition(position);
-            t.setRotation(rotation);
-        } else {
-            t.setLocalPosition(position);
-            t.setLocalRotation(rotation);
-        }
+        // Written as setPosition and setRotation would, without telling the body of its own move.
+        if (const Transform* parent = t.parent())
+            t.setLocalPoseQuietly(parent->inverseTransformPoint(position), glm::inverse(parent->rotation()) * rotation,
+                                  *n);
+        else
+            t.setLocalPoseQuietly(position, rotation, *n);
         n->writtenPosition = t.localPosition();
         n->writtenRotation = t.localRotation();
     }

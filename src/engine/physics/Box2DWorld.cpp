@@ -35,7 +35,7 @@ Pose2D poseOf(const Transform& t) {
 }  // namespace
 
 Body2DSettings Body2DSettings::of(const Rigidbody2D& b) {
-    return {b.mass, b.gravityScale, b.linearDrag, b.isKinematic, b.freezeRotation};
+    return {b.mass(), b.gravityScale(), b.linearDrag(), b.isKinematic(), b.freezeRotation()};
 }
 
 Physics2D::World::World(glm::vec2 gravity) : world(toB2(gravity)) {
@@ -50,14 +50,36 @@ Physics2D::World::~World() {
     world.SetContactListener(nullptr);
     world.SetContactFilter(nullptr);
     for (Collider2D::Native* c : colliders) {
+        c->owner->transform().removeWatch(*c);
         c->owner->setNative(nullptr);
         delete c;
     }
     for (Rigidbody2D::Native* b : bodies) {
+        b->transform->removeWatch(*b);
         b->owner->setNative(nullptr);
         delete b;
     }
     // The b2World frees its bodies and fixtures itself.
+}
+
+void Rigidbody2D::Native::objectChanged(Change change) {
+    if (change == Change::moved) world->touch(*this);
+}
+
+void Collider2D::Native::objectChanged(Change change) {
+    if (change != Change::components) world->touch(*this);
+}
+
+void Physics2D::World::touch(Rigidbody2D::Native& body) {
+    if (body.touched) return;
+    body.touched = true;
+    touchedBodies.push_back(&body);
+}
+
+void Physics2D::World::touch(Collider2D::Native& collider) {
+    if (collider.touched) return;
+    collider.touched = true;
+    touchedColliders.push_back(&collider);
 }
 
 void Physics2D::World::addBody(Rigidbody2D& owner) {
@@ -65,6 +87,7 @@ void Physics2D::World::addBody(Rigidbody2D& owner) {
     n->world = this;
     n->owner = &owner;
     n->transform = &owner.transform();
+    n->transform->addWatch(*n);
     n->slot = bodies.size();
     bodies.push_back(n);
     owner.setNative(n);
@@ -84,6 +107,9 @@ void Physics2D::World::removeBody(Rigidbody2D& owner) {
         markDirty(*c);
     }
     if (n->body) world.DestroyBody(n->body);
+    if (n->touched) std::erase(touchedBodies, n);
+    if (n->kinematic) std::erase(kinematicBodies, n);
+    n->transform->removeWatch(*n);
     swapRemove(bodies, *n);
     owner.setNative(nullptr);
     delete n;
@@ -96,6 +122,7 @@ void Physics2D::World::addCollider(Collider2D& owner) {
     n->id = nextColliderId++;
     n->slot = colliders.size();
     colliders.push_back(n);
+    owner.transform().addWatch(*n);
     owner.setNative(n);
     markDirty(owner);
 }
@@ -104,6 +131,8 @@ void Physics2D::World::removeCollider(Collider2D& owner) {
     Collider2D::Native* n = owner.native();
     if (!n) return;
     dropFixture(*n);
+    if (n->touched) std::erase(touchedColliders, n);
+    owner.transform().removeWatch(*n);
     swapRemove(colliders, *n);
     owner.setNative(nullptr);
     delete n;
@@ -218,7 +247,7 @@ void Physics2D::World::build(Rigidbody2D::Native& n) {
     const Transform& t = *n.transform;
     const Pose2D pose = poseOf(t);
     b2BodyDef def;
-    def.type = n.owner->isKinematic ? b2_kinematicBody : b2_dynamicBody;
+    def.type = n.owner->isKinematic() ? b2_kinematicBody : b2_dynamicBody;
     def.position = toB2(pose.position);
     def.angle = pose.angle;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&n);
@@ -235,6 +264,11 @@ void Physics2D::World::applySettings(Rigidbody2D::Native& n) {
     if (!n.body) return;
     Body2DSettings s = Body2DSettings::of(*n.owner);
     n.applied = s;
+    if (s.isKinematic != n.kinematic) {
+        if (s.isKinematic) kinematicBodies.push_back(&n);
+        else std::erase(kinematicBodies, &n);
+        n.kinematic = s.isKinematic;
+    }
     b2Body& body = *n.body;
     const b2BodyType type = s.isKinematic ? b2_kinematicBody : b2_dynamicBody;
     if (body.GetType() != type) body.SetType(type);

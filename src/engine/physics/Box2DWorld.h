@@ -12,6 +12,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Object.h"
+#include "engine/core/ObjectWatch.h"
 #include "engine/physics/Physics2D.h"
 
 namespace engine {
@@ -31,7 +32,10 @@ struct Body2DSettings {
     bool operator==(const Body2DSettings&) const = default;
 };
 
-struct Rigidbody2D::Native {
+// Heard of when game code sets its transform or a setting, and only then looked at before a step.
+struct Rigidbody2D::Native : ObjectWatch {
+    void objectChanged(Change change) override;
+
     Physics2D::World* world = nullptr;
     Rigidbody2D* owner = nullptr;
     Transform* transform = nullptr;
@@ -45,9 +49,15 @@ struct Rigidbody2D::Native {
     glm::quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
     size_t slot = SIZE_MAX;
     bool dirty = false;
+    bool touched = false;    // in World::touchedBodies
+    bool kinematic = false;  // in World::kinematicBodies
 };
 
-struct Collider2D::Native {
+// Follows its object's layer, and a static one its place in the world.
+struct Collider2D::Native : ObjectWatch {
+    Native() : ObjectWatch(true) {}
+    void objectChanged(Change change) override;
+
     Physics2D::World* world = nullptr;
     Collider2D* owner = nullptr;
     uint32_t id = 0;
@@ -58,6 +68,7 @@ struct Collider2D::Native {
     int layer = 0;
     size_t slot = SIZE_MAX;
     bool dirty = false;
+    bool touched = false;  // in World::touchedColliders
 };
 
 struct Contact2DEvent {
@@ -79,6 +90,8 @@ struct Physics2D::World : public b2ContactListener, public b2ContactFilter {
     void step(float seconds);
     std::optional<RaycastHit2D> overlapPoint(glm::vec2 point);
     void setLayerCollision(int a, int b, bool collide);
+    void touch(Rigidbody2D::Native& body);
+    void touch(Collider2D::Native& collider);
     bool layersCollide(int a, int b) const;
 
     // b2ContactListener: runs inside Box2D's step, so it only notes the contact.
@@ -90,6 +103,12 @@ struct Physics2D::World : public b2ContactListener, public b2ContactFilter {
     std::array<uint32_t, 32> masks;
     std::vector<Rigidbody2D::Native*> bodies;
     std::vector<Collider2D::Native*> colliders;
+    // What game code touched since the last step, and the kinematic bodies, which reach for their
+    // transforms every step.
+    std::vector<Rigidbody2D::Native*> touchedBodies;
+    std::vector<Rigidbody2D::Native*> kinematicBodies;
+    std::vector<Collider2D::Native*> touchedColliders;
+    std::vector<Rigidbody2D::Native*> stepScratch;
     std::vector<Ref<Collider2D>> dirtyColliders;
     std::vector<Ref<Rigidbody2D>> dirtyBodies;
     std::vector<Contact2DEvent> events;
@@ -110,6 +129,8 @@ private:
     b2Filter filterFor(int layer) const;
     int checkedLayer(const GameObject& object) const;
     void syncBeforeStep(float seconds);
+    void syncBody(Rigidbody2D::Native& body, float seconds);
+    void syncCollider(Collider2D::Native& collider);
     void syncAfterStep();
     void deliverEvents();
     void tell(GameObject& object, const Ref<Collider2D>& other, const Contact2DEvent& event);

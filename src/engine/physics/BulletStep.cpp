@@ -1,5 +1,6 @@
 // One fixed step of the 3D world: transforms in, Bullet's step, poses out, then the events.
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/core/Engine.h"
@@ -16,9 +17,9 @@ bool isTrigger(const btCollisionObject& object) {
     return object.getUserIndex() == static_cast<int>(BulletOwner::Trigger);
 }
 
-glm::vec3 velocityBefore(const Collider::Native& n) {
+glm::vec3 velocityOf(const Physics3D::World& world, const Collider::Native& n) {
     const Rigidbody::Native* body = n.body ? n.body->native() : nullptr;
-    return body ? bullet::toGlm(body->velocityBefore) : glm::vec3(0.0f);
+    return body ? bullet::toGlm(world.velocityBefore(*body)) : glm::vec3(0.0f);
 }
 
 }  // namespace
@@ -40,50 +41,71 @@ void Physics3D::World::step(float seconds) {
 }
 
 void Physics3D::World::syncBeforeStep() {
-    for (Rigidbody::Native* n : bodies) {
-        if (!n->body) continue;
-        if (!(BodySettings::of(*n->owner) == n->applied)) build(*n);
-        btRigidBody& body = *n->body;
-        const Transform& t = *n->transform;
-        if (n->applied.isKinematic) {
-            // Bullet turns the move into the body's velocity, so what it meets is pushed along.
-            const btTransform target = bullet::pose(t.position(), t.rotation());
-            if (!bullet::samePose(target, n->kinematicPose)) {
-                n->motion->setTarget(target);
-                n->kinematicPose = target;
-                body.activate(true);
-                for (Collider* trigger : n->triggers) {
-                    Collider::Native& tn = *trigger->native();
-                    tn.object->setWorldTransform(target * tn.local);
-                }
-            }
-            n->velocityBefore = body.getLinearVelocity();
-            continue;
+    // Only what game code touched since the last step can differ from what Bullet holds. In the
+    // order of the world's lists, as a walk over every body had it: rebuilt bodies and moved
+    // statics join Bullet's lists in that order, and Bullet's order is its results.
+    const uint64_t next = stepCount + 1;
+    std::sort(touchedBodies.begin(), touchedBodies.end(),
+              [](const Rigidbody::Native* a, const Rigidbody::Native* b) { return a->slot < b->slot; });
+    for (size_t i = 0; i < touchedBodies.size(); ++i) {
+        Rigidbody::Native* n = touchedBodies[i];
+        if (n->body) syncTouched(*n);
+        n->touched = false;
+        if (n->body) {
+            // Bullet stills a body it puts to sleep, and whatever sets a velocity wakes it.
+            n->noteVelocityBefore(next, n->body->isActive() || n->applied.isKinematic ? n->body->getLinearVelocity()
+                                                                                       : btVector3(0, 0, 0));
         }
-        if (t.localPosition() != n->writtenPosition || t.localRotation() != n->writtenRotation) {
-            // Game code placed the body (a drop put at its spawner, say): move it there. What
-            // rested on it where it was must not hang in the air.
-            const btTransform target = bullet::pose(t.position(), t.rotation());
-            wakeAround(body);
-            body.setWorldTransform(target);
-            body.setInterpolationWorldTransform(target);
-            body.activate(true);
-            n->writtenPosition = t.localPosition();
-            n->writtenRotation = t.localRotation();
-        }
-        // Bullet stills a body it puts to sleep, and whatever sets a velocity wakes it.
-        n->velocityBefore = body.isActive() ? body.getLinearVelocity() : btVector3(0, 0, 0);
+    }
+    touchedBodies.clear();
+    for (Rigidbody::Native* n : kinematicBodies) {
+        n->noteVelocityBefore(next, n->body->getLinearVelocity());
     }
     retiredShapes.clear();
     // Statics follow their transforms too; moving one is a teleport.
-    for (Collider::Native* c : standalone) {
-        if (c->body) continue;
+    std::sort(touchedColliders.begin(), touchedColliders.end(),
+              [](const Collider::Native* a, const Collider::Native* b) { return a->standaloneSlot < b->standaloneSlot; });
+    for (Collider::Native* c : touchedColliders) {
+        c->touched = false;
+        if (c->body || !c->object) continue;
         const btTransform placed = colliderWorldPose(*c->owner);
         if (bullet::samePose(placed, c->object->getWorldTransform())) continue;
         wakeAround(*c->object);
         c->object->setWorldTransform(placed);
         dynamics.updateSingleAabb(c->object.get());
         wakeAround(*c->object);
+    }
+    touchedColliders.clear();
+}
+
+void Physics3D::World::syncTouched(Rigidbody::Native& n) {
+    if (!(BodySettings::of(*n.owner) == n.applied)) build(n);
+    btRigidBody& body = *n.body;
+    const Transform& t = *n.transform;
+    if (n.applied.isKinematic) {
+        // Bullet turns the move into the body's velocity, so what it meets is pushed along.
+        const btTransform target = bullet::pose(t.position(), t.rotation());
+        if (!bullet::samePose(target, n.kinematicPose)) {
+            n.motion->setTarget(target);
+            n.kinematicPose = target;
+            body.activate(true);
+            for (Collider* trigger : n.triggers) {
+                Collider::Native& tn = *trigger->native();
+                tn.object->setWorldTransform(target * tn.local);
+            }
+        }
+        return;
+    }
+    if (t.localPosition() != n.writtenPosition || t.localRotation() != n.writtenRotation) {
+        // Game code placed the body (a drop put at its spawner, say): move it there. What
+        // rested on it where it was must not hang in the air.
+        const btTransform target = bullet::pose(t.position(), t.rotation());
+        wakeAround(body);
+        body.setWorldTransform(target);
+        body.setInterpolationWorldTransform(target);
+        body.activate(true);
+        n.writtenPosition = t.localPosition();
+        n.writtenRotation = t.localRotation();
     }
 }
 
@@ -108,11 +130,10 @@ void Physics3D::World::syncAfterStep() {
                 parentInverse = p->worldToLocal();
                 parentRotationInverse = glm::inverse(p->rotation());
             }
-            t.setLocalPosition(glm::vec3(parentInverse * glm::vec4(position, 1.0f)));
-            t.setLocalRotation(parentRotationInverse * rotation);
+            t.setLocalPoseQuietly(glm::vec3(parentInverse * glm::vec4(position, 1.0f)),
+                                  parentRotationInverse * rotation, *n);
         } else {
-            t.setLocalPosition(position);
-            t.setLocalRotation(rotation);
+            t.setLocalPoseQuietly(position, rotation, *n);
         }
         // A body with children may be the parent of the next one: it has just moved.
         if (t.gameObject().childCount() > 0) parent = nullptr;
@@ -125,6 +146,8 @@ void Physics3D::World::syncAfterStep() {
 void Physics3D::World::markSettledBodies(float seconds) {
     for (Rigidbody::Native* n : moved) {
         btRigidBody* body = n->body.get();
+        // Awake after this step, so this is its velocity before the next unless code sets another.
+        n->noteVelocityBefore(stepCount + 1, body->getLinearVelocity());
         // Awake again after a sleep: measure stillness afresh.
         if (n->settledInStep + 1 != stepCount) n->stillSeconds = -1.0f;
         n->settledInStep = stepCount;
@@ -170,6 +193,7 @@ void Physics3D::World::manifoldStarted(const btPersistentManifold& m) {
         return;
     }
     // Two drops meeting in a pile: nobody would hear of it, and they meet by the thousand.
+    if (o0.getUserIndex3() == kDeaf && o1.getUserIndex3() == kDeaf) return;
     const Collider::Native* a = colliderNativeOf(o0, -1);
     const Collider::Native* b = colliderNativeOf(o1, -1);
     if (a && b && isDeaf(*a) && isDeaf(*b)) return;
@@ -237,8 +261,8 @@ void Physics3D::World::queueEvents(bool trigger) {
         e.a = c.a->owner;
         e.b = c.b->owner;
         e.point = bullet::toGlm(c.point);
-        e.velocityA = velocityBefore(*c.a);
-        e.velocityB = velocityBefore(*c.b);
+        e.velocityA = velocityOf(*this, *c.a);
+        e.velocityB = velocityOf(*this, *c.b);
         e.trigger = trigger;
     }
 }
@@ -292,8 +316,20 @@ bool Physics3D::World::isDeaf(const Collider::Native& n) {
 }
 
 void Physics3D::World::learnDeafness(Collider& collider) {
-    if (Collider::Native* n = collider.native())
-        n->deafWith = deafComponents(collider.gameObject(), otherBodyObject(*n), true);
+    Collider::Native* n = collider.native();
+    if (!n) return;
+    n->deafWith = deafComponents(collider.gameObject(), otherBodyObject(*n), true);
+    // The mark on Bullet's object holds while the object's components stay as they are, which
+    // only a watch on that object hears: a static's own, or its body's when the collider is the
+    // body's one part on the body's own object.
+    btCollisionObject* object = nullptr;
+    if (n->object && n->watching) {
+        object = n->object.get();
+    } else if (n->body && !otherBodyObject(*n)) {
+        const Rigidbody::Native* body = n->body->native();
+        if (body && body->parts.size() == 1 && !body->compound) object = body->body.get();
+    }
+    if (object) object->setUserIndex3(n->deafWith != 0 ? kDeaf : kHearingUnknown);
 }
 
 void Physics3D::World::tell(GameObject& object, const Ref<Collider>& other, const BulletEvent& e,

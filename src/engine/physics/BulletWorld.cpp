@@ -107,13 +107,56 @@ Physics3D::World::~World() {
         if (b->body) dynamics.removeRigidBody(b->body.get());
     for (Collider::Native* c : standalone) dynamics.removeCollisionObject(c->object.get());
     for (Rigidbody::Native* b : bodies) {
+        b->transform->removeWatch(*b);
         b->owner->setNative(nullptr);
         delete b;
     }
     for (Collider::Native* c : colliders) {
+        if (c->watching) c->owner->transform().removeWatch(*c);
         c->owner->setNative(nullptr);
         delete c;
     }
+}
+
+void Rigidbody::Native::objectChanged(Change change) {
+    if (change == Change::components) {
+        // Whoever joined may listen to contacts.
+        if (body) body->setUserIndex3(kHearingUnknown);
+        return;
+    }
+    if (change != Change::layer) world->touch(*this);
+}
+
+void Rigidbody::Native::watchAs(bool kinematic) {
+    if (kinematic == followsParents()) return;
+    transform->removeWatch(*this);
+    setFollowsParents(kinematic);
+    transform->addWatch(*this);
+}
+
+void Collider::Native::objectChanged(Change change) {
+    if (change == Change::components) {
+        if (object) object->setUserIndex3(kHearingUnknown);
+        return;
+    }
+    if (change != Change::layer) world->touch(*this);
+}
+
+void Physics3D::World::touch(Rigidbody::Native& body) {
+    if (body.touched) return;
+    body.touched = true;
+    touchedBodies.push_back(&body);
+}
+
+void Physics3D::World::touch(Collider::Native& collider) {
+    if (collider.touched) return;
+    collider.touched = true;
+    touchedColliders.push_back(&collider);
+}
+
+btVector3 Physics3D::World::velocityBefore(const Rigidbody::Native& body) const {
+    const Rigidbody::Native::VelocityBefore& noted = body.velocityBefore[stepCount & 1];
+    return noted.step == stepCount ? noted.velocity : btVector3(0, 0, 0);
 }
 
 void Physics3D::World::wakeAround(const btCollisionObject& object) {
@@ -131,10 +174,11 @@ bool Physics3D::World::hasRoom(const GameObject& object) {
 }
 
 void Physics3D::World::addBody(Rigidbody& owner) {
-    auto* n = new Rigidbody::Native;
+    auto* n = new Rigidbody::Native(false);
     n->world = this;
     n->owner = &owner;
     n->transform = &owner.transform();
+    n->transform->addWatch(*n);
     n->slot = bodies.size();
     bodies.push_back(n);
     owner.setNative(n);
@@ -160,6 +204,10 @@ void Physics3D::World::removeBody(Rigidbody& owner) {
         }
     swapRemove(bodies, *n);
     std::erase(moved, n);
+    if (n->touched) std::erase(touchedBodies, n);
+    if (n->applied.isKinematic) std::erase(kinematicBodies, n);
+    if (n->body && !n->applied.isKinematic) --dynamicBodies;
+    n->transform->removeWatch(*n);
     owner.setNative(nullptr);
     delete n;
 }
@@ -230,6 +278,14 @@ void Physics3D::World::detachFromBody(Collider::Native& n) {
 }
 
 void Physics3D::World::removeStandalone(Collider::Native& n) {
+    if (n.watching) {
+        n.owner->transform().removeWatch(n);
+        n.watching = false;
+    }
+    if (n.touched) {
+        std::erase(touchedColliders, &n);
+        n.touched = false;
+    }
     if (!n.object) return;
     wakeAround(*n.object);
     dynamics.removeCollisionObject(n.object.get());
@@ -287,7 +343,12 @@ void Physics3D::World::resolve(Collider::Native& n) {
     dynamics.updateSingleAabb(&object);
     // What does not move by itself skips the per-step bounds update; the engine refreshes it when
     // its transform moves. Triggers on bodies stay awake so they sense resting bodies too.
-    if (!n.body) object.forceActivationState(ISLAND_SLEEPING);
+    if (!n.body) {
+        object.forceActivationState(ISLAND_SLEEPING);
+        // It follows its object: moving that is a teleport, looked at before the next step.
+        c.transform().addWatch(n);
+        n.watching = true;
+    }
     n.standaloneSlot = standalone.size();
     standalone.push_back(&n);
 }
@@ -295,7 +356,12 @@ void Physics3D::World::resolve(Collider::Native& n) {
 void Physics3D::World::build(Rigidbody::Native& n) {
     Rigidbody& owner = *n.owner;
     BodySettings s = BodySettings::of(owner);
+    if (n.body && !n.applied.isKinematic) --dynamicBodies;
+    if (n.applied.isKinematic && n.body) std::erase(kinematicBodies, &n);
     n.applied = s;
+    n.watchAs(s.isKinematic);
+    // Looked at before the next step, like any body game code touched: its velocity then.
+    touch(n);
     if (!n.body && !hasRoom(owner.gameObject())) return;
     if (!s.isKinematic && !(s.mass > 0.0f)) {
         platform::log::error("Rigidbody on '" + owner.gameObject().path() + "': mass " +
@@ -375,6 +441,8 @@ void Physics3D::World::build(Rigidbody::Native& n) {
     n.body = std::move(body);
     n.motion = std::move(motion);
     n.compound = std::move(compound);
+    if (s.isKinematic) kinematicBodies.push_back(&n);
+    else ++dynamicBodies;
     dynamics.addRigidBody(n.body.get(), group, mask);
     dynamics.updateSingleAabb(n.body.get());
 
@@ -386,7 +454,6 @@ void Physics3D::World::build(Rigidbody::Native& n) {
     n.kinematicPose = bodyPose;
     n.writtenPosition = n.transform->localPosition();
     n.writtenRotation = n.transform->localRotation();
-    n.velocityBefore = n.body->getLinearVelocity();
     btVector3 centre;
     shape->getBoundingSphere(centre, n.boundingRadius);
     n.turnLever = shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE ? 0.0f : n.boundingRadius;

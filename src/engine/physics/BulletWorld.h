@@ -12,6 +12,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Object.h"
+#include "engine/core/ObjectWatch.h"
 #include "engine/physics/PairTracker.h"
 #include "engine/physics/Physics3D.h"
 #include "engine/physics/TouchBook.h"
@@ -25,6 +26,12 @@ class Transform;
 // matching native record. The second user index is the id of its one collider (0: none, -1: a
 // compound of several), so that the per-step contact scan reads nothing but Bullet's own data.
 enum class BulletOwner : int { Body = 1, Collider = 2, Trigger = 3 };
+
+// The third user index of a collision object of one collider: kDeaf while no component of the
+// collider's object listens to contacts, so that two drops meeting in a pile are passed over
+// reading nothing but Bullet's own objects. Any change to the object's components resets it.
+constexpr int kHearingUnknown = -1;
+constexpr int kDeaf = 1;
 
 // Broadphase groups. Only pairs with at least one moving body meet, as in most engines: statics do
 // not sense statics, triggers included.
@@ -49,8 +56,8 @@ struct BodySettings {
     bool continuous = false;
 
     static BodySettings of(const Rigidbody& b) {
-        return {b.mass,        b.drag,        b.angularDrag,    b.useGravity,
-                b.isKinematic, b.lockToPlane, b.freezeRotation, b.continuous};
+        return {b.mass(),        b.drag(),        b.angularDrag(),    b.useGravity(),
+                b.isKinematic(), b.lockToPlane(), b.freezeRotation(), b.continuous()};
     }
     bool operator==(const BodySettings&) const = default;
 };
@@ -70,7 +77,15 @@ private:
     btTransform pose_;
 };
 
-struct Rigidbody::Native {
+// A body hears of what game code does to it (its transform set, a setting changed, a velocity
+// given) and is then looked at before the next step; a body nobody touched costs nothing there.
+struct Rigidbody::Native : ObjectWatch {
+    // A dynamic body follows only its own transform; a kinematic one its place in the world.
+    explicit Native(bool kinematic) : ObjectWatch(kinematic) {}
+    void objectChanged(Change change) override;
+    // Registers the watch for a body that is now kinematic or not.
+    void watchAs(bool kinematic);
+
     Physics3D::World* world = nullptr;
     Rigidbody* owner = nullptr;
     Transform* transform = nullptr;
@@ -86,7 +101,14 @@ struct Rigidbody::Native {
     glm::vec3 writtenPosition{0.0f};
     glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
     btTransform kinematicPose = btTransform::getIdentity();
-    btVector3 velocityBefore{0, 0, 0};
+    // The velocity before each of the next two steps, by the step's parity: a step's events read
+    // its own while the end of the step notes the next one's. A body asleep before a step has none.
+    struct VelocityBefore {
+        btVector3 velocity{0, 0, 0};
+        uint64_t step = 0;
+    };
+    VelocityBefore velocityBefore[2];
+    void noteVelocityBefore(uint64_t step, const btVector3& velocity) { velocityBefore[step & 1] = {velocity, step}; }
     // Where the body was when it last moved more than the settle tolerance, and for how long
     // it has stayed near there.
     btTransform settleAnchor = btTransform::getIdentity();
@@ -97,9 +119,14 @@ struct Rigidbody::Native {
     size_t slot = SIZE_MAX;  // index in World::bodies
     uint64_t settledInStep = 0;  // the last step in which its stillness was measured
     bool dirty = false;
+    bool touched = false;  // in World::touchedBodies
 };
 
-struct Collider::Native {
+// A static collider (and a trigger of no body) follows its object's place in the world.
+struct Collider::Native : ObjectWatch {
+    Native() : ObjectWatch(true) {}
+    void objectChanged(Change change) override;
+
     Physics3D::World* world = nullptr;
     Collider* owner = nullptr;
     uint32_t id = 0;
@@ -113,6 +140,8 @@ struct Collider::Native {
     size_t slot = SIZE_MAX;            // index in World::colliders
     size_t standaloneSlot = SIZE_MAX;  // index in World::standalone
     bool dirty = false;
+    bool touched = false;   // in World::touchedColliders
+    bool watching = false;  // registered on its object's transform
     bool trigger = false;  // as it was when last built
     // Nonzero when no component of the collider's object (or its body's) listens to contacts,
     // for as long as those objects hold this many components.
@@ -160,6 +189,11 @@ struct Physics3D::World {
     // Bullet's news of a manifold that got its first point or lost its last.
     void manifoldStarted(const btPersistentManifold& manifold);
     void manifoldEnded(const btPersistentManifold& manifold);
+    // Looks at the body (or static) before the next step.
+    void touch(Rigidbody::Native& body);
+    void touch(Collider::Native& collider);
+    // The velocity the body had before the current step.
+    btVector3 velocityBefore(const Rigidbody::Native& body) const;
 
     Physics3D::Settings settings;
     btDefaultCollisionConfiguration configuration;
@@ -179,6 +213,12 @@ struct Physics3D::World {
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
 
     std::vector<Rigidbody::Native*> bodies;
+    // Bodies game code touched since the last step, and every kinematic body (a few pins).
+    std::vector<Rigidbody::Native*> touchedBodies;
+    std::vector<Rigidbody::Native*> kinematicBodies;
+    size_t dynamicBodies = 0;
+    // Statics whose object moved since the last step.
+    std::vector<Collider::Native*> touchedColliders;
     // Dynamic bodies awake after the current step, in Bullet's order, and the step's number.
     std::vector<Rigidbody::Native*> moved;
     uint64_t stepCount = 0;
@@ -219,6 +259,7 @@ private:
     void removeStandalone(Collider::Native& collider);
     void build(Rigidbody::Native& body);
     void syncBeforeStep();
+    void syncTouched(Rigidbody::Native& body);
     void syncAfterStep();
     void markSettledBodies(float seconds);
     // Wakes the sleeping bodies whose bounds touch the object's: before it goes or moves, since

@@ -59,8 +59,12 @@ void Rigidbody2D::addForce(const glm::vec2& force) {
     pendingForce_ += force;
 }
 
+void Rigidbody2D::settingsChanged() {
+    if (native_) native_->world->touch(*native_);
+}
+
 void Rigidbody2D::setGravityScale(float scale) {
-    gravityScale = scale;
+    gravityScale_ = scale;
     if (!native_ || !native_->body) return;
     native_->body->SetGravityScale(scale);
     native_->body->SetAwake(true);

@@ -34,14 +34,19 @@ struct RaycastHit2D {
 
 // A body of the 2D physics, in the x-y plane. The colliders on its object and on children without a
 // body of their own are its shape. Changes to the fields take effect at the next step; moving the
-// transform of a dynamic body teleports it before the next step.
+// transform of a dynamic body teleports it before the next step. The settings are set through
+// their setters, so the physics hears of a change rather than comparing every body every step.
 class Rigidbody2D : public Component {
 public:
-    float mass = 1.0f;
-    float gravityScale = 1.0f;
-    float linearDrag = 0.0f;
-    bool isKinematic = false;
-    bool freezeRotation = false;
+    float mass() const { return mass_; }
+    void setMass(float mass) { change(mass_, mass); }
+    float gravityScale() const { return gravityScale_; }
+    float linearDrag() const { return linearDrag_; }
+    void setLinearDrag(float drag) { change(linearDrag_, drag); }
+    bool isKinematic() const { return isKinematic_; }
+    void setKinematic(bool kinematic) { change(isKinematic_, kinematic); }
+    bool freezeRotation() const { return freezeRotation_; }
+    void setFreezeRotation(bool freeze) { change(freezeRotation_, freeze); }
 
     glm::vec2 velocity() const;
     void setVelocity(const glm::vec2& v);
@@ -60,7 +65,19 @@ public:
     void setNative(Native* n) { native_ = n; }
 
 private:
+    template <class T>
+    void change(T& field, T value) {
+        field = value;
+        settingsChanged();
+    }
+    void settingsChanged();
+
     friend class Box2DBodies;
+    float mass_ = 1.0f;
+    float gravityScale_ = 1.0f;
+    float linearDrag_ = 0.0f;
+    bool isKinematic_ = false;
+    bool freezeRotation_ = false;
     Native* native_ = nullptr;
     // Velocity and force given before the body is built are applied when it is.
     glm::vec2 pendingVelocity_{0.0f};

@@ -43,11 +43,16 @@ glm::vec3 Rigidbody::velocity() const {
     return hasPendingVelocity_ ? pendingVelocity_ : glm::vec3(0.0f);
 }
 
+void Rigidbody::settingsChanged() {
+    if (native_) native_->world->touch(*native_);
+}
+
 void Rigidbody::setVelocity(const glm::vec3& v) {
     if (btRigidBody* b = builtBody(native_); b && !b->isStaticOrKinematicObject()) {
         // Bullet applies the body's locks to forces and impulses only.
         b->setLinearVelocity(bullet::toBt(v) * b->getLinearFactor());
         b->activate(true);
+        native_->world->touch(*native_);  // its velocity before the next step
         return;
     }
     pendingVelocity_ = v;
@@ -165,10 +170,14 @@ size_t Physics3D::bodyCount() const {
 
 Physics3D::Stir Physics3D::stir(float speed) const {
     Stir s;
-    for (const Rigidbody::Native* n : world_->bodies) s.dynamic += n->body && !n->applied.isKinematic;
+    s.dynamic = world_->dynamicBodies;
     const float speed2 = speed * speed;
     for (const Rigidbody::Native* n : world_->moved) s.faster += n->body->getLinearVelocity().length2() > speed2;
     return s;
+}
+
+void Physics3D::forEachBody(const std::function<void(const Rigidbody&)>& visit) const {
+    for (const Rigidbody::Native* n : world_->bodies) visit(*n->owner);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -49,18 +50,29 @@ struct Collision {
 // on its object and on children without a body of their own make up its shape, sized by their
 // objects' world scale when the body is built. Changes to the fields below take effect at the
 // next step; moving the transform of a dynamic body teleports it there before the next step.
+// The settings are set through their setters so that the physics hears of a change at once
+// rather than comparing every body's settings every step.
 class Rigidbody : public Component {
 public:
-    float mass = 1.0f;
-    float drag = 0.0f;  // linear damping
-    float angularDrag = 0.05f;
-    bool useGravity = true;
-    bool isKinematic = false;
+    float mass() const { return mass_; }
+    void setMass(float mass) { change(mass_, mass); }
+    // Linear damping.
+    float drag() const { return drag_; }
+    void setDrag(float drag) { change(drag_, drag); }
+    float angularDrag() const { return angularDrag_; }
+    void setAngularDrag(float drag) { change(angularDrag_, drag); }
+    bool useGravity() const { return useGravity_; }
+    void setUseGravity(bool use) { change(useGravity_, use); }
+    bool isKinematic() const { return isKinematic_; }
+    void setKinematic(bool kinematic) { change(isKinematic_, kinematic); }
     // Moves in x and y only and turns about z only: bodies of the play plane, such as drops.
-    bool lockToPlane = false;
-    bool freezeRotation = false;
+    bool lockToPlane() const { return lockToPlane_; }
+    void setLockToPlane(bool lock) { change(lockToPlane_, lock); }
+    bool freezeRotation() const { return freezeRotation_; }
+    void setFreezeRotation(bool freeze) { change(freezeRotation_, freeze); }
     // Swept collision for fast small bodies.
-    bool continuous = false;
+    bool continuous() const { return continuous_; }
+    void setContinuous(bool swept) { change(continuous_, swept); }
 
     glm::vec3 velocity() const;
     void setVelocity(const glm::vec3& v);
@@ -82,6 +94,21 @@ public:
     void setNative(Native* n) { native_ = n; }
 
 private:
+    template <class T>
+    void change(T& field, T value) {
+        field = value;
+        settingsChanged();
+    }
+    void settingsChanged();
+
+    float mass_ = 1.0f;
+    float drag_ = 0.0f;
+    float angularDrag_ = 0.05f;
+    bool useGravity_ = true;
+    bool isKinematic_ = false;
+    bool lockToPlane_ = false;
+    bool freezeRotation_ = false;
+    bool continuous_ = false;
     Native* native_ = nullptr;
     glm::vec3 pendingVelocity_{0.0f};
     bool hasPendingVelocity_ = false;
@@ -196,6 +223,8 @@ public:
         size_t faster = 0;
     };
     Stir stir(float speed) const;
+    // Each live rigid body, in no particular order, without a walk over the scene.
+    void forEachBody(const std::function<void(const Rigidbody&)>& visit) const;
 
     struct World;
     // The world that new bodies and colliders join. Once every record has left a world that held

@@ -27,14 +27,14 @@ void describeCollider2D(SchemaBuilder<T>& s) {
 }  // namespace
 
 void Rigidbody::describe(SchemaBuilder<Rigidbody>& s) {
-    s.field("mass", &Rigidbody::mass)
-        .field("drag", &Rigidbody::drag)
-        .field("angularDrag", &Rigidbody::angularDrag)
-        .field("useGravity", &Rigidbody::useGravity)
-        .field("isKinematic", &Rigidbody::isKinematic)
-        .field("lockToPlane", &Rigidbody::lockToPlane)
-        .field("freezeRotation", &Rigidbody::freezeRotation)
-        .field("continuous", &Rigidbody::continuous)
+    s.field("mass", &Rigidbody::mass_)
+        .field("drag", &Rigidbody::drag_)
+        .field("angularDrag", &Rigidbody::angularDrag_)
+        .field("useGravity", &Rigidbody::useGravity_)
+        .field("isKinematic", &Rigidbody::isKinematic_)
+        .field("lockToPlane", &Rigidbody::lockToPlane_)
+        .field("freezeRotation", &Rigidbody::freezeRotation_)
+        .field("continuous", &Rigidbody::continuous_)
         .method("WakeUp", &Rigidbody::wakeUp);
 }
 
@@ -63,11 +63,11 @@ void CylinderCollider::describe(SchemaBuilder<CylinderCollider>& s) {
 }
 
 void Rigidbody2D::describe(SchemaBuilder<Rigidbody2D>& s) {
-    s.field("mass", &Rigidbody2D::mass)
-        .field("gravityScale", &Rigidbody2D::gravityScale)
-        .field("linearDrag", &Rigidbody2D::linearDrag)
-        .field("isKinematic", &Rigidbody2D::isKinematic)
-        .field("freezeRotation", &Rigidbody2D::freezeRotation)
+    s.field("mass", &Rigidbody2D::mass_)
+        .field("gravityScale", &Rigidbody2D::gravityScale_)
+        .field("linearDrag", &Rigidbody2D::linearDrag_)
+        .field("isKinematic", &Rigidbody2D::isKinematic_)
+        .field("freezeRotation", &Rigidbody2D::freezeRotation_)
         .method("SetGravityScale", &Rigidbody2D::setGravityScale);
 }
 

@@ -127,12 +127,25 @@ FontLibrary& UiSystem::fonts() {
     return *fonts_;
 }
 
-void UiSystem::beginFrame() {
-    Engine& engine = Engine::current();
-    const Screen& screen = engine.screen();
+void UiSystem::buildLayout() const {
+    const Screen& screen = Engine::current().screen();
     layout_.build(
         {static_cast<float>(std::max(screen.width(), 1)), static_cast<float>(std::max(screen.height(), 1))});
+    layoutStale_ = false;
+}
+
+const UiLayout& UiSystem::layout() const {
+    if (layoutStale_) buildLayout();
+    return layout_;
+}
+
+void UiSystem::beginFrame() {
+    Engine& engine = Engine::current();
     const Input& input = engine.input();
+    // Laid out only for a frame that asks for it: a pointer that goes down, is held or comes up.
+    // A headless run that taps now and then (the level checker) lays the UI out for those frames.
+    layoutStale_ = true;
+    if (input.pointerDown() || input.pointerHeld() || input.pointerUp()) buildLayout();
     if (input.pointerDown()) {
         const UiNode* node = layout_.hit(input.pointerPosition());
         Button* button = node ? UiLayout::buttonOf(*node) : nullptr;
@@ -147,7 +160,7 @@ void UiSystem::beginFrame() {
     }
 }
 
-bool UiSystem::isOverUi(glm::vec2 screenPoint) const { return layout_.hit(screenPoint) != nullptr; }
+bool UiSystem::isOverUi(glm::vec2 screenPoint) const { return layout().hit(screenPoint) != nullptr; }
 
 bool pointerOverUi() {
     const UiSystem* ui = UiSystem::current();

@@ -43,7 +43,8 @@ public:
     bool isOverUi(glm::vec2 screenPoint) const;
     // The button the pointer went down on and still holds, if any.
     Button* heldButton() const { return held_.get(); }
-    const UiLayout& layout() const { return layout_; }
+    // The layout of the frame's start (or, asked in a frame that had no use for it, of now).
+    const UiLayout& layout() const;
 
     FontLibrary& fonts();
 
@@ -58,10 +59,12 @@ private:
         uint64_t lastFrame = 0;
     };
     const Texture* textImage(const UiNode& node);
+    void buildLayout() const;
 
     std::filesystem::path assetsDir_;
     std::unique_ptr<FontLibrary> fonts_;
-    UiLayout layout_;
+    mutable UiLayout layout_;
+    mutable bool layoutStale_ = true;
     UiLayout drawLayout_;
     Ref<Button> held_;
     std::map<const Text*, CachedText> texts_;

@@ -14,15 +14,14 @@
 namespace {
 constexpr float kPipeInterval = 0.05f;  // at most 20 drops a second
 constexpr float kPipeDropLife = 5.0f;
+}  // namespace
 
-// The world radius of a round drop template, or 0 when its shape is not a ball.
-float dropRadius(const engine::GameObject& drop) {
-    const auto* sphere = drop.getComponent<engine::SphereCollider>();
+float WaterCreator::dropRadius() const {
+    const auto* sphere = waterParticle ? waterParticle->getComponent<engine::SphereCollider>() : nullptr;
     if (!sphere) return 0.0f;
-    const glm::vec3 scale = glm::abs(drop.transform().lossyScale());
+    const glm::vec3 scale = glm::abs(waterParticle->transform().lossyScale());
     return sphere->radius * std::max({scale.x, scale.y, scale.z});
 }
-}  // namespace
 
 void WaterCreator::describe(engine::SchemaBuilder<WaterCreator>& s) {
     s.field("waterParticle", &WaterCreator::waterParticle)
@@ -53,6 +52,7 @@ void WaterCreator::onStart() { startSequence(startBatch()); }
 engine::Sequence WaterCreator::startBatch() {
     co_await engine::WaitSeconds(0);
     WaterDropsList.clear();
+    batchPlaces_.clear();
     layOutBatch();
     // Four sequences side by side, so a big batch grows by up to four drops a frame.
     const int quarter = rows / 4;
@@ -66,9 +66,11 @@ engine::Sequence WaterCreator::createWater(int count) {
     for (int made = 0; made < count; ++made) {
         co_await engine::WaitSeconds(0.005);
         if (!waterParticle) break;
+        const glm::vec3 place = nextDropPosition();
         engine::GameObject& drop = engine::Engine::current().instantiate(
-            *waterParticle, nextDropPosition(), waterParticle->transform().localRotation(), &gameObject());
+            *waterParticle, place, waterParticle->transform().localRotation(), &gameObject());
         WaterDropsList.emplace_back(&drop);
+        batchPlaces_.push_back(place);
     }
     if (LoadingHandler::_Instance) LoadingHandler::_Instance->Close();
 }
@@ -78,7 +80,7 @@ void WaterCreator::layOutBatch() {
     nextSlot_ = 0;
     engine::Engine& engine = engine::Engine::current();
     auto* physics = engine.system<engine::Physics3D>();
-    const float radius = waterParticle ? dropRadius(*waterParticle) : 0.0f;
+    const float radius = dropRadius();
     if (!physics || !(radius > 0.0f) || rows <= 0) return;
     batchSlots_ = DropLattice::layOut(
         transform().position(), radius, rows,

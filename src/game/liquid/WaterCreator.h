@@ -31,6 +31,12 @@ public:
     engine::Sequence createWater(int count);
     static void describe(engine::SchemaBuilder<WaterCreator>& s);
 
+    // Where each drop of the batch was made, in the order of WaterDropsList: the level checker
+    // compares it with where the drops are once the level is set up.
+    const std::vector<glm::vec3>& batchPlaces() const { return batchPlaces_; }
+    // The world radius of a drop, or 0 when the template is not a ball.
+    float dropRadius() const;
+
     void onStart() override;
     void onUpdate() override;
 
@@ -44,6 +50,7 @@ private:
 
     std::vector<glm::vec3> batchSlots_;
     size_t nextSlot_ = 0;
+    std::vector<glm::vec3> batchPlaces_;
 };
 
 // Marks a drop; a collector sets IsCollided once it has counted it.

@@ -149,7 +149,7 @@ TEST_F(Physics2DTest, GravityScaleForceAndVelocityApplyLiveAndBeforeTheFirstStep
     seconds(0.5);
     EXPECT_FLOAT_EQ(object("Faller").transform().position().y, y);
     // A force lasts one step: 120 N on 2 kg for 1/60 s adds 1 m/s.
-    faller.mass = 2.0f;
+    faller.setMass(2.0f);
     frames(1);
     faller.addForce({120, 0});
     frames(1);
@@ -204,10 +204,10 @@ TEST_F(Physics2DTest, SceneFilesSetEveryField) {
         {"type": "BoxCollider2D", "size": [3, 4]}]}]})");
     GameObject& all = object("All");
     const auto& body = *all.getComponent<Rigidbody2D>();
-    EXPECT_EQ(body.mass, 3.0f);
-    EXPECT_EQ(body.gravityScale, 0.3f);
-    EXPECT_EQ(body.linearDrag, 0.5f);
-    EXPECT_TRUE(body.isKinematic && body.freezeRotation);
+    EXPECT_EQ(body.mass(), 3.0f);
+    EXPECT_EQ(body.gravityScale(), 0.3f);
+    EXPECT_EQ(body.linearDrag(), 0.5f);
+    EXPECT_TRUE(body.isKinematic() && body.freezeRotation());
     const auto& circle = *all.getComponent<engine::CircleCollider2D>();
     EXPECT_TRUE(circle.isTrigger);
     EXPECT_EQ(circle.offset, glm::vec2(1, 2));

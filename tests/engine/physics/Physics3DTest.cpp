@@ -372,10 +372,10 @@ TEST_F(Physics3DTest, ChangedBodyFieldsTakeEffectAtTheNextStep) {
     auto& ball = *object("Ball").getComponent<Rigidbody>();
     seconds(0.5);
     EXPECT_FLOAT_EQ(object("Ball").transform().position().y, 3.0f);  // kinematic: stays put
-    ball.isKinematic = false;
+    ball.setKinematic(false);
     seconds(2.0);
     EXPECT_NEAR(object("Ball").transform().position().y, 0.5f, 0.03f);
-    ball.useGravity = false;
+    ball.setUseGravity(false);
     ball.setVelocity({0, 1, 0});
     seconds(1.0);
     EXPECT_NEAR(object("Ball").transform().position().y, 1.5f, 0.05f);
@@ -407,11 +407,11 @@ TEST_F(Physics3DTest, SceneFilesSetEveryField) {
         {"type": "CylinderCollider", "radius": 0.4, "height": 4, "direction": 0}]}]})");
     GameObject& all = object("All");
     const auto& body = *all.getComponent<Rigidbody>();
-    EXPECT_EQ(body.mass, 2.0f);
-    EXPECT_EQ(body.drag, 0.5f);
-    EXPECT_EQ(body.angularDrag, 0.2f);
-    EXPECT_FALSE(body.useGravity);
-    EXPECT_TRUE(body.isKinematic && body.lockToPlane && body.freezeRotation && body.continuous);
+    EXPECT_EQ(body.mass(), 2.0f);
+    EXPECT_EQ(body.drag(), 0.5f);
+    EXPECT_EQ(body.angularDrag(), 0.2f);
+    EXPECT_FALSE(body.useGravity());
+    EXPECT_TRUE(body.isKinematic() && body.lockToPlane() && body.freezeRotation() && body.continuous());
     const auto& box = *all.getComponent<engine::BoxCollider>();
     EXPECT_TRUE(box.isTrigger);
     EXPECT_EQ(box.center, glm::vec3(1, 2, 3));
