@@ -64,8 +64,8 @@ private:
     // sprite grown by `margin`.
     void coverSprites(float minR, float minU, float maxR, float maxU, glm::vec3 right, glm::vec3 up, glm::vec3 plane,
                       float margin);
-    static constexpr float kMaxCells = 128.0f;
-    static constexpr size_t kMaxFields = 16;  // along either side of the sprites' rectangle
+    static constexpr float kMaxCells = 128.0f;  // along either side of the sprites' rectangle
+    static constexpr size_t kMaxFields = 16;    // field pictures a frame, before they are reused
 
     std::array<unsigned, kPatternCount> surfacePrograms_{};
     unsigned surfaceVao_ = 0, surfaceVertices_ = 0;
