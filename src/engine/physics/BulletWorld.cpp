@@ -84,16 +84,19 @@ Physics3D::World::World(const Physics3D::Settings& s) : settings(s) {
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
     dispatcher.registerClosestPointsCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
     dispatcher.registerClosestPointsCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &ballBall);
     dynamics.setGravity(bullet::toBt(s.gravity));
     dynamics.getSolverInfo().m_numIterations = std::max(s.solverIterations, 1);
     // A resting pile needs far fewer than the full iterations: stop once the impulses settle.
     // This took a resting pile of 1000 drops from about 8 ms to about 6.5 ms a step, 2000 from
-    // 23 ms to 17 ms, with no drop through a floor.
+    // 23 ms to 17 ms, with no drop through a floor. It ends small islands early; a settling pile
+    // of 1000 or 2000 drops ran all 30 iterations when its drops' contacts started each step
+    // afresh: its summed residual levelled off at about 0.07 or 0.5 after ten.
     dynamics.getSolverInfo().m_leastSquaresResidualThreshold = 1e-5f;
-    // Contacts between round drops barely change from one step to the next, so the last step's
-    // impulses in full are the best first guess. A deep pile then holds still (over a second
-    // nine in ten of 1000 drops move under 0.004 instead of 0.03) and falls asleep sooner.
-    dynamics.getSolverInfo().m_warmstartingFactor = 1.0f;
+    // Contacts barely change from one step to the next, so most of the last step's impulses are
+    // a good first guess (drops against drops keep theirs too: BulletBallContact.h). In full, the
+    // pile of 2000 drops kept trembling and never fell asleep.
+    dynamics.getSolverInfo().m_warmstartingFactor = 0.85f;
     dynamics.getSolverInfo().m_solverMode |= SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS;
     // Sleeping piles and statics keep their bounds; the engine refreshes what it moves itself.
     dynamics.setForceUpdateAllAabbs(false);

@@ -13,6 +13,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/ObjectWatch.h"
+#include "engine/physics/BulletBallContact.h"
 #include "engine/physics/PairTracker.h"
 #include "engine/physics/Physics3D.h"
 #include "engine/physics/TouchBook.h"
@@ -202,6 +203,9 @@ struct Physics3D::World {
     // a wall or a pin is such a pair.
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
     btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
+    // Drops against drops, the most common pair by far: the same contact as Bullet's own, told
+    // as started and ended only when the balls meet and part.
+    BulletBallContact::CreateFunc ballBall;
     btCollisionDispatcher dispatcher{&configuration};
     // Sweep and prune on exact bounds. Bullet's default tree pads every box, which at 2000 drops
     // made 1.8 x the pairs, each one a contact record that the solver and the contact scan walk.

@@ -180,7 +180,9 @@ class Physics3D : public System {
 public:
     struct Settings {
         glm::vec3 gravity{0.0f, -9.81f, 0.0f};
-        int solverIterations = 30;
+        // With every contact starting from the last step's impulses, 20 hold a pile of 2000 drops
+        // in a closed vessel; 10 let it fall asleep only after 11 s.
+        int solverIterations = 20;
         // Bodies resting under these speeds for a while go to sleep.
         float sleepLinear = 0.05f;
         float sleepAngular = 0.1f;
