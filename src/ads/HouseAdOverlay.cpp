@@ -10,6 +10,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Shapes.h"
 #include "engine/ui/Text.h"
 #include "platform/log/Log.h"
 #include "platform/settings/Settings.h"
@@ -110,9 +111,14 @@ void HouseAdOverlay::makeDrops() {
         auto& rect = drop.addComponent<engine::ui::RectTransform>();
         rect.setAnchor({0.5f, 0.5f});
         rect.size = {70.0f, 70.0f};
-        auto& image = drop.addComponent<engine::ui::Image>();
-        image.color = kDropColors[i % 5];
-        image.raycastTarget = false;
+        // Round, glossy drops with a soft shadow, as the pages draw their shapes.
+        auto& panel = drop.addComponent<engine::ui::Panel>();
+        panel.color = kDropColors[i % 5];
+        panel.cornerRadius = 35.0f;
+        panel.sheen = 0.35f;
+        panel.shadowOffset = {0.0f, -6.0f};
+        panel.shadowBlur = 14.0f;
+        panel.raycastTarget = false;
         drops_.emplace_back(&drop);
     }
 }

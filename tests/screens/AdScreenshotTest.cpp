@@ -96,6 +96,9 @@ TEST_F(AdScreenshotTest, TheInterstitialIsADrawnCardAndItsCloseControlComesAfter
     world->seconds(3.1);
     const auto later = shoot("interstitial_card_closable.png");
     EXPECT_GT(count(*later, 470, 20, 520, 70, kWhite), 1500);
+    // Drawn as the pages are: the card's and the close button's corners are rounded off.
+    EXPECT_EQ(count(*later, 45, 105, 52, 112, kYellow), 0);
+    EXPECT_EQ(count(*later, 466, 16, 471, 21, kWhite), 0);
     // A tap on the close control (screen y counts up) closes it, and the next one is preloaded.
     tap(495, 45);
     EXPECT_FALSE(house->interstitialShowing());

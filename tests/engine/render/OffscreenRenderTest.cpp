@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/gl/Gl.h"
 #include "engine/render/gl/GlShaders.h"
 #include "engine/ui/Image.h"
 #include "game/effects/BlurController.h"
@@ -22,6 +25,7 @@ const testing_support::RenderWorld::Files kMaterials = {
     {"resources/materials/White.json", R"({"shader": "unlit", "color": "#ffffff"})"},
     {"resources/materials/BlueGlass.json", R"({"shader": "transparent", "color": [0, 0, 1, 0.5]})"},
     {"resources/materials/Water.json", R"({"shader": "liquid", "color": [0.1, 0.5, 1, 1]})"},
+    {"resources/materials/Lava.json", R"({"shader": "liquid", "color": [1, 0.3, 0.1, 1], "pattern": "stripes"})"},
 };
 
 std::string sphereBlock() {
@@ -166,6 +170,49 @@ TEST(OffscreenRenderTest, TouchingDropsOfOneLiquidMeltIntoOneSurface) {
     EXPECT_TRUE(water(at(*frame, beside.x, beside.y)));
 }
 
+// Each liquid of a frame keeps its own surface, and a pile that moves away leaves nothing of
+// itself behind in the next frame.
+TEST(OffscreenRenderTest, LiquidsDrawApartAndAMovedPileLeavesNoTrace) {
+    auto pile = [](const char* name, const char* material, float x) {
+        std::string out;
+        for (int i = 0; i < 9; ++i)
+            out += std::string(out.empty() ? "" : ",") + R"({"name": ")" + name + std::to_string(i) +
+                   R"(", "position": [)" + std::to_string(x + (i % 3) * 0.3f) + ", " +
+                   std::to_string(-0.3f + (i / 3) * 0.3f) + R"(, 0], "scale": [0.4, 0.4, 0.4],
+                   "components": [{"type": "MeshRenderer", "mesh": "Sphere", "material": "materials/)" + material +
+                   R"("}]})";
+        return out;
+    };
+    GlWorld gl(R"({"objects": [
+        {"name": "Camera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 3, "backgroundColor": [0, 0, 0, 1]}]},
+        )" + pile("W", "Water", -2.3f) + "," + pile("L", "Lava", 1.7f) + "]}",
+               kMaterials, {200, 200});
+    auto water = [](Rgba p) { return p.b > 150 && p.b > p.r + 80; };
+    auto lava = [](Rgba p) { return p.r > 120 && p.r > p.b + 60; };
+    auto dark = [](Rgba p) { return p.r < 10 && p.g < 10 && p.b < 10; };
+    const glm::ivec2 left = pixelOf(gl.world, {-2.0f, 0, 0}), right = pixelOf(gl.world, {2.0f, 0, 0});
+    const glm::ivec2 middle = pixelOf(gl.world, {0, 0, 0});
+    auto before = gl.shoot();
+    EXPECT_TRUE(water(at(*before, left.x, left.y)));
+    EXPECT_TRUE(lava(at(*before, right.x, right.y)));
+    EXPECT_TRUE(dark(at(*before, middle.x, middle.y)));
+
+    // The water moves up out of the view's lower half, the lava across to the left.
+    for (int i = 0; i < 9; ++i) {
+        auto& w = gl.world.object("W" + std::to_string(i)).transform();
+        w.setPosition(w.position() + glm::vec3(0, 2.0f, 0));
+        auto& l = gl.world.object("L" + std::to_string(i)).transform();
+        l.setPosition(l.position() - glm::vec3(4.0f, 0, 0));
+    }
+    auto after = gl.shoot();
+    EXPECT_TRUE(lava(at(*after, left.x, left.y)));
+    EXPECT_TRUE(dark(at(*after, right.x, right.y)));
+    const glm::ivec2 raised = pixelOf(gl.world, {-2.0f, 2.0f, 0});
+    EXPECT_TRUE(water(at(*after, raised.x, raised.y)));
+    EXPECT_TRUE(dark(at(*after, middle.x, middle.y)));
+}
+
 // A picture's top row shows at the top, and a changed picture is sent to the driver again.
 TEST(OffscreenRenderTest, ImagesShowTheRightWayUpAndChangesReachTheScreen) {
     GlWorld gl(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
@@ -184,14 +231,19 @@ TEST(OffscreenRenderTest, ImagesShowTheRightWayUpAndChangesReachTheScreen) {
     EXPECT_EQ(frame->pixel(45, 140), 0x0000ffffu);
 }
 
-// The shaders are written so the same text builds for phones: each must compile as GLSL ES 3.00.
+// The shaders are written so the same text builds for phones: each, with every choice of its
+// options, must compile as GLSL ES 3.00.
 TEST(OffscreenRenderTest, EveryShaderAlsoBuildsAsOpenGlEs30) {
     app::GlWindow window(app::WindowOptions{{16, 16}, true, false});
-    for (const auto& source : engine::gl::shaderSources()) {
-        SCOPED_TRACE(source.name);
-        EXPECT_NO_THROW(engine::gl::buildProgram(source, engine::gl::kEmbeddedHeader));
-        EXPECT_NO_THROW(engine::gl::buildProgram(source, engine::gl::kDesktopHeader));
-    }
+    for (const auto& source : engine::gl::shaderSources())
+        for (const auto& options : engine::gl::shaderVariants(source)) {
+            std::ostringstream trace;
+            trace << source.name;
+            for (const auto& o : options) trace << ' ' << o.name << '=' << o.value;
+            SCOPED_TRACE(trace.str());
+            for (const char* header : {engine::gl::kEmbeddedHeader, engine::gl::kDesktopHeader})
+                EXPECT_NO_THROW(glDeleteProgram(engine::gl::buildProgram(source, header, options)));
+        }
 }
 
 }  // namespace

@@ -61,7 +61,8 @@ public:
         if (major * 10 + minor < 33)
             throw RenderError("the graphics driver offers OpenGL " + std::to_string(major) + "." +
                               std::to_string(minor) + "; the game needs 3.3");
-        mesh_.name = gl::buildProgram(gl::shaderSource("mesh"), gl::kDesktopHeader);
+        // The plainest mesh program now, so a driver that cannot build the mesh shader fails here.
+        meshProgram(MeshSurface::Lit, false, SurfacePattern::None);
         world_.name = gl::buildProgram(gl::shaderSource("world"), gl::kDesktopHeader);
         screen_.name = gl::buildProgram(gl::shaderSource("screen"), gl::kDesktopHeader);
         blit_.name = gl::buildProgram(gl::shaderSource("blit"), gl::kDesktopHeader);
@@ -102,11 +103,13 @@ public:
         glDeleteVertexArrays(3, arrays);
         GLuint buffers[] = {worldVbo_, screenVbo_};
         glDeleteBuffers(2, buffers);
-        for (Program* p : {&mesh_, &world_, &screen_, &blit_}) glDeleteProgram(p->name);
+        for (Program* p : {&world_, &screen_, &blit_}) glDeleteProgram(p->name);
+        for (auto& [key, p] : meshPrograms_) glDeleteProgram(p.name);
     }
 
     void beginFrame() override {
         ++frame_;
+        liquid_->beginFrame();
         barsCleared_ = false;
         bound_ = nullptr;
         for (auto it = textures_.begin(); it != textures_.end();) {
@@ -170,22 +173,30 @@ public:
         glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, packed_.data());
 
         const bool glass = material.shader == "transparent";
-        glUseProgram(mesh_.name);
-        glUniformMatrix4fv(mesh_.at("uViewProjection"), 1, GL_FALSE, &viewProjection_[0][0]);
-        glUniform4f(mesh_.at("uColor"), material.color.r, material.color.g, material.color.b,
-                    material.color.a);
-        const glm::vec3 toLight = -glm::normalize(view_.lightDirection);
-        glUniform3f(mesh_.at("uToLight"), toLight.x, toLight.y, toLight.z);
-        glUniform3f(mesh_.at("uLightColor"), view_.lightColor.r, view_.lightColor.g, view_.lightColor.b);
-        glUniform3f(mesh_.at("uAmbient"), view_.ambient.r, view_.ambient.g, view_.ambient.b);
-        glUniform3f(mesh_.at("uCameraPosition"), view_.cameraPosition.x, view_.cameraPosition.y,
-                    view_.cameraPosition.z);
         const bool outline = material.shader == "outline";
-        glUniform1f(mesh_.at("uLit"), material.shader == "unlit" || outline ? 0.0f : 1.0f);
-        glUniform1f(mesh_.at("uGlass"), glass ? 1.0f : 0.0f);
-        glUniform1i(mesh_.at("uPattern"), static_cast<GLint>(material.pattern));
-        glUniform1i(mesh_.at("uTexture"), 0);
-        bindTexture(TextureRef{material.texture.get(), nullptr});
+        const bool textured =
+            material.texture && material.texture->width() > 0 && material.texture->height() > 0;
+        const MeshSurface surface = glass                                        ? MeshSurface::Glass
+                                    : material.shader == "unlit" || outline ? MeshSurface::Unlit
+                                                                            : MeshSurface::Lit;
+        Program& program = meshProgram(surface, textured, material.pattern);
+        glUseProgram(program.name);
+        glUniformMatrix4fv(program.at("uViewProjection"), 1, GL_FALSE, &viewProjection_[0][0]);
+        glUniform4f(program.at("uColor"), material.color.r, material.color.g, material.color.b,
+                    material.color.a);
+        if (surface != MeshSurface::Unlit) {
+            const glm::vec3 toLight = -glm::normalize(view_.lightDirection);
+            glUniform3f(program.at("uToLight"), toLight.x, toLight.y, toLight.z);
+            glUniform3f(program.at("uLightColor"), view_.lightColor.r, view_.lightColor.g,
+                        view_.lightColor.b);
+            glUniform3f(program.at("uAmbient"), view_.ambient.r, view_.ambient.g, view_.ambient.b);
+            glUniform3f(program.at("uCameraPosition"), view_.cameraPosition.x, view_.cameraPosition.y,
+                        view_.cameraPosition.z);
+        }
+        if (textured) {
+            glUniform1i(program.at("uTexture"), 0);
+            bindTexture(TextureRef{material.texture.get(), nullptr});
+        }
 
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);
@@ -301,6 +312,23 @@ public:
     }
 
 private:
+    // The mesh shader's SURFACE option.
+    enum class MeshSurface { Unlit = 0, Lit = 1, Glass = 2 };
+
+    // The mesh program for one kind of surface, built the first time it is asked for.
+    Program& meshProgram(MeshSurface surface, bool textured, SurfacePattern pattern) {
+        const int key = (static_cast<int>(surface) * 2 + (textured ? 1 : 0)) * gl::kPatternCount +
+                        static_cast<int>(pattern);
+        Program& program = meshPrograms_[key];
+        if (program.name == 0) {
+            const gl::ShaderOption options[] = {{"SURFACE", static_cast<int>(surface)},
+                                                {"TEXTURED", textured ? 1 : 0},
+                                                {"PATTERN", static_cast<int>(pattern)}};
+            program.name = gl::buildProgram(gl::shaderSource("mesh"), gl::kDesktopHeader, options);
+        }
+        return program;
+    }
+
     static constexpr size_t kInstanceFloats = 25;  // model matrix, then normal matrix
     static size_t meshIndex(PrimitiveMesh mesh, bool coarse) {
         return static_cast<size_t>(mesh) * 2 + (coarse ? 1 : 0);
@@ -471,7 +499,8 @@ private:
                      flipped_.data());
     }
 
-    Program mesh_, world_, screen_, blit_;
+    Program world_, screen_, blit_;
+    std::map<int, Program> meshPrograms_;
     std::unique_ptr<gl::LiquidPass> liquid_;
     std::array<GlMesh, 10> meshes_{};
     GLuint instances_ = 0;

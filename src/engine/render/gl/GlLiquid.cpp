@@ -17,8 +17,16 @@ GLint at(GLuint program, const char* name) { return glGetUniformLocation(program
 
 }  // namespace
 
+// A sprite in field pixels: its centre, the map from a pixel's offset to the sprite's local
+// (-1..1) across it, and the pixels its parallelogram reaches.
+struct LiquidPass::Sprite {
+    glm::vec2 centre;
+    glm::mat2 toLocal;
+    PixelRect box;
+};
+
 LiquidPass::LiquidPass() {
-    surfaceProgram_ = buildProgram(shaderSource("liquidSurface"), kDesktopHeader);
+    surfaceProgram(SurfacePattern::None);
     glGenVertexArrays(1, &surfaceVao_);
     glBindVertexArray(surfaceVao_);
     glGenBuffers(1, &surfaceVertices_);
@@ -29,23 +37,40 @@ LiquidPass::LiquidPass() {
 }
 
 LiquidPass::~LiquidPass() {
-    glDeleteProgram(surfaceProgram_);
+    for (unsigned program : surfacePrograms_) glDeleteProgram(program);
     glDeleteBuffers(1, &surfaceVertices_);
     glDeleteVertexArrays(1, &surfaceVao_);
-    if (fieldTexture_) glDeleteTextures(1, &fieldTexture_);
+    for (Field& field : fields_) glDeleteTextures(1, &field.texture);
 }
 
-void LiquidPass::ensureField(int width, int height) {
-    if (fieldTexture_ && width == fieldWidth_ && height == fieldHeight_) return;
-    if (!fieldTexture_) glGenTextures(1, &fieldTexture_);
-    glBindTexture(GL_TEXTURE_2D, fieldTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+unsigned LiquidPass::surfaceProgram(SurfacePattern pattern) {
+    unsigned& program = surfacePrograms_[static_cast<size_t>(pattern)];
+    if (program == 0) {
+        const ShaderOption options[] = {{"PATTERN", static_cast<int>(pattern)}};
+        program = buildProgram(shaderSource("liquidSurface"), kDesktopHeader, options);
+    }
+    return program;
+}
+
+LiquidPass::Field& LiquidPass::nextField(int width, int height) {
+    // A caller that never starts a frame still gets pictures, reused in turn.
+    if (fieldsUsed_ == kMaxFields) fieldsUsed_ = 0;
+    if (fieldsUsed_ == fields_.size()) fields_.emplace_back();
+    Field& field = fields_[fieldsUsed_++];
+    if (field.texture && field.width == width && field.height == height) return field;
+    if (!field.texture) glGenTextures(1, &field.texture);
+    glBindTexture(GL_TEXTURE_2D, field.texture);
+    const std::vector<uint8_t> zeros(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, zeros.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    fieldWidth_ = width;
-    fieldHeight_ = height;
+    field.width = width;
+    field.height = height;
+    field.written = {};
+    return field;
 }
 
 void LiquidPass::draw(const LiquidBatch& batch, const Target& target, const glm::mat4& view,
@@ -101,11 +126,8 @@ void LiquidPass::draw(const LiquidBatch& batch, const Target& target, const glm:
 
     // The field, summed on the processor: a few hundred thousand additions cost less than the
     // software rasteriser's setting-up of thousands of small sprites.
-    ensureField(std::max(target.width / 2, 1), std::max(target.height / 2, 1));
-    splatField(viewProjection);
-    glBindTexture(GL_TEXTURE_2D, fieldTexture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, fieldWidth_, fieldHeight_, GL_RED, GL_UNSIGNED_BYTE, field_.data());
+    Field& field = nextField(std::max(target.width / 2, 1), std::max(target.height / 2, 1));
+    splatField(field, viewProjection);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
 
@@ -115,19 +137,19 @@ void LiquidPass::draw(const LiquidBatch& batch, const Target& target, const glm:
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
-    glUseProgram(surfaceProgram_);
-    glUniformMatrix4fv(at(surfaceProgram_, "uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform2f(at(surfaceProgram_, "uTargetSize"), static_cast<float>(target.width),
+    const unsigned program = surfaceProgram(material.pattern);
+    glUseProgram(program);
+    glUniformMatrix4fv(at(program, "uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform2f(at(program, "uTargetSize"), static_cast<float>(target.width),
                 static_cast<float>(target.height));
-    glUniform2f(at(surfaceProgram_, "uFieldTexel"), 1.0f / static_cast<float>(fieldWidth_),
-                1.0f / static_cast<float>(fieldHeight_));
-    glUniform4f(at(surfaceProgram_, "uColor"), material.color.r, material.color.g, material.color.b,
+    glUniform2f(at(program, "uFieldTexel"), 1.0f / static_cast<float>(field.width),
+                1.0f / static_cast<float>(field.height));
+    glUniform4f(at(program, "uColor"), material.color.r, material.color.g, material.color.b,
                 material.color.a);
-    glUniform1f(at(surfaceProgram_, "uThreshold"), kThreshold);
-    glUniform1i(at(surfaceProgram_, "uPattern"), static_cast<GLint>(material.pattern));
-    glUniform1i(at(surfaceProgram_, "uField"), 0);
+    glUniform1f(at(program, "uThreshold"), kThreshold);
+    glUniform1i(at(program, "uField"), 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, fieldTexture_);
+    glBindTexture(GL_TEXTURE_2D, field.texture);
     glBindVertexArray(surfaceVao_);
     glBindBuffer(GL_ARRAY_BUFFER, surfaceVertices_);
     const auto coverBytes = static_cast<GLsizeiptr>(cover_.size() * sizeof(glm::vec3));
@@ -137,38 +159,68 @@ void LiquidPass::draw(const LiquidBatch& batch, const Target& target, const glm:
     glBindVertexArray(0);
 }
 
-void LiquidPass::splatField(const glm::mat4& viewProjection) {
-    const int w = fieldWidth_, h = fieldHeight_;
-    sums_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0.0f);
+void LiquidPass::splatField(Field& field, const glm::mat4& viewProjection) {
+    const int w = field.width, h = field.height;
     auto toPixels = [&](const glm::vec3& world) {
         const glm::vec4 clip = viewProjection * glm::vec4(world, 1.0f);
         const glm::vec2 ndc = glm::vec2(clip) / clip.w;
         return glm::vec2((ndc.x * 0.5f + 0.5f) * static_cast<float>(w), (ndc.y * 0.5f + 0.5f) * static_cast<float>(h));
     };
+    sprites_.clear();
+    PixelRect reached{w, h, 0, 0};
     for (size_t i = 0; i + 3 < corners_.size(); i += 4) {
-        // The sprite in field pixels: a parallelogram from its corners, local (-1..1) across it.
         const glm::vec2 p0 = toPixels(corners_[i]), p1 = toPixels(corners_[i + 1]);
         const glm::vec2 p2 = toPixels(corners_[i + 2]), p3 = toPixels(corners_[i + 3]);
-        const glm::vec2 centre = 0.25f * (p0 + p1 + p2 + p3);
         const glm::mat2 axes(0.5f * (p1 - p0), 0.5f * (p2 - p0));
         if (std::abs(glm::determinant(axes)) < 1e-6f) continue;
-        const glm::mat2 toLocal = glm::inverse(axes);
         const glm::vec2 lo = glm::min(glm::min(p0, p1), glm::min(p2, p3));
         const glm::vec2 hi = glm::max(glm::max(p0, p1), glm::max(p2, p3));
-        const int x0 = std::max(0, static_cast<int>(std::floor(lo.x))), x1 = std::min(w - 1, static_cast<int>(std::ceil(hi.x)));
-        const int y0 = std::max(0, static_cast<int>(std::floor(lo.y))), y1 = std::min(h - 1, static_cast<int>(std::ceil(hi.y)));
-        for (int y = y0; y <= y1; ++y) {
-            float* row = &sums_[static_cast<size_t>(y) * static_cast<size_t>(w)];
-            for (int x = x0; x <= x1; ++x) {
-                const glm::vec2 local = toLocal * (glm::vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - centre);
-                const float q = 1.0f - glm::dot(local, local);
-                if (q > 0.0f) row[x] += q * q;
+        const PixelRect box{std::max(0, static_cast<int>(std::floor(lo.x))), std::max(0, static_cast<int>(std::floor(lo.y))),
+                            std::min(w, static_cast<int>(std::ceil(hi.x)) + 1), std::min(h, static_cast<int>(std::ceil(hi.y)) + 1)};
+        if (box.empty()) continue;
+        sprites_.push_back({0.25f * (p0 + p1 + p2 + p3), glm::inverse(axes), box});
+        reached = {std::min(reached.x0, box.x0), std::min(reached.y0, box.y0), std::max(reached.x1, box.x1),
+                   std::max(reached.y1, box.y1)};
+    }
+    if (reached.empty()) reached = {};
+    // The pixels to send: those reached now and those the picture's last use left non-zero.
+    PixelRect send = reached;
+    if (send.empty()) send = field.written;
+    else if (!field.written.empty())
+        send = {std::min(send.x0, field.written.x0), std::min(send.y0, field.written.y0),
+                std::max(send.x1, field.written.x1), std::max(send.y1, field.written.y1)};
+    field.written = reached;
+    if (send.empty()) return;
+    const int sw = send.x1 - send.x0, sh = send.y1 - send.y0;
+    sums_.assign(static_cast<size_t>(sw) * static_cast<size_t>(sh), 0.0f);
+    for (const Sprite& sprite : sprites_) {
+        // Along a row the local position moves by the map's first column a pixel; written as
+        // start + step * n rather than summed, so the loop has no carried dependency and
+        // vectorises.
+        const glm::vec2 step = sprite.toLocal[0];
+        for (int y = sprite.box.y0; y < sprite.box.y1; ++y) {
+            const glm::vec2 start =
+                sprite.toLocal * (glm::vec2(static_cast<float>(sprite.box.x0) + 0.5f, static_cast<float>(y) + 0.5f) -
+                                  sprite.centre);
+            float* out = &sums_[static_cast<size_t>(y - send.y0) * static_cast<size_t>(sw) +
+                                static_cast<size_t>(sprite.box.x0 - send.x0)];
+            const int n = sprite.box.x1 - sprite.box.x0;
+            for (int k = 0; k < n; ++k) {
+                const float lx = start.x + step.x * static_cast<float>(k);
+                const float ly = start.y + step.y * static_cast<float>(k);
+                const float inside = 1.0f - (lx * lx + ly * ly);
+                // max(inside, 0) as arithmetic: a compare would keep the loop from vectorising.
+                const float q = 0.5f * (inside + std::abs(inside));
+                out[k] += q * q;
             }
         }
     }
-    field_.resize(sums_.size());
+    bytes_.resize(sums_.size());
     for (size_t i = 0; i < sums_.size(); ++i)
-        field_[i] = static_cast<uint8_t>(std::min(sums_[i], 1.0f) * 255.0f + 0.5f);
+        bytes_[i] = static_cast<uint8_t>(std::min(sums_[i], 1.0f) * 255.0f + 0.5f);
+    glBindTexture(GL_TEXTURE_2D, field.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, send.x0, send.y0, sw, sh, GL_RED, GL_UNSIGNED_BYTE, bytes_.data());
 }
 
 void LiquidPass::coverSprites(float minR, float minU, float maxR, float maxU, glm::vec3 right, glm::vec3 up,

@@ -1,18 +1,23 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/render/Material.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/gl/GlShaders.h"
 
 namespace engine::gl {
 
 // Draws liquid as one surface per material: every drop adds a soft round sprite to a field
 // picture at half the target's resolution (summed on the processor), then the target gets the
 // surface wherever the field passes a threshold. Two drops that touch make one blob, a line of
-// falling drops a stream.
+// falling drops a stream. Each surface drawn in a frame has a field picture of its own: the
+// software rasteriser would otherwise have to finish everything drawn so far before the next
+// surface could change the picture.
 class LiquidPass {
 public:
     LiquidPass();
@@ -24,6 +29,8 @@ public:
         unsigned framebuffer;  // drawn into afterwards again
         int width, height;
     };
+    // A new frame: the field pictures can be drawn into again.
+    void beginFrame() { fieldsUsed_ = 0; }
     // Leaves `target` bound with the device's usual blend function.
     void draw(const LiquidBatch& batch, const Target& target, const glm::mat4& view,
               const glm::mat4& viewProjection);
@@ -36,25 +43,42 @@ public:
     static constexpr float kTrailSeconds = 0.045f;
 
 private:
-    void ensureField(int width, int height);
-    // Sums the sprites in `corners_` into `field_`, rows from the bottom.
-    void splatField(const glm::mat4& viewProjection);
+    // The surface program for one pattern, built the first time it is asked for.
+    unsigned surfaceProgram(SurfacePattern pattern);
+    // Field pixels from (x0, y0) up to, not including, (x1, y1).
+    struct PixelRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+    struct Field {
+        unsigned texture = 0;
+        int width = 0, height = 0;
+        PixelRect written;  // where the picture may be other than zero
+    };
+    // The next unused field picture of this frame, `width` x `height`, all zero outside `written`.
+    Field& nextField(int width, int height);
+    // Sums the sprites in `corners_` into `field`, over the pixels they reach and those the last
+    // use left non-zero, and sends those to the picture.
+    void splatField(Field& field, const glm::mat4& viewProjection);
     // Fills `cover_` with triangles over the cells of the right-up plane the sprites reach, each
     // sprite grown by `margin`.
     void coverSprites(float minR, float minU, float maxR, float maxU, glm::vec3 right, glm::vec3 up, glm::vec3 plane,
                       float margin);
     static constexpr float kMaxCells = 128.0f;  // along either side of the sprites' rectangle
+    static constexpr size_t kMaxFields = 16;    // field pictures a frame, before they are reused
 
-    unsigned surfaceProgram_ = 0;
+    std::array<unsigned, kPatternCount> surfacePrograms_{};
     unsigned surfaceVao_ = 0, surfaceVertices_ = 0;
     std::vector<uint8_t> cells_;
     std::vector<glm::vec3> cover_;
     // Each drop's sprite as four corners in the world, (-1, -1), (1, -1), (-1, 1), (1, 1) across it.
     std::vector<glm::vec3> corners_;
+    struct Sprite;
+    std::vector<Sprite> sprites_;
     std::vector<float> sums_;
-    std::vector<uint8_t> field_;
-    unsigned fieldTexture_ = 0;
-    int fieldWidth_ = 0, fieldHeight_ = 0;
+    std::vector<uint8_t> bytes_;
+    std::vector<Field> fields_;
+    size_t fieldsUsed_ = 0;
 };
 
 }  // namespace engine::gl

@@ -4,12 +4,17 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "engine/render/Material.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/gl/Gl.h"
 
 namespace engine::gl {
 namespace {
+
+static_assert(static_cast<int>(SurfacePattern::Rings) + 1 == kPatternCount,
+              "a pattern the shaders do not draw");
 
 // Everything here stays within GLSL ES 3.00: explicit attribute and output locations, no
 // features past it, and a default float precision (which desktop GLSL accepts and ignores).
@@ -17,25 +22,44 @@ namespace {
 // Marks over a surface so that colours that differ only in hue still tell apart: `p` in world
 // units, the result how much of the mark covers this pixel (0 to 1), smoothed over a pixel.
 // Fragment shaders only (it takes screen derivatives).
+// Marks over a surface so that colours that differ only in hue still tell apart: `world` in world
+// units, the result how much of the mark covers this pixel (0 to 1), smoothed over a pixel.
+// PATTERN picks the mark when the program is built (0: none). Fragment shaders only (it takes
+// screen derivatives).
 constexpr const char* kPatternLibrary = R"(precision highp float;
+#ifndef PATTERN
+#define PATTERN 0
+#endif
 float patternBand(float x, float halfWidth, float aa) {
     return 1.0 - smoothstep(halfWidth - aa, halfWidth + aa, abs(x));
 }
-float patternMark(int pattern, vec2 world) {
-    if (pattern == 0) return 0.0;
+// x to the power 2^k by squaring: a handful of multiplications where pow() costs the software
+// rasteriser a logarithm and an exponential for every pixel.
+float squaredTimes(float x, int k) {
+    for (int i = 0; i < k; ++i) x *= x;
+    return x;
+}
+float patternMark(vec2 world) {
+#if PATTERN == 0
+    return 0.0;
+#else
     vec2 p = world / 0.32;
     float aa = max(fwidth(p.x), fwidth(p.y)) * 0.75 + 1e-4;
-    vec2 cell = fract(p) - 0.5;
-    if (pattern == 1) return patternBand(length(cell), 0.2, aa);
-    if (pattern == 2) return patternBand(fract((p.x + p.y) * 0.5) - 0.5, 0.14, aa);
-    if (pattern == 3) {
-        vec2 q = fract(p * 0.5) - 0.5;
-        float sx = smoothstep(-aa, aa, q.x) * 2.0 - 1.0;
-        float sy = smoothstep(-aa, aa, q.y) * 2.0 - 1.0;
-        return 0.5 - 0.5 * sx * sy;
-    }
-    if (pattern == 4) return patternBand(fract(p.y + 0.22 * sin(p.x * 3.14159)) - 0.5, 0.13, aa);
-    return patternBand(length(cell) - 0.27, 0.07, aa);
+#if PATTERN == 1
+    return patternBand(length(fract(p) - 0.5), 0.2, aa);
+#elif PATTERN == 2
+    return patternBand(fract((p.x + p.y) * 0.5) - 0.5, 0.14, aa);
+#elif PATTERN == 3
+    vec2 q = fract(p * 0.5) - 0.5;
+    float sx = smoothstep(-aa, aa, q.x) * 2.0 - 1.0;
+    float sy = smoothstep(-aa, aa, q.y) * 2.0 - 1.0;
+    return 0.5 - 0.5 * sx * sy;
+#elif PATTERN == 4
+    return patternBand(fract(p.y + 0.22 * sin(p.x * 3.14159)) - 0.5, 0.13, aa);
+#else
+    return patternBand(length(fract(p) - 0.5) - 0.27, 0.07, aa);
+#endif
+#endif
 }
 )";
 
@@ -63,7 +87,15 @@ void main() {
 }
 )";
 
+// SURFACE picks the kind when the program is built: 0 unlit, 1 lit, 2 glass (lit, with bright
+// edges); TEXTURED whether the colour is multiplied by the texture.
 constexpr const char* kMeshFragment = R"(precision highp float;
+#ifndef SURFACE
+#define SURFACE 1
+#endif
+#ifndef TEXTURED
+#define TEXTURED 1
+#endif
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -73,34 +105,42 @@ uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
-uniform float uLit;
-uniform float uGlass;
-uniform int uPattern;
 layout(location = 0) out vec4 fragColor;
 void main() {
+#if TEXTURED
     vec4 base = uColor * texture(uTexture, vUv);
-    base.rgb *= 1.0 - 0.4 * patternMark(uPattern, vWorld.xy);
+#else
+    vec4 base = uColor;
+#endif
+#if PATTERN != 0
+    base.rgb *= 1.0 - 0.4 * patternMark(vWorld.xy);
+#endif
+#if SURFACE == 0
+    fragColor = base;
+#else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 toEye = normalize(uCameraPosition - vWorld);
     float diffuse = max(dot(n, uToLight), 0.0);
     vec3 halfway = normalize(uToLight + toEye);
-    float highlight = pow(max(dot(n, halfway), 0.0), 40.0) * 0.3;
-    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * highlight;
-    vec3 rgb = mix(base.rgb, lit, uLit);
+    float h8 = squaredTimes(max(dot(n, halfway), 0.0), 3);
+    float highlight = h8 * squaredTimes(h8, 2) * 0.3;  // to the power 40
+    vec3 rgb = base.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * highlight;
     float alpha = base.a;
-    if (uGlass > 0.5) {
-        // Glass shows its edges more than its face: a bright line along each face's border, a
-        // rim where the surface turns away, and a diagonal streak of shine across the face.
-        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
-        vec2 fromBorder = min(vUv, 1.0 - vUv) / max(fwidth(vUv), vec2(1e-5));
-        float border = 1.0 - smoothstep(1.0, 2.5, min(fromBorder.x, fromBorder.y));
-        float along = vWorld.x * 0.8 + vWorld.y * 0.45;
-        float streak = smoothstep(0.82, 0.97, fract(along * 0.35)) * 0.5;
-        alpha = clamp(alpha + rim * 0.45 + highlight + border * 0.55 + streak * 0.35, 0.0, 1.0);
-        rgb += vec3(rim * 0.2 + border * 0.5 + streak * 0.4);
-    }
+#if SURFACE == 2
+    // Glass shows its edges more than its face: a bright line along each face's border, a
+    // rim where the surface turns away, and a diagonal streak of shine across the face.
+    float away = 1.0 - max(dot(n, toEye), 0.0);
+    float rim = away * away * away;
+    vec2 fromBorder = min(vUv, 1.0 - vUv) / max(fwidth(vUv), vec2(1e-5));
+    float border = 1.0 - smoothstep(1.0, 2.5, min(fromBorder.x, fromBorder.y));
+    float along = vWorld.x * 0.8 + vWorld.y * 0.45;
+    float streak = smoothstep(0.82, 0.97, fract(along * 0.35)) * 0.5;
+    alpha = clamp(alpha + rim * 0.45 + highlight + border * 0.55 + streak * 0.35, 0.0, 1.0);
+    rgb += vec3(rim * 0.2 + border * 0.5 + streak * 0.4);
+#endif
     fragColor = vec4(rgb, alpha);
+#endif
 }
 )";
 
@@ -190,7 +230,6 @@ uniform vec2 uTargetSize;
 uniform vec2 uFieldTexel;
 uniform vec4 uColor;
 uniform float uThreshold;
-uniform int uPattern;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec2 uv = gl_FragCoord.xy / uTargetSize;
@@ -207,8 +246,11 @@ void main() {
     vec3 toLight = normalize(vec3(-0.55, 0.65, 0.55));
     float diffuse = 0.72 + 0.38 * dot(n, toLight);
     vec3 rgb = uColor.rgb * diffuse * mix(0.62, 1.0, inside);
-    rgb *= 1.0 - 0.38 * patternMark(uPattern, vWorld.xy);
-    float shine = pow(max(dot(n, normalize(toLight + vec3(0.0, 0.0, 1.0))), 0.0), 24.0);
+    #if PATTERN != 0
+    rgb *= 1.0 - 0.38 * patternMark(vWorld.xy);
+#endif
+    float s8 = squaredTimes(max(dot(n, normalize(toLight + vec3(0.0, 0.0, 1.0))), 0.0), 3);
+    float shine = s8 * s8 * s8;  // to the power 24
     rgb += vec3(0.85) * shine * (1.0 - inside * 0.6);
     // A band of gloss just inside the edges that face the light: where the field a few texels
     // towards the light is weaker than here.
@@ -236,11 +278,12 @@ std::string infoLog(GLuint object, bool program) {
     return log.c_str();
 }
 
-GLuint compile(GLenum stage, const char* header, const char* body, const char* name) {
+GLuint compile(GLenum stage, const char* header, const std::string& defines, const char* body,
+               const char* name) {
     const GLuint shader = glCreateShader(stage);
     const bool fragment = stage == GL_FRAGMENT_SHADER;
-    const char* parts[] = {header, fragment ? kPatternLibrary : "", body};
-    glShaderSource(shader, 3, parts, nullptr);
+    const char* parts[] = {header, defines.c_str(), fragment ? kPatternLibrary : "", body};
+    glShaderSource(shader, 4, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -248,7 +291,8 @@ GLuint compile(GLenum stage, const char* header, const char* body, const char* n
         const std::string log = infoLog(shader, false);
         glDeleteShader(shader);
         throw RenderError(std::string("the ") + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                          " shader '" + name + "' does not compile: " + log);
+                          " shader '" + name + "'" + (defines.empty() ? "" : " (" + defines + ")") +
+                          " does not compile: " + log);
     }
     return shader;
 }
@@ -263,11 +307,36 @@ const ShaderSource& shaderSource(const char* name) {
     throw RenderError(std::string("no shader named '") + name + "'");
 }
 
-unsigned buildProgram(const ShaderSource& source, const char* header) {
-    const GLuint vertex = compile(GL_VERTEX_SHADER, header, source.vertex, source.name);
+std::string defineLines(std::span<const ShaderOption> options) {
+    std::string lines;
+    for (const ShaderOption& o : options)
+        lines += std::string("#define ") + o.name + " " + std::to_string(o.value) + "\n";
+    return lines;
+}
+
+std::vector<std::vector<ShaderOption>> shaderVariants(const ShaderSource& source) {
+    std::vector<std::vector<ShaderOption>> variants;
+    const bool mesh = std::strcmp(source.name, "mesh") == 0;
+    const bool liquid = std::strcmp(source.name, "liquidSurface") == 0;
+    if (!mesh && !liquid) return {{}};
+    for (int pattern = 0; pattern < kPatternCount; ++pattern) {
+        if (liquid) {
+            variants.push_back({{"PATTERN", pattern}});
+            continue;
+        }
+        for (int surface : {0, 1, 2})
+            for (int textured : {0, 1})
+                variants.push_back({{"SURFACE", surface}, {"TEXTURED", textured}, {"PATTERN", pattern}});
+    }
+    return variants;
+}
+
+unsigned buildProgram(const ShaderSource& source, const char* header, std::span<const ShaderOption> options) {
+    const std::string defines = defineLines(options);
+    const GLuint vertex = compile(GL_VERTEX_SHADER, header, defines, source.vertex, source.name);
     GLuint fragment = 0;
     try {
-        fragment = compile(GL_FRAGMENT_SHADER, header, source.fragment, source.name);
+        fragment = compile(GL_FRAGMENT_SHADER, header, defines, source.fragment, source.name);
     } catch (...) {
         glDeleteShader(vertex);
         throw;

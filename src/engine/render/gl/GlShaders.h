@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 namespace engine::gl {
 
@@ -18,8 +19,25 @@ inline constexpr const char* kEmbeddedHeader = "#version 300 es\n";
 std::span<const ShaderSource> shaderSources();
 const ShaderSource& shaderSource(const char* name);
 
+// A choice made when a program is built, as a `#define NAME VALUE` line ahead of its text. The
+// software rasteriser runs every branch of a shader for every pixel, whatever a uniform says, so
+// surface kinds and patterns are chosen here and each combination is a program of its own:
+//   mesh: SURFACE (0 unlit, 1 lit, 2 glass), TEXTURED (0 or 1), PATTERN;
+//   liquidSurface: PATTERN.
+// PATTERN is a SurfacePattern's number (0: none).
+struct ShaderOption {
+    const char* name;
+    int value;
+};
+inline constexpr int kPatternCount = 6;
+
+// Every combination of options that `source` is built with (one empty list for a source without
+// options).
+std::vector<std::vector<ShaderOption>> shaderVariants(const ShaderSource& source);
+
 // Compiles and links a program for the current context; throws RenderError with the driver's
 // log. Returns the program's name.
-unsigned buildProgram(const ShaderSource& source, const char* header);
+unsigned buildProgram(const ShaderSource& source, const char* header,
+                      std::span<const ShaderOption> options = {});
 
 }  // namespace engine::gl
