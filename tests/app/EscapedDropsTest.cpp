@@ -98,13 +98,24 @@ TEST(DropsOutOfTheirVessel, EachDropAwayFromItsBatchCountsOnceAndAMissingOneCoun
     EXPECT_EQ(app::escapedDrops(scene), 2);
 }
 
-// The shipped game with level 1 made over: a vessel over the cup, 100 drops, one floor pin.
-std::string checkedLevel(float wallHeight) {
+// The shipped game with level 1 made over: a vessel over the cup, 100 drops, one floor pin. With
+// `sealedDrops`, that many more drops of the same colour sit in a closed box beside it, so the
+// level is won short of 100 %.
+std::string checkedLevel(float wallHeight, int sealedDrops = 0) {
     const std::string h = std::to_string(wallHeight), mid = std::to_string(0.3f + wallHeight / 2);
+    const std::string sealed = sealedDrops == 0 ? "" : R"(
+        {"include": "levels/parts/wall.json", "name": "BoxFloor", "position": [3.5, 2.0, 0], "scale": [1.4, 0.2, 1]},
+        {"include": "levels/parts/wall.json", "name": "BoxLeft", "position": [2.9, 2.8, 0], "scale": [0.2, 1.8, 1]},
+        {"include": "levels/parts/wall.json", "name": "BoxRight", "position": [4.1, 2.8, 0], "scale": [0.2, 1.8, 1]},
+        {"include": "levels/parts/wall.json", "name": "BoxLid", "position": [3.5, 3.7, 0], "scale": [1.4, 0.2, 1]},
+        {"name": "Sealed", "active": false, "position": [3.5, 2.6, 0], "components": [{"type": "WaterCreator",
+            "waterParticle": "resources:drops/type1", "rows": )" + std::to_string(sealedDrops) + R"(, "columns": 1, "isPipe": false}]},)";
+    const std::string liquids = sealedDrops == 0 ? R"("LiquidList": ["Liquid"], "LiquidTagsList": [1])"
+                                                 : R"("LiquidList": ["Liquid", "Sealed"], "LiquidTagsList": [1, 1])";
     return R"({"name": "Level1",
-      "components": [{"type": "LevelInfo", "LiquidList": ["Liquid"], "LiquidTagsList": [1],
+      "components": [{"type": "LevelInfo", )" + liquids + R"(,
                       "CollectingHandlersList": ["Collector"], "CollectingHandlersTagList": [1]}],
-      "children": [
+      "children": [)" + sealed + R"(
         {"include": "levels/parts/wall.json", "name": "VesselLeft", "position": [-1.25, )" + mid + R"(, 0], "scale": [0.2, )" + h + R"(, 1]},
         {"include": "levels/parts/wall.json", "name": "VesselRight", "position": [1.25, )" + mid + R"(, 0], "scale": [0.2, )" + h + R"(, 1]},
         {"name": "Liquid", "active": false, "position": [0, 1.5, 0], "components": [{"type": "WaterCreator",
@@ -132,24 +143,45 @@ struct CheckedCase {
     float wallHeight;
     int exitStatus;
     const char* expected;
+    int sealedDrops = 0;
 };
 
+int checkMadeOverLevel(const CheckedCase& c, std::string& report) {
+    testing_support::TempDir assets;
+    std::filesystem::copy(testing_support::shippedAssets(), assets.path(), std::filesystem::copy_options::recursive);
+    assets.write("levels/level01.json", checkedLevel(c.wallHeight, c.sealedDrops));
+    const AssetsFolder madeOver(assets.path());
+    app::LevelCheckOptions options;
+    options.levels = {1};
+    options.jobs = 2;
+    std::ostringstream out;
+    const int status = app::runLevelCheck(options, out);
+    report = out.str();
+    return status;
+}
+
 TEST(CheckerOnDropsOutOfTheirVessel, FailsALevelWhoseBatchOverflowsWhileItIsSetUpAndPassesASoundOne) {
-    const std::filesystem::path shipped = testing_support::shippedAssets();
     for (const CheckedCase& c : {CheckedCase{"walls over the whole pile", 4.2f, 0, ", 0 out of their vessel"},
                                  CheckedCase{"walls half as tall as the pile", 1.4f, 1,
                                              "drops are out of their vessel before the first action"}}) {
-        testing_support::TempDir assets;
-        std::filesystem::copy(shipped, assets.path(), std::filesystem::copy_options::recursive);
-        assets.write("levels/level01.json", checkedLevel(c.wallHeight));
-        const AssetsFolder madeOver(assets.path());
-        app::LevelCheckOptions options;
-        options.levels = {1};
-        options.jobs = 2;
-        std::ostringstream report;
-        const int status = app::runLevelCheck(options, report);
-        EXPECT_EQ(status, c.exitStatus) << c.what << "\n" << report.str();
-        EXPECT_NE(report.str().find(c.expected), std::string::npos) << c.what << "\n" << report.str();
+        std::string report;
+        EXPECT_EQ(checkMadeOverLevel(c, report), c.exitStatus) << c.what << "\n" << report;
+        EXPECT_NE(report.find(c.expected), std::string::npos) << c.what << "\n" << report;
+    }
+}
+
+// The stars are read as the complete page opens: every drop poured gives 100 % and three stars;
+// five drops shut away for good leave the win at 95 % and two stars, which fails the level.
+TEST(CheckerOnThreeStars, PassesALevelWhosePageGivesThreeAndFailsOneThatNeverCan) {
+    for (const CheckedCase& c :
+         {CheckedCase{"every drop can be poured", 4.2f, 0, "100% as the complete page opens (3 stars)"},
+          CheckedCase{"five drops shut in a box", 4.2f, 1,
+                      "three stars out of reach: no run of a winning order has 100% when the complete page opens "
+                      "(best 95%)",
+                      5}}) {
+        std::string report;
+        EXPECT_EQ(checkMadeOverLevel(c, report), c.exitStatus) << c.what << "\n" << report;
+        EXPECT_NE(report.find(c.expected), std::string::npos) << c.what << "\n" << report;
     }
 }
 
