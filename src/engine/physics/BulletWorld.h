@@ -14,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/ObjectWatch.h"
 #include "engine/physics/BulletBallContact.h"
+#include "engine/physics/BulletContactSolver.h"
 #include "engine/physics/PairTracker.h"
 #include "engine/physics/Physics3D.h"
 #include "engine/physics/TouchBook.h"
@@ -213,7 +214,8 @@ struct Physics3D::World {
     bt32BitAxisSweep3 broadphase{btVector3(-kWorldHalfSize, -kWorldHalfSize, -kWorldHalfSize),
                                  btVector3(kWorldHalfSize, kWorldHalfSize, kWorldHalfSize), kMaxObjects, nullptr,
                                  true};
-    btSequentialImpulseConstraintSolver solver;
+    // Bullet's solver, less the friction rows of slippery contacts (BulletContactSolver.h).
+    BulletContactSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
 
     std::vector<Rigidbody::Native*> bodies;

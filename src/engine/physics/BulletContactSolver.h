@@ -1,0 +1,36 @@
+#pragma once
+
+// Bullet's sequential-impulse solver, less the friction rows of contacts too slippery to matter.
+//
+// The drops, the walls and the frames are nearly frictionless (0.05 each, so 0.0025 where two
+// of them touch): a friction row there can hold back at most a quarter of a per cent of the
+// contact's push. Yet every contact has one, and it costs an iteration as much as the contact's
+// own row, so in a pile half of the solver's work went on friction that changed nothing that
+// shows. Contacts whose friction is below kNegligibleFriction solve their contact row alone;
+// pins and the ground keep their grip.
+//
+// Only the iteration is its own; the set-up, the warm start and the finish are Bullet's. Any
+// solver mode the game does not use (random order, friction after contacts, two friction
+// directions) goes to Bullet's own iteration unchanged.
+
+#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
+
+namespace engine {
+
+class BulletContactSolver : public btSequentialImpulseConstraintSolver {
+public:
+    static constexpr btScalar kNegligibleFriction = 0.01f;
+
+    btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                  btPersistentManifold** manifolds, int numManifolds, btTypedConstraint** constraints,
+                                  int numConstraints, const btContactSolverInfo& info,
+                                  btIDebugDraw* debugDrawer) override;
+
+private:
+    btScalar solveRow(btSolverConstraint& row) {
+        return resolveSingleConstraintRowGeneric(m_tmpSolverBodyPool[row.m_solverBodyIdA],
+                                                 m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
+    }
+};
+
+}  // namespace engine
