@@ -15,6 +15,7 @@
 #include "engine/core/ObjectWatch.h"
 #include "engine/physics/BulletBallContact.h"
 #include "engine/physics/BulletContactSolver.h"
+#include "engine/physics/BulletDynamicsWorld.h"
 #include "engine/physics/PairTracker.h"
 #include "engine/physics/Physics3D.h"
 #include "engine/physics/TouchBook.h"
@@ -216,7 +217,7 @@ struct Physics3D::World {
                                  true};
     // Bullet's solver, less the friction rows of slippery contacts (BulletContactSolver.h).
     BulletContactSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+    BulletDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
 
     std::vector<Rigidbody::Native*> bodies;
     // Bodies game code touched since the last step, and every kinematic body (a few pins).
