@@ -2,14 +2,69 @@
 
 #include <algorithm>
 
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+
 namespace engine {
+
+bool BulletContactSolver::ownsMode(const btContactSolverInfo& info) {
+    const int bulletsModes = SOLVER_RANDMIZE_ORDER | SOLVER_USE_2_FRICTION_DIRECTIONS;
+    return !(info.m_solverMode & bulletsModes) && (info.m_solverMode & SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS);
+}
+
+bool BulletContactSolver::slippery(const btPersistentManifold& manifold) {
+    for (int p = 0; p < manifold.getNumContacts(); ++p) {
+        const btManifoldPoint& point = manifold.getContactPoint(p);
+        if (point.m_combinedFriction >= kNegligibleFriction || point.m_combinedRollingFriction > 0.0f) return false;
+    }
+    return true;
+}
+
+void BulletContactSolver::convertContacts(btPersistentManifold** manifolds, int numManifolds,
+                                          const btContactSolverInfo& info) {
+    const bool own = ownsMode(info);
+    for (int i = 0; i < numManifolds; ++i) {
+        if (own && slippery(*manifolds[i])) convertSlipperyContact(*manifolds[i], info);
+        else convertContact(manifolds[i], info);
+    }
+}
+
+void BulletContactSolver::convertSlipperyContact(btPersistentManifold& manifold, const btContactSolverInfo& info) {
+    auto* objectA = const_cast<btCollisionObject*>(manifold.getBody0());
+    auto* objectB = const_cast<btCollisionObject*>(manifold.getBody1());
+    const int a = getOrInitSolverBody(*objectA, info.m_timeStep);
+    const int b = getOrInitSolverBody(*objectB, info.m_timeStep);
+    // Two bodies that cannot move get no rows, as in Bullet's own set-up.
+    if (m_tmpSolverBodyPool[a].m_invMass.fuzzyZero() && m_tmpSolverBodyPool[b].m_invMass.fuzzyZero()) return;
+    for (int p = 0; p < manifold.getNumContacts(); ++p) {
+        btManifoldPoint& point = manifold.getContactPoint(p);
+        if (point.getDistance() > manifold.getContactProcessingThreshold()) continue;
+        const int index = m_tmpSolverContactConstraintPool.size();
+        btSolverConstraint& contact = m_tmpSolverContactConstraintPool.expandNonInitializing();
+        contact.m_solverBodyIdA = a;
+        contact.m_solverBodyIdB = b;
+        contact.m_originalContactPoint = &point;
+        const btVector3 offsetA = point.getPositionWorldOnA() - objectA->getWorldTransform().getOrigin();
+        const btVector3 offsetB = point.getPositionWorldOnB() - objectB->getWorldTransform().getOrigin();
+        btScalar relaxation = 1.0f;
+        setupContactConstraint(contact, a, b, point, info, relaxation, offsetA, offsetB);
+
+        contact.m_frictionIndex = m_tmpSolverContactFrictionConstraintPool.size();
+        btSolverConstraint& friction = m_tmpSolverContactFrictionConstraintPool.expandNonInitializing();
+        friction.m_frictionIndex = index;
+        friction.m_solverBodyIdA = a;
+        friction.m_solverBodyIdB = b;
+        friction.m_friction = point.m_combinedFriction;
+        friction.m_appliedImpulse = 0.0f;
+        friction.m_appliedPushImpulse = 0.0f;
+        friction.m_originalContactPoint = nullptr;
+    }
+}
 
 btScalar BulletContactSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
                                                    btPersistentManifold** manifolds, int numManifolds,
                                                    btTypedConstraint** constraints, int numConstraints,
                                                    const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
-    const int ownModes = SOLVER_RANDMIZE_ORDER | SOLVER_USE_2_FRICTION_DIRECTIONS;
-    if ((info.m_solverMode & ownModes) || !(info.m_solverMode & SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS))
+    if (!ownsMode(info))
         return btSequentialImpulseConstraintSolver::solveSingleIteration(
             iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
 

@@ -9,9 +9,11 @@
 // shows. Contacts whose friction is below kNegligibleFriction solve their contact row alone;
 // pins and the ground keep their grip.
 //
-// Only the iteration is its own; the set-up, the warm start and the finish are Bullet's. Any
-// solver mode the game does not use (random order, friction after contacts, two friction
-// directions) goes to Bullet's own iteration unchanged.
+// A slippery contact is also set up without its friction row: it gets a blank one, which the
+// iteration passes over and whose impulse stays nothing, as a solved one below the limit would
+// never have had. The rest of the set-up, the warm start and the finish are Bullet's. Any solver
+// mode the game does not use (random order, friction after contacts, two friction directions)
+// goes to Bullet's own set-up and iteration unchanged.
 
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 
@@ -26,7 +28,14 @@ public:
                                   int numConstraints, const btContactSolverInfo& info,
                                   btIDebugDraw* debugDrawer) override;
 
+protected:
+    void convertContacts(btPersistentManifold** manifolds, int numManifolds, const btContactSolverInfo& info) override;
+
 private:
+    static bool ownsMode(const btContactSolverInfo& info);
+    static bool slippery(const btPersistentManifold& manifold);
+    void convertSlipperyContact(btPersistentManifold& manifold, const btContactSolverInfo& info);
+
     btScalar solveRow(btSolverConstraint& row) {
         return resolveSingleConstraintRowGeneric(m_tmpSolverBodyPool[row.m_solverBodyIdA],
                                                  m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
