@@ -18,8 +18,47 @@ void BulletDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
         // Bullet's own damping (the engine never asks for its extra damping of slow bodies).
         body.setLinearVelocity(body.getLinearVelocity() * kept(body.getLinearDamping(), timeStep));
         body.setAngularVelocity(body.getAngularVelocity() * kept(body.getAngularDamping(), timeStep));
-        body.predictIntegratedTransform(timeStep, body.getInterpolationWorldTransform());
+        predict(body, timeStep, body.getInterpolationWorldTransform());
     }
+}
+
+bool BulletDynamicsWorld::keepsOrientation(const btRigidBody& body) {
+    return (body.getFlags() & kTurnUnseen) || body.getAngularVelocity().isZero();
+}
+
+void BulletDynamicsWorld::predict(btRigidBody& body, btScalar timeStep, btTransform& predicted) {
+    if (!keepsOrientation(body)) {
+        body.predictIntegratedTransform(timeStep, predicted);
+        return;
+    }
+    predicted.setBasis(body.getWorldTransform().getBasis());
+    predicted.setOrigin(body.getWorldTransform().getOrigin() + body.getLinearVelocity() * timeStep);
+}
+
+void BulletDynamicsWorld::integrateTransforms(btScalar timeStep) {
+    if (m_applySpeculativeContactRestitution) {
+        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+        return;
+    }
+    // Runs of bodies Bullet moves itself keep its order: a swept body meets the others where
+    // they stand at that point of the walk.
+    const int count = m_nonStaticRigidBodies.size();
+    int run = 0;
+    auto flush = [&](int end) {
+        if (end > run) integrateTransformsInternal(&m_nonStaticRigidBodies[run], end - run, timeStep);
+    };
+    for (int i = 0; i < count; ++i) {
+        btRigidBody& body = *m_nonStaticRigidBodies[i];
+        if (!keepsOrientation(body) || body.getCcdSquareMotionThreshold() != btScalar(0)) continue;
+        flush(i);
+        run = i + 1;
+        body.setHitFraction(1.0f);
+        if (!body.isActive() || body.isStaticOrKinematicObject()) continue;
+        btTransform predicted;
+        predict(body, timeStep, predicted);
+        body.proceedToTransform(predicted);
+    }
+    flush(count);
 }
 
 void BulletDynamicsWorld::synchronizeMotionStates() {

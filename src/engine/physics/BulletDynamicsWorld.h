@@ -1,6 +1,6 @@
 #pragma once
 
-// Bullet's world, less two walks over every body that gave the game nothing.
+// Bullet's world, less the walks over every body that gave the game nothing.
 //
 // - Before each step Bullet damps every body and predicts where it goes, asleep or not. A
 //   sleeping body stands still, so there is nothing to damp or predict; and its predicted pose is
@@ -12,6 +12,12 @@
 //   own pose (its motion state only notes that the body moved), so the in-between pose is skipped.
 //
 // Both give exactly the figures Bullet's own steps give.
+//
+// - Bullet turns every awake body by its spin each step, twice (once to predict, once to move
+//   it), through a quaternion and back. A body that does not spin keeps its orientation as it is
+//   (Bullet's turn would only round it afresh), and so does a ball marked kTurnUnseen: a sphere's
+//   contacts are the same whichever way it faces and the game does not show it, so only its
+//   centre moves. Its spin still counts in its contacts.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -21,12 +27,21 @@ class BulletDynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    // A body flag: the body is a lone sphere whose orientation nobody reads, so it is not turned.
+    static constexpr int kTurnUnseen = 1 << 16;
+
     void synchronizeMotionStates() override;
 
 protected:
     void predictUnconstraintMotion(btScalar timeStep) override;
+    void integrateTransforms(btScalar timeStep) override;
 
 private:
+    // Whether the body's orientation stays as it is over a step: it does not turn (Bullet's own
+    // step would only round its orientation afresh), or its turn is unseen.
+    static bool keepsOrientation(const btRigidBody& body);
+    // Where the body is after `timeStep` at its speed.
+    static void predict(btRigidBody& body, btScalar timeStep, btTransform& predicted);
     // The share of a speed kept over one step under a damping; the last few asked.
     btScalar kept(btScalar damping, btScalar timeStep);
 

@@ -425,6 +425,10 @@ void Physics3D::World::build(Rigidbody::Native& n) {
     } else if (s.freezeRotation) {
         body->setAngularFactor(btVector3(0, 0, 0));
     }
+    // A lone sphere looks the same however it has turned, and its contacts do not depend on it;
+    // nor does a sphere feel a gyroscopic turn, so there is none to work out.
+    if (s.turnUnseen && shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+        body->setFlags((body->getFlags() | BulletDynamicsWorld::kTurnUnseen) & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     if (s.continuous) {
         btVector3 centre;
         btScalar radius = 0.0f;

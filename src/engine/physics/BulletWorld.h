@@ -57,10 +57,11 @@ struct BodySettings {
     bool lockToPlane = false;
     bool freezeRotation = false;
     bool continuous = false;
+    bool turnUnseen = false;
 
     static BodySettings of(const Rigidbody& b) {
-        return {b.mass(),        b.drag(),        b.angularDrag(),    b.useGravity(),
-                b.isKinematic(), b.lockToPlane(), b.freezeRotation(), b.continuous()};
+        return {b.mass(),        b.drag(),        b.angularDrag(), b.useGravity(), b.isKinematic(),
+                b.lockToPlane(), b.freezeRotation(), b.continuous(), b.turnUnseen()};
     }
     bool operator==(const BodySettings&) const = default;
 };

@@ -70,6 +70,11 @@ public:
     void setLockToPlane(bool lock) { change(lockToPlane_, lock); }
     bool freezeRotation() const { return freezeRotation_; }
     void setFreezeRotation(bool freeze) { change(freezeRotation_, freeze); }
+    // A ball whose look does not show how it has turned, such as a drop: it still spins in its
+    // contacts, but its orientation is left as it is, which spares working it out each step.
+    // Only a body whose one collider is a sphere is spared; any other shape's contacts need it.
+    bool turnUnseen() const { return turnUnseen_; }
+    void setTurnUnseen(bool unseen) { change(turnUnseen_, unseen); }
     // Swept collision for fast small bodies.
     bool continuous() const { return continuous_; }
     void setContinuous(bool swept) { change(continuous_, swept); }
@@ -109,6 +114,7 @@ private:
     bool lockToPlane_ = false;
     bool freezeRotation_ = false;
     bool continuous_ = false;
+    bool turnUnseen_ = false;
     Native* native_ = nullptr;
     glm::vec3 pendingVelocity_{0.0f};
     bool hasPendingVelocity_ = false;

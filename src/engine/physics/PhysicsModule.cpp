@@ -35,6 +35,7 @@ void Rigidbody::describe(SchemaBuilder<Rigidbody>& s) {
         .field("lockToPlane", &Rigidbody::lockToPlane_)
         .field("freezeRotation", &Rigidbody::freezeRotation_)
         .field("continuous", &Rigidbody::continuous_)
+        .field("turnUnseen", &Rigidbody::turnUnseen_)
         .method("WakeUp", &Rigidbody::wakeUp);
 }
 

@@ -303,6 +303,51 @@ TEST_F(Physics3DTest, LockToPlaneKeepsDepthAndTurnsOnlyAboutZ) {
     }
 }
 
+TEST_F(Physics3DTest, ABallWhoseTurnIsUnseenRollsAsOneThatTurnsButKeepsItsOrientation) {
+    // Down a grippy slope tilted about z: the ball rolls in x. Where a ball ends up cannot
+    // depend on which way it faces, so the unseen turn must not change its path.
+    struct Rolled {
+        glm::vec3 at, spin;
+        glm::quat facing;
+    };
+    auto roll = [&](bool unseen) {
+        load(std::string(R"({"objects": [
+            {"name": "Slope", "rotation": [0, 0, -15],
+             "components": [{"type": "BoxCollider", "size": [20, 0.2, 4], "friction": 0.8}]},)") +
+             ball("Ball", {0, 0.4f, 0}, 0.25f, std::string(R"(, "lockToPlane": true)") +
+                                                  (unseen ? R"(, "turnUnseen": true)" : "")) + "]}");
+        seconds(1.5);
+        const GameObject& ball = object("Ball");
+        return Rolled{ball.transform().position(), ball.getComponent<Rigidbody>()->angularVelocity(),
+                      ball.transform().rotation()};
+    };
+    const Rolled turning = roll(false);
+    const Rolled unseen = roll(true);
+    EXPECT_GT(turning.at.x, 1.0f) << "the ball did not roll";
+    EXPECT_GT(glm::angle(turning.facing), 1.0f) << "a seen ball turns as it rolls";
+    EXPECT_NEAR(glm::distance(unseen.spin, turning.spin), 0.0f, 0.05f) << "an unseen turn still spins the ball";
+    EXPECT_NEAR(glm::distance(unseen.at, turning.at), 0.0f, 0.01f);
+    EXPECT_EQ(unseen.facing, glm::quat(1, 0, 0, 0));
+}
+
+TEST_F(Physics3DTest, OnlyABallsTurnCanBeUnseen) {
+    // A spinning box's contacts depend on how it faces, so it turns whatever it is marked.
+    struct Case {
+        const char* collider;
+        bool turns;
+    };
+    for (const Case& c : {Case{R"({"type": "SphereCollider", "radius": 0.5})", false},
+                          Case{R"({"type": "BoxCollider"})", true},
+                          Case{R"({"type": "SphereCollider", "radius": 0.5, "center": [0.2, 0, 0]})", true}}) {
+        SCOPED_TRACE(c.collider);
+        load(std::string(R"({"objects": [{"name": "Body", "components": [
+            {"type": "Rigidbody", "useGravity": false, "turnUnseen": true}, )") + c.collider + "]}]}");
+        object("Body").getComponent<Rigidbody>()->setAngularVelocity({0, 0, 2});
+        seconds(0.5);
+        EXPECT_EQ(glm::angle(object("Body").transform().rotation()) > 0.5f, c.turns);
+    }
+}
+
 TEST_F(Physics3DTest, MovingADynamicBodysTransformTeleportsIt) {
     load(scene(ball("Ball", {0, 0.5f, 0}, 0.5f)));
     seconds(3.0);  // asleep on the floor
@@ -399,7 +444,7 @@ TEST_F(Physics3DTest, BadShapeAndMassValuesAreNamedInTheLog) {
 TEST_F(Physics3DTest, SceneFilesSetEveryField) {
     load(R"({"objects": [{"name": "All", "components": [
         {"type": "Rigidbody", "mass": 2, "drag": 0.5, "angularDrag": 0.2, "useGravity": false,
-         "isKinematic": true, "lockToPlane": true, "freezeRotation": true, "continuous": true},
+         "isKinematic": true, "lockToPlane": true, "freezeRotation": true, "continuous": true, "turnUnseen": true},
         {"type": "BoxCollider", "isTrigger": true, "center": [1, 2, 3], "friction": 0.1, "restitution": 0.9,
          "size": [4, 5, 6]},
         {"type": "SphereCollider", "radius": 0.7},
@@ -411,7 +456,8 @@ TEST_F(Physics3DTest, SceneFilesSetEveryField) {
     EXPECT_EQ(body.drag(), 0.5f);
     EXPECT_EQ(body.angularDrag(), 0.2f);
     EXPECT_FALSE(body.useGravity());
-    EXPECT_TRUE(body.isKinematic() && body.lockToPlane() && body.freezeRotation() && body.continuous());
+    EXPECT_TRUE(body.isKinematic() && body.lockToPlane() && body.freezeRotation() && body.continuous() &&
+                body.turnUnseen());
     const auto& box = *all.getComponent<engine::BoxCollider>();
     EXPECT_TRUE(box.isTrigger);
     EXPECT_EQ(box.center, glm::vec3(1, 2, 3));
