@@ -60,6 +60,33 @@ void BulletContactSolver::convertSlipperyContact(btPersistentManifold& manifold,
     }
 }
 
+bool BulletContactSolver::onlyContacts(int numConstraints, const btContactSolverInfo& info) const {
+    return ownsMode(info) && numConstraints == 0 && m_tmpSolverNonContactConstraintPool.size() == 0 &&
+           m_tmpSolverContactRollingFrictionConstraintPool.size() == 0 &&
+           m_tmpSolverContactFrictionConstraintPool.size() == m_tmpSolverContactConstraintPool.size();
+}
+
+btScalar BulletContactSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
+                                                           btPersistentManifold** manifolds, int numManifolds,
+                                                           btTypedConstraint** constraints, int numConstraints,
+                                                           const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
+    const btScalar result = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
+        bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+    packedGroup_ = onlyContacts(numConstraints, info);
+    if (packedGroup_)
+        packed_.gather(m_tmpSolverBodyPool, m_tmpSolverContactConstraintPool, m_tmpSolverContactFrictionConstraintPool,
+                       kNegligibleFriction);
+    return result;
+}
+
+btScalar BulletContactSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
+                                                            const btContactSolverInfo& info) {
+    if (packedGroup_)
+        packed_.scatter(m_tmpSolverBodyPool, m_tmpSolverContactConstraintPool, m_tmpSolverContactFrictionConstraintPool);
+    packedGroup_ = false;
+    return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, numBodies, info);
+}
+
 btScalar BulletContactSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
                                                    btPersistentManifold** manifolds, int numManifolds,
                                                    btTypedConstraint** constraints, int numConstraints,
@@ -67,6 +94,7 @@ btScalar BulletContactSolver::solveSingleIteration(int iteration, btCollisionObj
     if (!ownsMode(info))
         return btSequentialImpulseConstraintSolver::solveSingleIteration(
             iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+    if (packedGroup_) return packed_.iterate();
 
     // Summed squares of every row's change, as Bullet's own iteration gives it: the solver stops
     // early once it falls under the world's threshold.

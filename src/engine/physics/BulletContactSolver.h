@@ -14,8 +14,13 @@
 // never have had. The rest of the set-up, the warm start and the finish are Bullet's. Any solver
 // mode the game does not use (random order, friction after contacts, two friction directions)
 // goes to Bullet's own set-up and iteration unchanged.
+//
+// A group of contacts alone, without joints or rolling friction, is iterated on packed copies of
+// its rows and bodies (BulletPackedRows.h) and copied back for Bullet's finish.
 
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
+
+#include "engine/physics/BulletPackedRows.h"
 
 namespace engine {
 
@@ -30,11 +35,22 @@ public:
 
 protected:
     void convertContacts(btPersistentManifold** manifolds, int numManifolds, const btContactSolverInfo& info) override;
+    btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                                          int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                                          const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
+    btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
+                                           const btContactSolverInfo& info) override;
 
 private:
     static bool ownsMode(const btContactSolverInfo& info);
     static bool slippery(const btPersistentManifold& manifold);
     void convertSlipperyContact(btPersistentManifold& manifold, const btContactSolverInfo& info);
+
+    // Whether the group being solved has only contacts, which the packed rows take.
+    bool onlyContacts(int numConstraints, const btContactSolverInfo& info) const;
+
+    BulletPackedRows packed_;
+    bool packedGroup_ = false;
 
     btScalar solveRow(btSolverConstraint& row) {
         return resolveSingleConstraintRowGeneric(m_tmpSolverBodyPool[row.m_solverBodyIdA],

@@ -1,6 +1,8 @@
 // The engine's contact solver against Bullet's own, on plain Bullet worlds: a ball sliding
 // along a floor, with as much grip as a pin and as little as a wall.
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,10 +31,22 @@ public:
         ball_->setLinearVelocity(btVector3(2, 0, 0));
     }
     ~SlideWorld() {
+        if (joint_) world_.removeConstraint(joint_.get());
         for (auto& body : bodies_) world_.removeRigidBody(body.get());
     }
     SlideWorld(const SlideWorld&) = delete;
     SlideWorld& operator=(const SlideWorld&) = delete;
+
+    // Ties the ball to a point by a stiff rod fixed to its side.
+    void hang(const btVector3& from) {
+        joint_ = std::make_unique<btPoint2PointConstraint>(*ball_, from - ball_->getWorldTransform().getOrigin());
+        world_.addConstraint(joint_.get());
+    }
+
+    btVector3 ballAfter(int steps) {
+        speedAfter(steps);
+        return ball_->getWorldTransform().getOrigin();
+    }
 
     btScalar speedAfter(int steps) {
         for (int i = 0; i < steps; ++i) world_.stepSimulation(1.0f / 60.0f, 0, 1.0f / 60.0f);
@@ -58,6 +72,7 @@ private:
     std::vector<std::unique_ptr<btCollisionShape>> shapes_;
     std::vector<std::unique_ptr<btRigidBody>> bodies_;
     btRigidBody* ball_ = nullptr;
+    std::unique_ptr<btPoint2PointConstraint> joint_;
 };
 
 struct Grip {
@@ -93,5 +108,21 @@ INSTANTIATE_TEST_SUITE_P(Grips, BulletContactSolverTest,
                                          Grip{"a drop on a wall", 0.05f, 0.05f, false},
                                          Grip{"a drop on a frictionless floor", 0.05f, 0.0f, false}),
                          [](const testing::TestParamInfo<Grip>& param) { return std::to_string(param.index); });
+
+// A ball on a rod swings on its circle and comes back: the joint is solved with the contact
+// with the floor, not left out with the rows that only push.
+TEST(BulletContactSolverJointTest, ABallOnARodSwingsOnItsCircle) {
+    engine::BulletContactSolver ours;
+    SlideWorld world(ours, 0.05f, 0.05f);
+    const btVector3 pivot(0, 1.12f, 0);
+    world.hang(pivot);
+    btScalar furthest = 0;
+    for (int i = 0; i < 12; ++i) {
+        const btVector3 at = world.ballAfter(10);
+        EXPECT_NEAR(at.distance(pivot), 1.0f, 0.06f) << "after " << (i + 1) * 10 << " steps";
+        furthest = std::max(furthest, std::abs(at.x()));
+    }
+    EXPECT_GT(furthest, 0.3f) << "the ball swung";
+}
 
 }  // namespace
