@@ -61,6 +61,17 @@ void BulletDynamicsWorld::integrateTransforms(btScalar timeStep) {
     flush(count);
 }
 
+void BulletDynamicsWorld::createPredictiveContacts(btScalar timeStep) {
+    releasePredictiveContacts();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        // A body without a swept-test threshold gets only the reset of its hit fraction from
+        // Bullet's walk; the swept bodies keep their order, so their contacts come out the same.
+        if (body->getCcdSquareMotionThreshold() == btScalar(0)) body->setHitFraction(1.0f);
+        else createPredictiveContactsInternal(&m_nonStaticRigidBodies[i], 1, timeStep);
+    }
+}
+
 void BulletDynamicsWorld::synchronizeMotionStates() {
     if (m_synchronizeAllMotionStates) {
         btDiscreteDynamicsWorld::synchronizeMotionStates();

@@ -18,6 +18,9 @@
 //   (Bullet's turn would only round it afresh), and so does a ball marked kTurnUnseen: a sphere's
 //   contacts are the same whichever way it faces and the game does not show it, so only its
 //   centre moves. Its spin still counts in its contacts.
+// - Before collision detection Bullet predicts every awake body's next pose to see whether it
+//   moves far enough to need a swept test, then looks at the answer only for bodies that asked
+//   for swept tests. The drops do not ask, so their prediction is skipped.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -35,6 +38,7 @@ public:
 protected:
     void predictUnconstraintMotion(btScalar timeStep) override;
     void integrateTransforms(btScalar timeStep) override;
+    void createPredictiveContacts(btScalar timeStep) override;
 
 private:
     // Whether the body's orientation stays as it is over a step: it does not turn (Bullet's own

@@ -1,5 +1,5 @@
 // The engine's Bullet world steps a pile exactly as Bullet's own world does: the same poses, the
-// same sleepers, the same motion-state news, down to the last bit.
+// same sleepers, the same motion-state news, the same swept tests, down to the last bit.
 
 #include <memory>
 #include <vector>
@@ -43,6 +43,12 @@ public:
                 ball.setLinearFactor(btVector3(1, 1, 0));
                 ball.setAngularFactor(btVector3(0, 0, 1));
             }
+        // Beside the vessel, a ball shot at the floor fast enough to pass through it in one step
+        // unless its swept test stops it.
+        shot_ = &add(std::make_unique<btSphereShape>(0.12f), btVector3(1.6f, 3.0f, 0), 0.05f);
+        shot_->setCcdMotionThreshold(0.06f);
+        shot_->setCcdSweptSphereRadius(0.05f);
+        shot_->setLinearVelocity(btVector3(0, -60.0f, 0));
         add(std::make_unique<btBoxShape>(btVector3(0.2f, 0.1f, 0.2f)), btVector3(0.3f, 2.0f, 0), 0.2f).setDamping(0.3f, 0.6f);
     }
     ~Pile() {
@@ -56,6 +62,7 @@ public:
     }
     const std::vector<std::unique_ptr<btRigidBody>>& bodies() const { return bodies_; }
     int told(size_t i) const { return motions_[i] ? motions_[i]->told : 0; }
+    const btRigidBody& shot() const { return *shot_; }
 
 private:
     btRigidBody& add(std::unique_ptr<btCollisionShape> shape, const btVector3& at, btScalar mass) {
@@ -80,6 +87,7 @@ private:
     std::vector<std::unique_ptr<btCollisionShape>> shapes_;
     std::vector<std::unique_ptr<CountingMotion>> motions_;
     std::vector<std::unique_ptr<btRigidBody>> bodies_;
+    btRigidBody* shot_ = nullptr;
 };
 
 bool samePose(const btTransform& a, const btTransform& b) {
@@ -113,6 +121,7 @@ TEST(BulletDynamicsWorldTest, StepsAPileExactlyAsBulletsOwnWorld) {
         }
     }
     EXPECT_GT(sleepers, 0) << "the pile never fell asleep, so sleeping bodies were not tried";
+    EXPECT_GT(engine.shot().getWorldTransform().getOrigin().y(), 0.0f) << "the shot ball passed through the floor";
 }
 
 }  // namespace
