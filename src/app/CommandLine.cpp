@@ -77,6 +77,11 @@ GameOptions::GameOptions(CLI::App& cli) {
                  "write a replay of every level played into <data-dir>/replays (also the setting record_replays = 1)");
 }
 
+std::optional<std::filesystem::path> GameOptions::assetsDir() const {
+    if (!assetsDir_) return std::nullopt;
+    return std::filesystem::path(*assetsDir_);
+}
+
 CommandLine GameOptions::finish() const {
     CommandLine cl;
     cl.headless = headless_;

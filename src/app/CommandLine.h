@@ -67,6 +67,8 @@ public:
     explicit GameOptions(CLI::App& cli);
     // Checks what was given and returns it; throws UsageError with a reason.
     CommandLine finish() const;
+    // The assets folder given, if any: it holds for the subcommands too.
+    std::optional<std::filesystem::path> assetsDir() const;
 
 private:
     bool headless_ = false;

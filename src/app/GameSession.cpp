@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "ads/AdsModule.h"
 #include "app/EngineSetup.h"
@@ -71,7 +72,17 @@ const std::map<std::string, std::string>& knownSettings() {
     return keys;
 }
 
+namespace {
+std::optional<std::filesystem::path>& chosenAssetsDir() {
+    static std::optional<std::filesystem::path> dir;
+    return dir;
+}
+}  // namespace
+
+void chooseAssetsDir(const std::filesystem::path& dir) { chosenAssetsDir() = dir; }
+
 std::filesystem::path defaultAssetsDir() {
+    if (chosenAssetsDir()) return *chosenAssetsDir();
     if (const char* dir = std::getenv("PINFLOW_ASSETS"); dir && *dir) return dir;
     return PINFLOW_DEFAULT_ASSETS_DIR;
 }

@@ -43,7 +43,11 @@ std::vector<std::filesystem::path> buildList();
 std::vector<std::filesystem::path> sampleBuildList();
 // The settings a settings file may hold, with what each is for.
 const std::map<std::string, std::string>& knownSettings();
+// The assets folder: the one given with --assets, else $PINFLOW_ASSETS, else the built-in one.
 std::filesystem::path defaultAssetsDir();
+// Makes `dir` the assets folder of all the program does from here on: the game, its level
+// checker, replays and the sample server alike.
+void chooseAssetsDir(const std::filesystem::path& dir);
 // The number of levels the game scene holds.
 int shippedLevelCount();
 

@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
         } catch (const CLI::ParseError& e) {
             throw app::UsageError(e.what());
         }
+        if (const auto assets = gameOptions.assetsDir()) app::chooseAssetsDir(*assets);
         for (size_t i = 0; i < commands.size(); ++i)
             if (chosen[i]->parsed()) return commands[i]->run(std::cout);
         app::CommandLine cl = gameOptions.finish();

@@ -104,6 +104,22 @@ TEST(PinflowProgramTest, BadSubcommandArgumentsStopWithTheReason) {
     }
 }
 
+TEST(PinflowProgramTest, TheLevelCheckerPlaysTheLevelsOfTheAssetsFolderGiven) {
+    // A copy of the game's assets whose level 2 is level 1 again: one order where the shipped
+    // level 2 has six.
+    testing_support::TempDir assets;
+    std::filesystem::copy(testing_support::shippedAssets(), assets.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(assets.path() / "levels/level01.json", assets.path() / "levels/level02.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    testing_support::TempDir dir;
+    const ProgramRun run = pinflow(dir, "--assets '" + assets.path().string() + "' levels check 2 -j 1");
+    // Level 1's single order is fine for level 1 alone; a later level must have a way to lose.
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("level 2: FAIL"));
+    EXPECT_THAT(run.output, HasSubstr("orders 1 (1 win, 0 lose)"));
+    EXPECT_THAT(run.output, HasSubstr("! no order loses"));
+}
+
 class ScreenshotTest : public testing::Test {
 protected:
     void SetUp() override {
