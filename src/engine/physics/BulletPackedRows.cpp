@@ -78,8 +78,9 @@ void BulletPackedRows::gather(const btAlignedObjectArray<btSolverBody>& bodies, 
 }
 
 // Bullet's row solver: the impulse that cancels the row's error, clamped to the row's limits
-// (a contact only pushes; friction holds up to its share of the push).
-float BulletPackedRows::solve(Row& row, float lower, float upper, bool bounded) {
+// (a contact only pushes; friction holds up to its share of the push). Inlined into the pass,
+// where a call for each row cost a good share of the row.
+[[gnu::always_inline]] inline float BulletPackedRows::solve(Row& row, float lower, float upper, bool bounded) {
     Body& a = bodies_[static_cast<size_t>(row.bodyA)];
     Body& b = bodies_[static_cast<size_t>(row.bodyB)];
     float delta = row.rhs - row.appliedImpulse * row.cfm;
