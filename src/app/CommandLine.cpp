@@ -93,7 +93,7 @@ CommandLine GameOptions::finish() const {
                          "), not '" + *seconds_ + "'");
     if (dataDir_) cl.dataDir = *dataDir_;
     if (settingsFile_) cl.settingsFile = *settingsFile_;
-    if (assetsDir_) cl.assetsDir = *assetsDir_;
+    cl.assetsDir = assetsDir();
     if (scene_) {
         // Scene files come from the game's assets folder; a path that leaves it is refused rather
         // than read from wherever it points.

@@ -38,7 +38,6 @@ public:
     void scatter(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& contacts,
                  btConstraintArray& frictions) const;
 
-    size_t rows() const { return contacts_.size(); }
     size_t turningRows() const { return turning_.size(); }
 
 private:
