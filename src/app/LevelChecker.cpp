@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "app/GameSession.h"
-#include "app/GlWindow.h"
+#include "platform/desktop/GlWindow.h"
 #include "platform/log/Log.h"
 
 namespace app {
@@ -174,7 +174,7 @@ int runLevelCheck(const LevelCheckOptions& command, std::ostream& out) {
     }
     if (pictures) {
         // Drawn here, after every fork is done: a GL context does not survive a fork.
-        GlWindow window(WindowOptions{{540, 960}, true, false});
+        platform::GlWindow window(platform::WindowOptions{{540, 960}, true, false});
         for (const LevelReport& report : reports) drawOrders(report, *pictures);
     }
     platform::log::setEnabled(logWas);

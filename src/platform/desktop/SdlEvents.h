@@ -5,31 +5,21 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Input.h"
+#include "platform/shell/Shell.h"
 
 union SDL_Event;
 
-namespace app {
+namespace platform {
 
-// Turns SDL's events into the engine's input: the left mouse button and the first finger are the
+// Turns SDL's events into the game's input: the left mouse button and the first finger are the
 // pointer (in pixels of the game's picture, y up), Escape and the Android back key are Back, arrow
 // keys are arrows. Mouse events that SDL makes up from touches are dropped, so a tap counts once.
 // The desktop's own keys stay with the window: F11 and Alt+Enter switch full screen on and off,
 // and Escape in full screen leaves it instead of going back.
 class EventTranslator {
 public:
-    struct Result {
-        bool quit = false;
-        bool resized = false;
-        // The window should go to (true) or leave (false) full screen.
-        std::optional<bool> fullScreen;
-        // The window came to the front (true) or went to the background (false): focus gained or
-        // lost, minimised or restored, hidden or shown.
-        std::optional<bool> foreground;
-        // The window's picture must be drawn again (uncovered, resized).
-        bool redraw = false;
-    };
-    Result handle(const SDL_Event& event, engine::Input& input, glm::ivec2 windowSize,
+    using Result = ShellEvents;
+    Result handle(const SDL_Event& event, InputSink& input, glm::ivec2 windowSize,
                   glm::ivec2 drawableSize);
 
     // Where the game's picture starts in the drawable (letterboxing): its lower left corner in
@@ -53,4 +43,4 @@ private:
     bool focusLost_ = false;
 };
 
-}  // namespace app
+}  // namespace platform

@@ -2,7 +2,7 @@
 
 #include <glm/glm.hpp>
 
-namespace app {
+namespace platform {
 
 // The part of a window's drawable that a picture of a fixed shape fills when it is as large as
 // fits and centred, with bars on the two other sides: lower left corner and size in pixels.
@@ -12,4 +12,4 @@ struct PictureRect {
 };
 PictureRect letterbox(glm::ivec2 drawable, glm::vec2 shape);
 
-}  // namespace app
+}  // namespace platform

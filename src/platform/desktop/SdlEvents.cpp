@@ -1,18 +1,18 @@
-#include "app/SdlEvents.h"
+#include "platform/desktop/SdlEvents.h"
 
 #include <SDL.h>
 
-namespace app {
+namespace platform {
 namespace {
 
-std::optional<engine::Key> keyOf(SDL_Scancode code) {
+std::optional<ShellKey> keyOf(SDL_Scancode code) {
     switch (code) {
         case SDL_SCANCODE_ESCAPE:
-        case SDL_SCANCODE_AC_BACK: return engine::Key::Back;
-        case SDL_SCANCODE_LEFT: return engine::Key::Left;
-        case SDL_SCANCODE_RIGHT: return engine::Key::Right;
-        case SDL_SCANCODE_UP: return engine::Key::Up;
-        case SDL_SCANCODE_DOWN: return engine::Key::Down;
+        case SDL_SCANCODE_AC_BACK: return ShellKey::Back;
+        case SDL_SCANCODE_LEFT: return ShellKey::Left;
+        case SDL_SCANCODE_RIGHT: return ShellKey::Right;
+        case SDL_SCANCODE_UP: return ShellKey::Up;
+        case SDL_SCANCODE_DOWN: return ShellKey::Down;
         default: return std::nullopt;
     }
 }
@@ -29,7 +29,7 @@ glm::vec2 fromTouch(float x, float y, glm::ivec2 drawable) {
 
 }  // namespace
 
-EventTranslator::Result EventTranslator::handle(const SDL_Event& e, engine::Input& input, glm::ivec2 window,
+EventTranslator::Result EventTranslator::handle(const SDL_Event& e, InputSink& input, glm::ivec2 window,
                                                 glm::ivec2 drawable) {
     Result result;
     switch (e.type) {
@@ -56,26 +56,26 @@ EventTranslator::Result EventTranslator::handle(const SDL_Event& e, engine::Inpu
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             if (e.type == SDL_MOUSEBUTTONDOWN)
-                input.pushPointerDown(toPicture(fromWindow(e.button.x, e.button.y, window, drawable)));
-            else input.pushPointerUp(toPicture(fromWindow(e.button.x, e.button.y, window, drawable)));
+                input.pointerDown(toPicture(fromWindow(e.button.x, e.button.y, window, drawable)));
+            else input.pointerUp(toPicture(fromWindow(e.button.x, e.button.y, window, drawable)));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            input.pushPointerMove(toPicture(fromWindow(e.motion.x, e.motion.y, window, drawable)));
+            input.pointerMove(toPicture(fromWindow(e.motion.x, e.motion.y, window, drawable)));
             break;
         case SDL_FINGERDOWN:
             if (finger_) break;  // only the first finger is the pointer
             finger_ = e.tfinger.fingerId;
-            input.pushPointerDown(toPicture(fromTouch(e.tfinger.x, e.tfinger.y, drawable)));
+            input.pointerDown(toPicture(fromTouch(e.tfinger.x, e.tfinger.y, drawable)));
             break;
         case SDL_FINGERMOTION:
             if (finger_ == e.tfinger.fingerId)
-                input.pushPointerMove(toPicture(fromTouch(e.tfinger.x, e.tfinger.y, drawable)));
+                input.pointerMove(toPicture(fromTouch(e.tfinger.x, e.tfinger.y, drawable)));
             break;
         case SDL_FINGERUP:
             if (finger_ != e.tfinger.fingerId) break;
             finger_.reset();
-            input.pushPointerUp(toPicture(fromTouch(e.tfinger.x, e.tfinger.y, drawable)));
+            input.pointerUp(toPicture(fromTouch(e.tfinger.x, e.tfinger.y, drawable)));
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -98,8 +98,8 @@ EventTranslator::Result EventTranslator::handle(const SDL_Event& e, engine::Inpu
                 break;
             }
             if (const auto key = keyOf(e.key.keysym.scancode)) {
-                if (e.type == SDL_KEYDOWN) input.pushKeyDown(*key);
-                else input.pushKeyUp(*key);
+                if (e.type == SDL_KEYDOWN) input.keyDown(*key);
+                else input.keyUp(*key);
             }
             break;
         }
@@ -108,4 +108,4 @@ EventTranslator::Result EventTranslator::handle(const SDL_Event& e, engine::Inpu
     return result;
 }
 
-}  // namespace app
+}  // namespace platform

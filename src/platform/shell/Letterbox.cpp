@@ -1,9 +1,9 @@
-#include "app/Letterbox.h"
+#include "platform/shell/Letterbox.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace app {
+namespace platform {
 
 PictureRect letterbox(glm::ivec2 drawable, glm::vec2 shape) {
     const glm::ivec2 whole = glm::max(drawable, glm::ivec2(1));
@@ -20,4 +20,4 @@ PictureRect letterbox(glm::ivec2 drawable, glm::vec2 shape) {
     return {(whole - size) / 2, size};
 }
 
-}  // namespace app
+}  // namespace platform

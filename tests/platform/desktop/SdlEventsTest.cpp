@@ -2,9 +2,10 @@
 
 #include <SDL.h>
 
-#include "app/Letterbox.h"
+#include "platform/shell/Letterbox.h"
 #include "app/Runners.h"
-#include "app/SdlEvents.h"
+#include "app/ShellInput.h"
+#include "platform/desktop/SdlEvents.h"
 #include "engine/core/Input.h"
 
 namespace {
@@ -52,9 +53,10 @@ SDL_Event windowEvent(Uint8 what) {
 
 class SdlEventsTest : public testing::Test {
 protected:
-    void send(const SDL_Event& e) { events.handle(e, input, window, drawable); }
-    app::EventTranslator events;
+    void send(const SDL_Event& e) { events.handle(e, sink, window, drawable); }
+    platform::EventTranslator events;
     engine::Input input;
+    app::ShellInput sink{input};
     // A high-density display: the frame buffer has twice the window's pixels.
     glm::ivec2 window{540, 960};
     glm::ivec2 drawable{1080, 1920};
@@ -109,7 +111,7 @@ TEST_F(SdlEventsTest, EscapeAndTheAndroidBackKeyAreBackAndArrowsAreArrows) {
     }
     SDL_Event quit{};
     quit.type = SDL_QUIT;
-    EXPECT_TRUE(events.handle(quit, input, window, drawable).quit);
+    EXPECT_TRUE(events.handle(quit, sink, window, drawable).quit);
 }
 
 TEST_F(SdlEventsTest, F11AndAltEnterSwitchFullScreenAndEscapeLeavesItBeforeItMeansBack) {
@@ -132,11 +134,11 @@ TEST_F(SdlEventsTest, F11AndAltEnterSwitchFullScreenAndEscapeLeavesItBeforeItMea
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << SDL_GetScancodeName(c.code) << " mod " << c.mod << " full " << c.fullScreenNow);
         events.setFullScreen(c.fullScreenNow);
-        const auto down = events.handle(key(SDL_KEYDOWN, c.code, 0, c.mod), input, window, drawable);
+        const auto down = events.handle(key(SDL_KEYDOWN, c.code, 0, c.mod), sink, window, drawable);
         EXPECT_EQ(down.fullScreen, c.wanted);
         // The window has switched by the time the key comes up: the release still belongs to the switch.
         if (c.wanted) events.setFullScreen(*c.wanted);
-        EXPECT_FALSE(events.handle(key(SDL_KEYUP, c.code, 0, c.mod), input, window, drawable).fullScreen);
+        EXPECT_FALSE(events.handle(key(SDL_KEYUP, c.code, 0, c.mod), sink, window, drawable).fullScreen);
         input.beginFrame();
         EXPECT_EQ(input.keyDown(engine::Key::Back), c.back);
         input.beginFrame();
@@ -162,10 +164,10 @@ TEST_F(SdlEventsTest, TheApplicationPausesWhileTheWindowIsInTheBackground) {
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(static_cast<int>(s.what));
-        EXPECT_EQ(events.handle(windowEvent(s.what), input, window, drawable).foreground, s.foreground);
+        EXPECT_EQ(events.handle(windowEvent(s.what), sink, window, drawable).foreground, s.foreground);
         EXPECT_EQ(events.applicationPaused(), s.paused);
     }
-    EXPECT_TRUE(events.handle(windowEvent(SDL_WINDOWEVENT_EXPOSED), input, window, drawable).redraw);
+    EXPECT_TRUE(events.handle(windowEvent(SDL_WINDOWEVENT_EXPOSED), sink, window, drawable).redraw);
 }
 
 TEST_F(SdlEventsTest, ThePointerIsReadFromTheLetterboxedPicturesCorner) {
@@ -189,7 +191,7 @@ TEST(LetterboxTest, ThePortraitPictureFitsAndCentresInAWindowOfAnyShape) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.drawable.x << " x " << c.drawable.y);
-        const app::PictureRect r = app::letterbox(c.drawable, app::kPictureShape);
+        const platform::PictureRect r = platform::letterbox(c.drawable, app::kPictureShape);
         EXPECT_EQ(r.origin, c.origin);
         EXPECT_EQ(r.size, c.size);
     }

@@ -2,15 +2,15 @@
 
 #include <SDL.h>
 
-#include "app/ClipboardShareSheet.h"
-#include "app/GlWindow.h"
+#include "platform/desktop/ClipboardShareSheet.h"
+#include "platform/desktop/GlWindow.h"
 
 namespace {
 
 // In a window the share message goes to the clipboard for the player to paste.
 TEST(ClipboardShareSheetTest, TheMessageLandsOnTheClipboardAsItIs) {
-    app::GlWindow window(app::WindowOptions{{64, 64}, true, false});
-    const auto sheet = app::makeClipboardShareSheet();
+    platform::GlWindow window(platform::WindowOptions{{64, 64}, true, false});
+    const auto sheet = platform::makeClipboardShareSheet();
     const std::string message = "All New Exciting Game\nhttps://store.example/store/apps/details?id=org.example.pins";
     EXPECT_EQ(sheet->share("Pinflow", message), platform::ShareSheet::Result::Copied);
     char* text = SDL_GetClipboardText();

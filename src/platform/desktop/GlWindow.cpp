@@ -1,4 +1,4 @@
-#include "app/GlWindow.h"
+#include "platform/desktop/GlWindow.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,7 +12,7 @@
 #include <dlfcn.h>
 #endif
 
-namespace app {
+namespace platform {
 namespace {
 
 // Whether the window sits on an X server with no window manager, which leaves SDL's full-screen
@@ -112,12 +112,12 @@ GlWindow::GlWindow(const WindowOptions& options) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.offscreen) flags |= SDL_WINDOW_HIDDEN;
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options.size.width, options.size.height, flags);
+                               options.size.x, options.size.y, flags);
     if (!window_) {
         const std::string why = sdlError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw WindowError("cannot open a window of " + std::to_string(options.size.width) + " x " +
-                          std::to_string(options.size.height) + ": " + why);
+        throw WindowError("cannot open a window of " + std::to_string(options.size.x) + " x " +
+                          std::to_string(options.size.y) + ": " + why);
     }
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
@@ -186,4 +186,4 @@ int GlWindow::refreshRate() const {
 
 std::string GlWindow::driver() const { return SDL_GetCurrentVideoDriver(); }
 
-}  // namespace app
+}  // namespace platform

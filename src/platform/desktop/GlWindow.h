@@ -1,28 +1,14 @@
 #pragma once
 
-#include <stdexcept>
 #include <string>
 
 #include <glm/glm.hpp>
 
-#include "app/CommandLine.h"
+#include "platform/shell/Shell.h"
 
 struct SDL_Window;
 
-namespace app {
-
-class WindowError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-struct WindowOptions {
-    WindowSize size;
-    // Draws into an invisible window of SDL's off-screen driver (no display or X server needed).
-    bool offscreen = false;
-    bool vsync = true;
-    std::string title = "Pinflow";
-};
+namespace platform {
 
 // Whether SDL finds a display to open windows on (not just its off-screen or dummy drivers).
 bool displayAvailable();
@@ -62,4 +48,4 @@ private:
     glm::ivec2 windowedSize_{0};
 };
 
-}  // namespace app
+}  // namespace platform
