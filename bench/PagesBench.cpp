@@ -12,7 +12,7 @@
 #include <memory>
 #include <random>
 
-#include "app/GameSession.h"
+#include "session/GameSession.h"
 #include "platform/desktop/GlWindow.h"
 #include "app/Runners.h"
 #include "engine/core/Engine.h"

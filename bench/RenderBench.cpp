@@ -17,8 +17,8 @@
 #include <random>
 #include <string>
 
-#include "app/EngineSetup.h"
-#include "app/GameSession.h"
+#include "session/EngineSetup.h"
+#include "session/GameSession.h"
 #include "platform/desktop/GlWindow.h"
 #include "app/Runners.h"
 #include "engine/core/Engine.h"

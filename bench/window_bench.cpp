@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "BenchLevel.h"
-#include "app/EngineSetup.h"
+#include "session/EngineSetup.h"
 #include "platform/desktop/GlWindow.h"
 #include "app/Runners.h"
 #include "engine/render/RenderDevice.h"

@@ -6,13 +6,12 @@
 #include <thread>
 
 #include "ads/config/Downloads.h"
-#include "app/GameSession.h"
+#include "session/GameSession.h"
 #include "app/ShellInput.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureLoader.h"
-#include "engine/ui/UiSystem.h"
 #include "platform/app/AppInfo.h"
 #include "platform/log/Log.h"
 #include "platform/shell/Letterbox.h"
@@ -94,13 +93,6 @@ void reportUnfinishedDownloads(engine::Engine& engine, bool realTime) {
 }
 
 }  // namespace
-
-engine::Renderer& addRenderer(engine::Engine& engine, std::unique_ptr<engine::RenderDevice> device) {
-    auto& renderer = engine.addSystem(
-        std::make_unique<engine::Renderer>(device ? std::move(device) : engine::makeNullRenderDevice()));
-    if (auto* ui = engine.system<engine::ui::UiSystem>()) renderer.addOverlay(*ui);
-    return renderer;
-}
 
 int runHeadless(GameSession& session, const CommandLine& cl) {
     engine::Engine& engine = session.engine();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "session/EngineSetup.h"
 
 #include <glm/glm.hpp>
 
@@ -27,9 +28,6 @@ inline constexpr glm::vec2 kPictureShape{1080.0f, 1920.0f};
 // Letterboxes the game's picture in a drawable of this size: the screen the game sees. Returns the
 // picture's lower left corner in the drawable, where the pointer is read from.
 glm::ivec2 placePicture(engine::Screen& screen, glm::ivec2 drawable, glm::vec2 shape);
-
-// Adds the renderer on `device` (the null device when none) and puts the UI over it.
-engine::Renderer& addRenderer(engine::Engine& engine, std::unique_ptr<engine::RenderDevice> device);
 
 // Fixed steps as fast as the machine allows. Without a screenshot nothing is drawn; with one,
 // only the frame at the screenshot's time is drawn (off-screen) and written.

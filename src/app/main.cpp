@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/GameSession.h"
+#include "session/GameSession.h"
 #include "app/commands/Subcommand.h"
+#include "checker/replay/ReplayRecorder.h"
 #include "app/Runners.h"
 #include "engine/core/Object.h"
 #include "engine/render/RenderDevice.h"
@@ -69,6 +70,10 @@ int main(int argc, char** argv) {
         }
         if (!cl.headless) platform::setShareSheet(platform::makeClipboardShareSheet());
         app::GameSession session(cl);
+        // Goes before the session's engine.
+        std::unique_ptr<app::ReplayRecorder> recorder;
+        if (cl.recordReplays || session.settings().get("record_replays") == "1")
+            recorder = std::make_unique<app::ReplayRecorder>(session.engine(), session.dataDir() / "replays");
         app::addRenderer(session.engine(), std::move(device));
         session.start();
         if (cl.headless) return app::runHeadless(session, cl);

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/GameSession.h"
+#include "session/GameSession.h"
 #include "platform/desktop/DesktopShell.h"
 #include "platform/desktop/GlWindow.h"
 #include "app/Runners.h"

@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "app/CommandLine.h"
-#include "app/replay/ReplayPlayer.h"
+#include "checker/replay/ReplayPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"

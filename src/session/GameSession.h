@@ -3,14 +3,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/CommandLine.h"
+#include "session/PlayOptions.h"
 #include "engine/core/Engine.h"
 #include "platform/settings/Settings.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace app {
-
-class ReplayRecorder;
 
 // Everything one run of the game needs: settings, the progress store, the engine with every
 // component known, and the build list. Construction checks every scene file before anything
@@ -22,17 +20,20 @@ public:
     ~GameSession();
 
     engine::Engine& engine() { return *engine_; }
+    const platform::Settings& settings() const { return settings_; }
+    // Where this run keeps the player's data (progress, settings, replays).
+    const std::filesystem::path& dataDir() const { return dataDir_; }
     // Loads the start-up scene.
     void start();
 
 private:
     void installNotificationScheduler(const CommandLine& cl, const std::filesystem::path& dataDir);
 
+    std::filesystem::path dataDir_;
     platform::Settings settings_;
     std::unique_ptr<platform::KeyValueStore> store_;
     std::unique_ptr<engine::Engine> engine_;
     bool clockShifted_ = false;
-    std::unique_ptr<ReplayRecorder> recorder_;  // with --record-replays; goes before the engine
 };
 
 // Makes every component class known to scene files (safe to call more than once).

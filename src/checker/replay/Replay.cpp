@@ -1,4 +1,4 @@
-#include "app/replay/Replay.h"
+#include "checker/replay/Replay.h"
 
 #include <charconv>
 #include <cmath>

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/EscapedDrops.h"
-#include "app/LevelChecker.h"
+#include "checker/EscapedDrops.h"
+#include "checker/LevelChecker.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "game/LevelFixture.h"

@@ -1,4 +1,4 @@
-#include "app/EscapedDrops.h"
+#include "checker/EscapedDrops.h"
 
 #include <algorithm>
 #include <vector>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/LevelChecker.h"
+#include "checker/LevelChecker.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/SaveFailureWarning.h"
+#include "session/SaveFailureWarning.h"
 
 #include <cstdio>
 

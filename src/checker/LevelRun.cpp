@@ -1,11 +1,10 @@
-#include "app/LevelRun.h"
+#include "checker/LevelRun.h"
 
 #include <algorithm>
 
-#include "app/EngineSetup.h"
-#include "app/EscapedDrops.h"
-#include "app/GameSession.h"
-#include "app/Runners.h"
+#include "session/EngineSetup.h"
+#include "checker/EscapedDrops.h"
+#include "session/GameSession.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"

@@ -1,4 +1,4 @@
-#include "app/ChildProcesses.h"
+#include "checker/ChildProcesses.h"
 
 #include <cerrno>
 #include <cstdio>

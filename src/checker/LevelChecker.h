@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/LevelRun.h"
+#include "checker/LevelRun.h"
 
 namespace app {
 

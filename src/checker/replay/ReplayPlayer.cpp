@@ -1,8 +1,7 @@
-#include "app/replay/ReplayPlayer.h"
+#include "checker/replay/ReplayPlayer.h"
 
-#include "app/EngineSetup.h"
-#include "app/GameSession.h"
-#include "app/Runners.h"
+#include "session/EngineSetup.h"
+#include "session/GameSession.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderDevice.h"
 #include "game/level/GameManager.h"

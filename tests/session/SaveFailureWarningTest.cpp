@@ -3,7 +3,7 @@
 
 #include <sqlite3.h>
 
-#include "app/SaveFailureWarning.h"
+#include "session/SaveFailureWarning.h"
 #include "boot/StaticVariables.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"

@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/LevelChecker.h"
-#include "app/replay/Replay.h"
+#include "checker/LevelChecker.h"
+#include "checker/replay/Replay.h"
 #include "platform/store/MemoryStore.h"
 
 #include "engine/render/RenderDevice.h"

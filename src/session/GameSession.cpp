@@ -1,13 +1,12 @@
-#include "app/GameSession.h"
+#include "session/GameSession.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 
 #include "ads/AdsModule.h"
-#include "app/EngineSetup.h"
-#include "app/SaveFailureWarning.h"
-#include "app/replay/ReplayRecorder.h"
+#include "session/EngineSetup.h"
+#include "session/SaveFailureWarning.h"
 #include "audio/AudioModule.h"
 #include "engine/render/RenderModule.h"
 #include "boot/BootModule.h"
@@ -99,7 +98,8 @@ int shippedLevelCount() {
 }
 
 GameSession::GameSession(const CommandLine& cl) {
-    const std::filesystem::path dataDir = cl.dataDir.value_or(platform::defaultDataDirectory());
+    dataDir_ = cl.dataDir.value_or(platform::defaultDataDirectory());
+    const std::filesystem::path& dataDir = dataDir_;
     platform::prepareDataDirectory(dataDir);
     settings_.loadFile(cl.settingsFile.value_or(dataDir / "settings.ini"), knownSettings());
     for (const auto& [key, value] : cl.settings) {
@@ -137,8 +137,6 @@ GameSession::GameSession(const CommandLine& cl) {
         platform::setWallClock(std::make_unique<platform::ShiftedWallClock>(shift));
         clockShifted_ = true;
     }
-    if (cl.recordReplays || settings_.get("record_replays") == "1")
-        recorder_ = std::make_unique<ReplayRecorder>(*engine_, dataDir / "replays");
 }
 
 void GameSession::installNotificationScheduler(const CommandLine& cl, const std::filesystem::path& dataDir) {

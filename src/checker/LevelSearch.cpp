@@ -9,10 +9,10 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/ChildProcesses.h"
-#include "app/LevelChecker.h"
-#include "app/LevelRun.h"
-#include "app/replay/ReplayRecorder.h"
+#include "checker/ChildProcesses.h"
+#include "checker/LevelChecker.h"
+#include "checker/LevelRun.h"
+#include "checker/replay/ReplayRecorder.h"
 #include "game/level/CheckerAction.h"
 #include "game/level/GameManager.h"
 #include "engine/core/GameObject.h"

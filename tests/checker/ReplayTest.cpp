@@ -8,8 +8,8 @@
 #include <regex>
 #include <sstream>
 
-#include "app/replay/ReplayPlayer.h"
-#include "app/replay/ReplayRecorder.h"
+#include "checker/replay/ReplayPlayer.h"
+#include "checker/replay/ReplayRecorder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/replay/Replay.h"
+#include "checker/replay/Replay.h"
 
 namespace engine {
 class Engine;

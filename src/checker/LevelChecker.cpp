@@ -1,4 +1,4 @@
-#include "app/LevelChecker.h"
+#include "checker/LevelChecker.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,7 +7,7 @@
 #include <ostream>
 #include <thread>
 
-#include "app/GameSession.h"
+#include "session/GameSession.h"
 #include "platform/desktop/GlWindow.h"
 #include "platform/log/Log.h"
 

@@ -1,4 +1,4 @@
-#include "app/replay/ReplayRecorder.h"
+#include "checker/replay/ReplayRecorder.h"
 
 #include <chrono>
 #include <cstdio>
