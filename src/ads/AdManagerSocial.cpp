@@ -6,7 +6,7 @@
 #include "platform/log/Log.h"
 #include "platform/url/UrlOpener.h"
 #include "rewards/CallbacksController.h"
-#include "social/AppLinks.h"
+#include "ads/AppLinks.h"
 #include "social/RatePage.h"
 #include "social/SocialBtnsController.h"
 

@@ -14,7 +14,7 @@
 #include "rewards/CallbacksController.h"
 #include "rewards/CoinsAddedPopUp.h"
 #include "rewards/RewardVideo.h"
-#include "screens/popin/PageTweens.h"
+#include "pagekit/PageTweens.h"
 
 WelcomeGiftPage* WelcomeGiftPage::instance = nullptr;
 GiftBoxPopUp* GiftBoxPopUp::instance = nullptr;

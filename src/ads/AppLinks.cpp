@@ -1,4 +1,4 @@
-#include "social/AppLinks.h"
+#include "ads/AppLinks.h"
 
 #include "engine/core/Engine.h"
 #include "platform/app/AppInfo.h"

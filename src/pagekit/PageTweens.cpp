@@ -1,4 +1,4 @@
-#include "screens/popin/PageTweens.h"
+#include "pagekit/PageTweens.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
