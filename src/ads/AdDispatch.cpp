@@ -5,12 +5,11 @@
 #include "ads/AdController.h"
 #include "ads/AdManager.h"
 #include "ads/MenuAdPage.h"
+#include "ads/Seams.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
 #include "engine/render/Texture.h"
 #include "platform/log/Log.h"
-#include "rewards/GiftPages.h"
-#include "social/RatePage.h"
 
 namespace {
 
@@ -132,19 +131,10 @@ void AdManager::hideBannerAd() {
     if (AdController::Instance) AdController::Instance->HideMediationBannerAd();
 }
 
-void AdManager::openPopUp(const std::string& page) {
-    if (PopUpOpener) {
-        PopUpOpener(page);
-        return;
-    }
-    const auto open = [&page](auto* popUp) {
-        if (popUp) popUp->Open();
-        else platform::log::error("no " + page + " in the game scene: it does not open");
-    };
-    if (page == "RatePage") open(RatePage::instance);
-    else if (page == "SharePage") open(SharePage::instance);
-    else if (page == "GiftBoxPopUp") open(GiftBoxPopUp::instance);
-    else if (page == "WatchToUnlockPopUp") open(WatchToUnlockPopUp::instance);
+void AdManager::openPopUp(PopUpPage page) {
+    FrameworkPages* pages = engine::Seam<FrameworkPages>::get();
+    if (!pages || !pages->OpenPopUp(page))
+        platform::log::error("no " + std::string(toString(page)) + " in the game scene: it does not open");
 }
 
 bool AdManager::CheckAndDisplayRateNSharePopUp(int LvlNo) {
@@ -152,9 +142,9 @@ bool AdManager::CheckAndDisplayRateNSharePopUp(int LvlNo) {
     const bool online = isWifi_OR_Data_Availble();
     if (online && contains(RatingPopInLevels, LvlNo) && engine::prefs::getString("IsRated", "false") == "false") {
         platform::log::error("---- Check And Display RatePopup before check ratepop");
-        openPopUp("RatePage");
+        openPopUp(PopUpPage::RatePage);
     } else if (online && contains(SharingPopInLevels, LvlNo)) {
-        openPopUp("SharePage");
+        openPopUp(PopUpPage::SharePage);
     }
     return false;
 }
@@ -162,16 +152,16 @@ bool AdManager::CheckAndDisplayRateNSharePopUp(int LvlNo) {
 void AdManager::CheckAndDisplayLCpopUp(int LvlNo) {
     if (!isWifi_OR_Data_Availble()) return;
     if (contains(GiftPopInLevels, LvlNo)) {
-        openPopUp("GiftBoxPopUp");
+        openPopUp(PopUpPage::GiftBoxPopUp);
         return;
     }
     if (contains(WatchToUnlockPopList_LC, LvlNo) && engine::prefs::getInt("UpgradeSingleItemWatch", 0) == 0)
-        openPopUp("WatchToUnlockPopUp");
+        openPopUp(PopUpPage::WatchToUnlockPopUp);
 }
 
 void AdManager::CheckAndDisplayLFpopUp(int LvlNo) {
     if (!isWifi_OR_Data_Availble()) return;
-    if (contains(WatchToUnlockPopList_LF, LvlNo)) openPopUp("WatchToUnlockPopUp");
+    if (contains(WatchToUnlockPopList_LF, LvlNo)) openPopUp(PopUpPage::WatchToUnlockPopUp);
 }
 
 bool AdManager::CheckAndDisplayPopUp(int LvlNo) {

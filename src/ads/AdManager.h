@@ -27,6 +27,8 @@ class Image;
 
 #include "ads/RewardTypes.h"
 
+enum class PopUpPage;
+
 // The persistent manager: start-up and scene loading, and the hub every page and action reports
 // to. It lives in the start-up scene and survives every scene load.
 class AdManager : public engine::Component {
@@ -107,9 +109,6 @@ public:
     RewardVideoCallback RewardSuccessEvent;
     // The kind of reward a video shown without a result handler of its own stands for.
     RewardType VideoRewardType = RewardType::Coins;
-    // Opens a pop-up page by its class name ("RatePage", "SharePage", "GiftBoxPopUp",
-    // "WatchToUnlockPopUp"); when empty the page itself is opened. Tests watch here.
-    std::function<void(const std::string& page)> PopUpOpener;
 
     ~AdManager() override;
 
@@ -191,7 +190,7 @@ protected:
 
 private:
     void applyBannerDecision();
-    void openPopUp(const std::string& page);
+    void openPopUp(PopUpPage page);
     int sceneLoadedSubscription_ = 0;
 };
 

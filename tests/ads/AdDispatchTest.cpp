@@ -242,7 +242,7 @@ TEST_F(AdDispatchTest, TheDelayedRatePromptOpensAfterItsDelayOnlyForAListedUnrat
 
 TEST_F(AdDispatchTest, APopUpPageThatIsNotInTheScenesIsReportedAndSkipped) {
     boot();
-    manager().PopUpOpener = nullptr;
+    watching.reset();
     manager().GiftPopInLevels = {2};
     manager().RunActions(Page::LCPage, 2, 0);
     EXPECT_TRUE(log.contains("no GiftBoxPopUp in the game scene: it does not open"));

@@ -1,7 +1,8 @@
 #include "ads/config/XMLReader.h"
 
 #include "ads/AdManager.h"
-#include "ads/PageCalls.h"
+#include "ads/ExitPopUp.h"
+#include "ads/MenuAdPage.h"
 #include "ads/config/ConfigDocument.h"
 #include "ads/config/ConfigReaders.h"
 #include "ads/config/Downloads.h"
@@ -136,7 +137,8 @@ engine::Sequence XMLReader::LoadMenuAd() {
     }
     if (!AdManager::instance) co_return;
     AdManager::instance->MenuAdTexture = image.texture;
-    callPageMethod("MenuAdPage", "SetMenuAdTexture");
+    if (MenuAdPage::instance) MenuAdPage::instance->SetMenuAdTexture();
+    else platform::log::error("no MenuAdPage in the loaded scenes; MenuAdPage.SetMenuAdTexture is skipped");
 }
 
 engine::Sequence XMLReader::LoadExitAd() {
@@ -149,7 +151,8 @@ engine::Sequence XMLReader::LoadExitAd() {
     }
     if (!AdManager::instance) co_return;
     AdManager::instance->ExitAdTexture = image.texture;
-    callPageMethod("ExitPopUp", "SetExitAdTexture");
+    if (ExitPopUp::instance) ExitPopUp::instance->SetExitAdTexture();
+    else platform::log::error("no ExitPopUp in the loaded scenes; ExitPopUp.SetExitAdTexture is skipped");
 }
 
 int XMLReader::IsFoundMGLink(int Index) const {
