@@ -8,6 +8,7 @@
 #include "ads/AdManager.h"
 #include "ads/config/ConfigDocument.h"
 #include "ads/config/ConfigReaders.h"
+#include "engine/core/Random.h"
 #include "platform/log/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -25,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     AdManager manager;
     int menuScene = 0, imageChain = 0;
     CommonConfigActions actions{[&] { ++menuScene; }, [&] { ++imageChain; }};
-    readCommonConfig(root, manager, actions);
+    engine::Random random;
+    readCommonConfig(root, manager, actions, random);
     // What the image chain and the pages rely on.
     if (manager.MgImgList.size() != manager.MgImgLinkList.size() || manager.MgLinkToList.size() > manager.MgImgLinkList.size() ||
         manager.MgImgLinkList.size() > 10 || (imageChain && manager.MgImgLinkList.empty()))

@@ -2,13 +2,13 @@
 // master switches, the log switch and the promoted games.
 
 #include <climits>
-#include <random>
 #include <stdexcept>
 #include <vector>
 
 #include "ads/AdManager.h"
 #include "ads/config/ConfigReaders.h"
 #include "ads/config/ValueSyntax.h"
+#include "engine/core/Random.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -58,12 +58,7 @@ void append(std::vector<int>& list, const std::vector<int>& values) {
     list.insert(list.end(), values.begin(), values.end());
 }
 
-std::mt19937& giftRandom() {
-    static std::mt19937 generator{std::random_device{}()};
-    return generator;
-}
-
-void readPopUpLevels(const pugi::xml_node& root, AdManager& m) {
+void readPopUpLevels(const pugi::xml_node& root, AdManager& m, engine::Random& random) {
     const pugi::xml_node popUps = element(root, "PopUpLvls");
     const std::vector<int> rate = integerList(attribute(popUps, "RateInLvls"));
     m.RatingPopInLevels = rate;
@@ -74,8 +69,7 @@ void readPopUpLevels(const pugi::xml_node& root, AdManager& m) {
     const int base = integer(attribute(popUps, "GiftCoins"));
     platform::log::error("GiftCoins=" + std::to_string(base));
     if (base > INT_MAX - 900) throw StopReading("attribute \"GiftCoins\" is too large for the gift amounts");
-    std::uniform_int_distribution<int> hundreds(1, 9);
-    for (int i = 0; i < kGiftAmounts; ++i) m.GiftBoxCoinsList.push_back(base + 100 * hundreds(giftRandom()));
+    for (int i = 0; i < kGiftAmounts; ++i) m.GiftBoxCoinsList.push_back(base + 100 * random.range(1, 9));
 }
 
 void readWatchToUnlock(const pugi::xml_node& root, AdManager& m) {
@@ -137,9 +131,10 @@ void readMoreGames(const pugi::xml_node& root, AdManager& m, const CommonConfigA
 
 }  // namespace
 
-bool readCommonConfig(const pugi::xml_node& gameData, AdManager& m, const CommonConfigActions& actions) {
+bool readCommonConfig(const pugi::xml_node& gameData, AdManager& m, const CommonConfigActions& actions,
+                      engine::Random& random) {
     try {
-        readPopUpLevels(gameData, m);
+        readPopUpLevels(gameData, m, random);
         readWatchToUnlock(gameData, m);
         m.SetInitialAdIndex();
         readAdSwitches(gameData, m, actions);

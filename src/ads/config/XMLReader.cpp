@@ -78,7 +78,7 @@ void XMLReader::ReadAllCommonXmlData() {
     actions.startImageChain = [this, manager] {
         if (!manager->MgImgLinkList.empty()) startSequence(DownloadImg(manager->MgImgLinkList[0], 0));
     };
-    readCommonConfig(MainNode, *manager, actions);
+    readCommonConfig(MainNode, *manager, actions, engine::Engine::current().random());
 }
 
 engine::Sequence XMLReader::LoadMenuAdXML() {
