@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -55,6 +56,11 @@ struct VesselCase {
     bool frame;
     bool escapes;
 };
+
+// The case's own words name it in the test list.
+void PrintTo(const VesselCase& f, std::ostream* os) {
+    for (const char* c = f.what; *c; ++c) *os << (std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_');
+}
 
 class DropsOutOfTheirVessel : public testing::TestWithParam<VesselCase> {};
 

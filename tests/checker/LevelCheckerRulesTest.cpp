@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,11 @@ struct RuleCase {
     LevelReport report;
     const char* problem;  // a part of the one problem expected, or nullptr for a pass
 };
+
+// The case's own words name it in the test list.
+void PrintTo(const RuleCase& f, std::ostream* os) {
+    for (const char* c = f.what; *c; ++c) *os << (std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_');
+}
 
 class LevelRules : public testing::TestWithParam<RuleCase> {};
 
