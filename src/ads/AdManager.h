@@ -28,6 +28,7 @@ class Image;
 #include "ads/RewardTypes.h"
 
 enum class PopUpPage;
+struct PageReportState;
 
 // The persistent manager: start-up and scene loading, and the hub every page and action reports
 // to. It lives in the start-up scene and survives every scene load.
@@ -191,6 +192,8 @@ protected:
 private:
     void applyBannerDecision();
     void openPopUp(PopUpPage page);
+    // What a page report reads of the network, the store and the menu ad.
+    PageReportState pageReportState(PageType page) const;
     int sceneLoadedSubscription_ = 0;
 };
 
