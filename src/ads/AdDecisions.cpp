@@ -10,26 +10,26 @@ bool contains(const std::vector<int>& levels, int level) {
 
 }  // namespace
 
-std::optional<PopUpPage> rateOrSharePopUp(const AdManager& m, int level, const PageReportState& state) {
+std::optional<PopUpPage> rateOrSharePopUp(const CommonConfig& m, int level, const PageReportState& state) {
     if (!state.online) return std::nullopt;
     if (contains(m.RatingPopInLevels, level) && !state.rated) return PopUpPage::RatePage;
     if (contains(m.SharingPopInLevels, level)) return PopUpPage::SharePage;
     return std::nullopt;
 }
 
-std::optional<PopUpPage> levelCompletePopUp(const AdManager& m, int level, const PageReportState& state) {
+std::optional<PopUpPage> levelCompletePopUp(const CommonConfig& m, int level, const PageReportState& state) {
     if (!state.online) return std::nullopt;
     if (contains(m.GiftPopInLevels, level)) return PopUpPage::GiftBoxPopUp;
     if (contains(m.WatchToUnlockPopList_LC, level) && !state.unlockItemWatched) return PopUpPage::WatchToUnlockPopUp;
     return std::nullopt;
 }
 
-std::optional<PopUpPage> levelFailPopUp(const AdManager& m, int level, const PageReportState& state) {
+std::optional<PopUpPage> levelFailPopUp(const CommonConfig& m, int level, const PageReportState& state) {
     if (state.online && contains(m.WatchToUnlockPopList_LF, level)) return PopUpPage::WatchToUnlockPopUp;
     return std::nullopt;
 }
 
-PageDecision decidePage(const AdManager& m, AdManager::PageType page, int level, const PageReportState& state) {
+PageDecision decidePage(const CommonConfig& m, AdManager::PageType page, int level, const PageReportState& state) {
     using Page = AdManager::PageType;
     PageDecision d;
     const auto popUp = [&d](std::optional<PopUpPage> p) {
@@ -71,7 +71,7 @@ PageDecision decidePage(const AdManager& m, AdManager::PageType page, int level,
     return d;
 }
 
-ActionDecision decideAction(const AdManager& m, AdManager::Actiontype action) {
+ActionDecision decideAction(const CommonConfig& m, AdManager::Actiontype action) {
     using Action = AdManager::Actiontype;
     switch (action) {
         // Once per run, although the game scene reloads for every level.

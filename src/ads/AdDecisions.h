@@ -31,7 +31,7 @@ struct PageDecision {
     std::vector<PopUpPage> popUps;
 };
 
-PageDecision decidePage(const AdManager& config, AdManager::PageType page, int level, const PageReportState& state);
+PageDecision decidePage(const CommonConfig& config, AdManager::PageType page, int level, const PageReportState& state);
 
 struct ActionDecision {
     // The action's interstitial switch is on.
@@ -40,12 +40,12 @@ struct ActionDecision {
     bool launchAdSpent = false;
 };
 
-ActionDecision decideAction(const AdManager& config, AdManager::Actiontype action);
+ActionDecision decideAction(const CommonConfig& config, AdManager::Actiontype action);
 
 // Whether an interstitial may show at `now` (game seconds), AdDelay seconds after the last.
 bool interstitialDue(float now, float lastShown, int adDelay);
 
 // The pop-ups of the level complete and level fail pages, one rule each.
-std::optional<PopUpPage> rateOrSharePopUp(const AdManager& config, int level, const PageReportState& state);
-std::optional<PopUpPage> levelCompletePopUp(const AdManager& config, int level, const PageReportState& state);
-std::optional<PopUpPage> levelFailPopUp(const AdManager& config, int level, const PageReportState& state);
+std::optional<PopUpPage> rateOrSharePopUp(const CommonConfig& config, int level, const PageReportState& state);
+std::optional<PopUpPage> levelCompletePopUp(const CommonConfig& config, int level, const PageReportState& state);
+std::optional<PopUpPage> levelFailPopUp(const CommonConfig& config, int level, const PageReportState& state);

@@ -1,23 +1,8 @@
-// The manager's switches derived from the configuration tables, and the network test the
-// documents and pop-ups share.
+// The network test the documents and pop-ups share.
 
 #include "ads/AdManager.h"
 #include "engine/core/Engine.h"
 #include "platform/reachability/Reachability.h"
-
-void AdManager::SetInterstitalAdInpages() {
-    bool* flags[] = {&Interstitial_Launch_Ad,  &Interstitial_Menu_Play, &Interstitial_LvlSelection_Play,
-                     &Interstitial_Upgrade_Play, &Interstitial_Lvl_Win,  &Interstitial_Lvl_Fail,
-                     &Interstitial_Pause_Home, &Interstitial_Pause_Click};
-    for (size_t i = 0; i < AdInPages.size(); ++i) *flags[i] = AdInPages[i] == 1;
-}
-
-void AdManager::SetBannerAdInpages() {
-    bool* flags[] = {&BannerAd_Menu,   &BannerAd_LvlSelection, &BannerAd_Upgrade,  &BannerAd_InGame,
-                     &BannerAd_LCPage, &BannerAd_LFPage,       &BannerAd_Pause,    &BannerAd_Settings,
-                     &BannerAd_Store,  &BannerAd_Loading};
-    for (size_t i = 0; i < BannerAdInPages.size(); ++i) *flags[i] = BannerAdInPages[i] == 1;
-}
 
 bool AdManager::isWifi_OR_Data_Availble() const {
     const std::string forced =

@@ -13,7 +13,7 @@ using Page = AdManager::PageType;
 using Action = AdManager::Actiontype;
 using testing::ElementsAreArray;
 
-void setLists(AdManager& m) {
+void setLists(CommonConfig& m) {
     m.RatingPopInLevels = {4, 6};
     m.SharingPopInLevels = {4, 5};
     m.GiftPopInLevels = {6, 7};
@@ -22,7 +22,7 @@ void setLists(AdManager& m) {
 }
 
 TEST(AdDecisionsTest, TheOutcomePagesOpenThePopUpsTheirListsNameInOrder) {
-    AdManager m;
+    CommonConfig m;
     setLists(m);
     struct Case {
         const char* what;
@@ -55,7 +55,7 @@ TEST(AdDecisionsTest, TheOutcomePagesOpenThePopUpsTheirListsNameInOrder) {
 }
 
 TEST(AdDecisionsTest, EachPageWantsItsOwnBannerAndTheMenuAdHoldsItBack) {
-    AdManager m;
+    CommonConfig m;
     m.BannerAdInPages = {1, 0, 1, 1, 0, 1, 0, 1, 0, 1};
     m.SetBannerAdInpages();
     m.IsMenuAdOn = 1;
@@ -102,7 +102,7 @@ TEST(AdDecisionsTest, EachPageWantsItsOwnBannerAndTheMenuAdHoldsItBack) {
 }
 
 TEST(AdDecisionsTest, EachActionFollowsItsOwnSwitchAndTheLaunchAdIsSpentOnce) {
-    AdManager m;
+    CommonConfig m;
     m.AdInPages = {1, 0, 1, 0, 1, 0, 1, 0};
     m.SetInterstitalAdInpages();
     struct Case {

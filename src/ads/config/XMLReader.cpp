@@ -111,10 +111,11 @@ void XMLReader::ReadAllCommonXmlData() {
     MoreGamesNode = MainNode.child("moregames");
     CommonConfigActions actions;
     actions.openMenuSceneNow = [manager] { manager->startSequence(manager->OpenMenuScene(0.0f, true)); };
-    actions.startImageChain = [this, manager] {
-        if (!manager->MgImgLinkList.empty()) startSequence(DownloadImg(manager->MgImgLinkList[0], 0));
-    };
-    readCommonConfig(MainNode, *manager, actions, engine::Engine::current().random());
+    CommonConfigReading reading = readCommonConfig(MainNode, *manager, actions, engine::Engine::current().random());
+    if (reading.restartAdRotation) manager->SetInitialAdIndex();
+    static_cast<CommonConfig&>(*manager) = std::move(reading.config);
+    if (reading.startImageChain && !manager->MgImgLinkList.empty())
+        startSequence(DownloadImg(manager->MgImgLinkList[0], 0));
 }
 
 void XMLReader::ReadMenuAdXmlData() {
