@@ -26,10 +26,6 @@ constexpr int kSpring = 22;
 
 // Menu ad.
 
-MenuAdPage::~MenuAdPage() {
-    if (instance == this) instance = nullptr;
-}
-
 void MenuAdPage::describe(engine::SchemaBuilder<MenuAdPage>& s) {
     s.field("MenuAdImg", &MenuAdPage::MenuAdImg)
         .field("CloseBtn", &MenuAdPage::CloseBtn)
@@ -40,10 +36,6 @@ void MenuAdPage::describe(engine::SchemaBuilder<MenuAdPage>& s) {
         .method("SetMenuAdTexture", &MenuAdPage::SetMenuAdTexture);
 }
 
-void MenuAdPage::onCreate() {
-    instance = this;
-    gameObject().setActive(false);
-}
 
 void MenuAdPage::Open() { invoke("showMenuAd", AdManager::instance ? AdManager::instance->menuAdDelay : 1.0f); }
 
@@ -87,10 +79,6 @@ void MenuAdPage::SetMenuAdTexture() {
 
 // Exit pop-up.
 
-ExitPopUp::~ExitPopUp() {
-    if (instance == this) instance = nullptr;
-}
-
 void ExitPopUp::describe(engine::SchemaBuilder<ExitPopUp>& s) {
     s.field("PopUp_WithAd", &ExitPopUp::PopUp_WithAd)
         .field("PopUp_NoAd", &ExitPopUp::PopUp_NoAd)
@@ -101,8 +89,7 @@ void ExitPopUp::describe(engine::SchemaBuilder<ExitPopUp>& s) {
         .method("ExitAdClick", &ExitPopUp::ExitAdClick);
 }
 
-void ExitPopUp::onCreate() {
-    instance = this;
+void ExitPopUp::hideOnCreate() {
     engine::setActive(PopUp_WithAd, false);
     engine::setActive(PopUp_NoAd, false);
 }

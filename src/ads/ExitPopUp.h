@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "pagekit/Page.h"
 
 namespace engine {
 class GameObject;
@@ -15,7 +16,7 @@ class RawImage;
 // The exit confirmation of the back key: with the promotion image when one has arrived, plain
 // otherwise. The back key opens it and closes it again. Its own object stays shown so that it
 // keeps watching the key.
-class ExitPopUp : public engine::Component {
+class ExitPopUp : public Page<ExitPopUp> {
 public:
     static ExitPopUp* instance;
 
@@ -24,7 +25,7 @@ public:
     bool isNativeExtiOpened = false;
     engine::Ref<engine::ui::RawImage> ExitAdImg;
 
-    ~ExitPopUp() override;
+    ExitPopUp() : Page(instance) {}
     void NoClick();
     void YesClick();
     // Puts the downloaded exit image into the pop-up (when ads are on).
@@ -34,6 +35,6 @@ public:
     static void describe(engine::SchemaBuilder<ExitPopUp>& s);
 
 protected:
-    void onCreate() override;
+    void hideOnCreate() override;
     void onUpdate() override;
 };

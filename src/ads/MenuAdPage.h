@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "pagekit/Page.h"
 
 namespace engine {
 class GameObject;
@@ -14,14 +15,14 @@ class RawImage;
 
 // The full-screen menu ad: once per run, over the menu, the promotion image; a tap on it opens
 // its link. It lives with the start-up objects so that the image can arrive before the menu.
-class MenuAdPage : public engine::Component {
+class MenuAdPage : public Page<MenuAdPage> {
 public:
     static MenuAdPage* instance;
 
     engine::Ref<engine::ui::RawImage> MenuAdImg;
     engine::Ref<engine::GameObject> CloseBtn;
 
-    ~MenuAdPage() override;
+    MenuAdPage() : Page(instance) {}
     // Shows the page menuAdDelay seconds from now.
     void Open();
     void showMenuAd();
@@ -30,7 +31,4 @@ public:
     void SetMenuAdTexture();
 
     static void describe(engine::SchemaBuilder<MenuAdPage>& s);
-
-protected:
-    void onCreate() override;
 };

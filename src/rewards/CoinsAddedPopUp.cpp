@@ -27,10 +27,6 @@ const char* thankYouLine(RewardDescType kind) {
 
 }  // namespace
 
-CoinsAddedPopUp::~CoinsAddedPopUp() {
-    if (instance == this) instance = nullptr;
-}
-
 void CoinsAddedPopUp::describe(engine::SchemaBuilder<CoinsAddedPopUp>& s) {
     s.field("PopUp", &CoinsAddedPopUp::PopUp)
         .field("ClaimBtn", &CoinsAddedPopUp::ClaimBtn)
@@ -43,10 +39,6 @@ void CoinsAddedPopUp::describe(engine::SchemaBuilder<CoinsAddedPopUp>& s) {
         .method("Claim2XBtnClick", &CoinsAddedPopUp::Claim2XBtnClick);
 }
 
-void CoinsAddedPopUp::onCreate() {
-    instance = this;
-    gameObject().setActive(false);
-}
 
 void CoinsAddedPopUp::Open(int Coins, RewardDescType rewardType) {
     gotCoins = Coins;

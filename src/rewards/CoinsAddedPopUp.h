@@ -3,6 +3,7 @@
 #include "ads/AdManager.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "pagekit/Page.h"
 
 namespace engine {
 class GameObject;
@@ -14,7 +15,7 @@ class Text;
 }  // namespace engine
 
 // Announces a coin reward: claim it, or claim twice as much for watching a video.
-class CoinsAddedPopUp : public engine::Component {
+class CoinsAddedPopUp : public Page<CoinsAddedPopUp> {
 public:
     static CoinsAddedPopUp* instance;
 
@@ -32,9 +33,8 @@ public:
     // True once the reward on show has been paid; the next Open offers a new one.
     bool claimed() const { return claimed_; }
 
-    ~CoinsAddedPopUp() override;
+    CoinsAddedPopUp() : Page(instance) {}
     static void describe(engine::SchemaBuilder<CoinsAddedPopUp>& s);
-    void onCreate() override;
 
 private:
     void pay(int amount);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "pagekit/Page.h"
 
 namespace engine {
 class GameObject;
@@ -13,7 +14,7 @@ class SchemaBuilder;
 }  // namespace engine
 
 // The daily gift: 1000 coins, or 2000 for watching a video. Opening it records the moment.
-class DailyGiftPage : public engine::Component {
+class DailyGiftPage : public Page<DailyGiftPage> {
 public:
     static DailyGiftPage* Instance;
     static constexpr int kGift = 1000;
@@ -31,16 +32,15 @@ public:
     void ClaimVideoBtnClick();
     bool claimed() const { return claimed_; }
 
-    ~DailyGiftPage() override;
+    DailyGiftPage() : Page(Instance) {}
     static void describe(engine::SchemaBuilder<DailyGiftPage>& s);
-    void onCreate() override;
 
 private:
     bool claimed_ = false;
 };
 
 // Pays for the time the game was away: 200 coins for every whole hour, at most 1000.
-class OfflineEarningsPage : public engine::Component {
+class OfflineEarningsPage : public Page<OfflineEarningsPage> {
 public:
     static OfflineEarningsPage* Instance;
     static constexpr int kCoinsPerHour = 200;
@@ -62,9 +62,8 @@ public:
     void Claim_DoubleClick();
     bool claimed() const { return claimed_; }
 
-    ~OfflineEarningsPage() override;
+    OfflineEarningsPage() : Page(Instance) {}
     static void describe(engine::SchemaBuilder<OfflineEarningsPage>& s);
-    void onCreate() override;
 
 private:
     bool claimed_ = false;

@@ -29,10 +29,6 @@ void click() { AudioClipManager::Play(AudioClipManager::MenuSounds::Button); }
 
 // ---- Welcome gift
 
-WelcomeGiftPage::~WelcomeGiftPage() {
-    if (instance == this) instance = nullptr;
-}
-
 void WelcomeGiftPage::describe(engine::SchemaBuilder<WelcomeGiftPage>& s) {
     s.field("PopUp", &WelcomeGiftPage::PopUp)
         .field("ClaimBtn", &WelcomeGiftPage::ClaimBtn)
@@ -42,10 +38,6 @@ void WelcomeGiftPage::describe(engine::SchemaBuilder<WelcomeGiftPage>& s) {
         .method("claimBtnClick", &WelcomeGiftPage::claimBtnClick);
 }
 
-void WelcomeGiftPage::onCreate() {
-    instance = this;
-    gameObject().setActive(false);
-}
 
 void WelcomeGiftPage::Open() {
     platform::log::info("----------- welcomegift open");
@@ -76,10 +68,6 @@ void WelcomeGiftPage::Close() {
 
 // ---- Gift box
 
-GiftBoxPopUp::~GiftBoxPopUp() {
-    if (instance == this) instance = nullptr;
-}
-
 void GiftBoxPopUp::describe(engine::SchemaBuilder<GiftBoxPopUp>& s) {
     s.field("PopUp", &GiftBoxPopUp::PopUp)
         .field("ContinueBtn", &GiftBoxPopUp::ContinueBtn)
@@ -90,10 +78,6 @@ void GiftBoxPopUp::describe(engine::SchemaBuilder<GiftBoxPopUp>& s) {
         .method("NoThanksBtnClick", &GiftBoxPopUp::NoThanksBtnClick);
 }
 
-void GiftBoxPopUp::onCreate() {
-    instance = this;
-    gameObject().setActive(false);
-}
 
 void GiftBoxPopUp::Open() {
     platform::log::info("----------- welcomegift open");
@@ -129,10 +113,6 @@ void GiftBoxPopUp::Close() { gameObject().setActive(false); }
 
 // ---- Watch to unlock
 
-WatchToUnlockPopUp::~WatchToUnlockPopUp() {
-    if (instance == this) instance = nullptr;
-}
-
 void WatchToUnlockPopUp::describe(engine::SchemaBuilder<WatchToUnlockPopUp>& s) {
     s.field("PopUp", &WatchToUnlockPopUp::PopUp)
         .field("NoThanksBtn", &WatchToUnlockPopUp::NoThanksBtn)
@@ -153,10 +133,6 @@ void WatchToUnlockPopUp::describe(engine::SchemaBuilder<WatchToUnlockPopUp>& s) 
         });
 }
 
-void WatchToUnlockPopUp::onCreate() {
-    instance = this;
-    gameObject().setActive(false);
-}
 
 bool WatchToUnlockPopUp::isUnlocked(size_t position) const {
     return engine::prefs::getInt(kItemKeyPrefix + std::to_string(UnlockUpgradeIndexs[position]), 0) != 0;

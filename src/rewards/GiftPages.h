@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "pagekit/Page.h"
 
 namespace engine {
 class GameObject;
@@ -15,7 +16,7 @@ class Text;
 }  // namespace engine
 
 // A coin gift for a new player; closing it lets start-up go on.
-class WelcomeGiftPage : public engine::Component {
+class WelcomeGiftPage : public Page<WelcomeGiftPage> {
 public:
     static WelcomeGiftPage* instance;
     // Stored 1 once the gift has been claimed: it is offered at every start until then.
@@ -29,13 +30,12 @@ public:
     void Close();
     void claimBtnClick();
 
-    ~WelcomeGiftPage() override;
+    WelcomeGiftPage() : Page(instance) {}
     static void describe(engine::SchemaBuilder<WelcomeGiftPage>& s);
-    void onCreate() override;
 };
 
 // After a won level at the configured levels: a video turns into a random coin gift.
-class GiftBoxPopUp : public engine::Component {
+class GiftBoxPopUp : public Page<GiftBoxPopUp> {
 public:
     static GiftBoxPopUp* instance;
 
@@ -48,13 +48,12 @@ public:
     void ContinueBtnClick();
     void NoThanksBtnClick();
 
-    ~GiftBoxPopUp() override;
+    GiftBoxPopUp() : Page(instance) {}
     static void describe(engine::SchemaBuilder<GiftBoxPopUp>& s);
-    void onCreate() override;
 };
 
 // Offers the next still-locked item for a video, then shows it unlocked.
-class WatchToUnlockPopUp : public engine::Component {
+class WatchToUnlockPopUp : public Page<WatchToUnlockPopUp> {
 public:
     static WatchToUnlockPopUp* instance;
     static constexpr const char* kItemKeyPrefix = "Sportbike_";
@@ -79,9 +78,8 @@ public:
     // The text on the decline button's first child, whose fade the offer runs.
     engine::ui::Text* declineLabel() const;
 
-    ~WatchToUnlockPopUp() override;
+    WatchToUnlockPopUp() : Page(instance) {}
     static void describe(engine::SchemaBuilder<WatchToUnlockPopUp>& s);
-    void onCreate() override;
 
 private:
     bool isUnlocked(size_t position) const;

@@ -40,10 +40,6 @@ void closePage(engine::Component& page) {
 
 }  // namespace
 
-DailyGiftPage::~DailyGiftPage() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void DailyGiftPage::describe(engine::SchemaBuilder<DailyGiftPage>& s) {
     s.field("PopUp", &DailyGiftPage::PopUp)
         .field("ClaimDouble", &DailyGiftPage::ClaimDouble)
@@ -56,10 +52,6 @@ void DailyGiftPage::describe(engine::SchemaBuilder<DailyGiftPage>& s) {
         .method("ClaimVideoBtnClick", &DailyGiftPage::ClaimVideoBtnClick);
 }
 
-void DailyGiftPage::onCreate() {
-    Instance = this;
-    gameObject().setActive(false);
-}
 
 void DailyGiftPage::Open() {
     claimed_ = false;
@@ -93,10 +85,6 @@ void DailyGiftPage::ClaimVideoBtnClick() {
 
 void DailyGiftPage::Close() { closePage(*this); }
 
-OfflineEarningsPage::~OfflineEarningsPage() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void OfflineEarningsPage::describe(engine::SchemaBuilder<OfflineEarningsPage>& s) {
     s.field("PopUp", &OfflineEarningsPage::PopUp)
         .field("ClaimDouble", &OfflineEarningsPage::ClaimDouble)
@@ -108,10 +96,6 @@ void OfflineEarningsPage::describe(engine::SchemaBuilder<OfflineEarningsPage>& s
         .method("Claim_DoubleClick", &OfflineEarningsPage::Claim_DoubleClick);
 }
 
-void OfflineEarningsPage::onCreate() {
-    Instance = this;
-    gameObject().setActive(false);
-}
 
 int OfflineEarningsPage::EarningsFor(double hours) {
     if (!(hours > 0.0)) return 0;  // a clock put back (or no number at all) earns nothing

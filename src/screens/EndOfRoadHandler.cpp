@@ -10,10 +10,6 @@
 
 EndOfRoadHandler* EndOfRoadHandler::_Instance = nullptr;
 
-EndOfRoadHandler::~EndOfRoadHandler() {
-    if (_Instance == this) _Instance = nullptr;
-}
-
 void EndOfRoadHandler::describe(engine::SchemaBuilder<EndOfRoadHandler>& s) {
     s.field("EndObj", &EndOfRoadHandler::EndObj)
         .method("Open", &EndOfRoadHandler::Open)
@@ -22,8 +18,7 @@ void EndOfRoadHandler::describe(engine::SchemaBuilder<EndOfRoadHandler>& s) {
         .method("LevelMapClick", &EndOfRoadHandler::LevelMapClick);
 }
 
-void EndOfRoadHandler::onCreate() {
-    _Instance = this;
+void EndOfRoadHandler::hideOnCreate() {
     engine::setActive(EndObj, false);
 }
 

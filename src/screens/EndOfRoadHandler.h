@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "pagekit/Page.h"
 
 namespace engine {
 class GameObject;
@@ -11,13 +12,13 @@ class SchemaBuilder;
 
 // The page after the last level is won: every level is done; replay from the first level or pick
 // one on the level map.
-class EndOfRoadHandler : public engine::Component {
+class EndOfRoadHandler : public Page<EndOfRoadHandler> {
 public:
     static EndOfRoadHandler* _Instance;
 
     engine::Ref<engine::GameObject> EndObj;
 
-    ~EndOfRoadHandler() override;
+    EndOfRoadHandler() : Page(_Instance) {}
     void Open();
     void Close();
     void ReplayClick();
@@ -25,5 +26,5 @@ public:
     static void describe(engine::SchemaBuilder<EndOfRoadHandler>& s);
 
 protected:
-    void onCreate() override;
+    void hideOnCreate() override;
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "pagekit/Page.h"
 #include "engine/core/Sequence.h"
 
 namespace engine {
@@ -17,7 +18,7 @@ class Text;
 
 // The page after a won level: pays the level's coins, shows two or three stars, and offers
 // Next, Retry and Menu.
-class LevelCompleteHandler : public engine::Component {
+class LevelCompleteHandler : public Page<LevelCompleteHandler> {
 public:
     static LevelCompleteHandler* _Instance;
 
@@ -29,7 +30,7 @@ public:
     int starCount = 0;    // 0 until the page has given its stars
     int starPercent = 0;  // the per cent they were given for, read as the page opens
 
-    ~LevelCompleteHandler() override;
+    LevelCompleteHandler() : Page(_Instance) {}
     void Open();
     engine::Sequence ShowAnim();
     void Close();
@@ -39,5 +40,5 @@ public:
     void WatchVideoBtnClick() {}
     static void describe(engine::SchemaBuilder<LevelCompleteHandler>& s);
 
-    void onCreate() override;
+    void hideOnCreate() override;
 };

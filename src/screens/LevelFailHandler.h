@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "pagekit/Page.h"
 
 namespace engine {
 class GameObject;
@@ -10,17 +11,17 @@ class SchemaBuilder;
 }  // namespace engine
 
 // The page after a lost level: Retry only.
-class LevelFailHandler : public engine::Component {
+class LevelFailHandler : public Page<LevelFailHandler> {
 public:
     static LevelFailHandler* _Instance;
 
     engine::Ref<engine::GameObject> LFObj;
 
-    ~LevelFailHandler() override;
+    LevelFailHandler() : Page(_Instance) {}
     void Open();
     void Close();
     void RetryClick();
     static void describe(engine::SchemaBuilder<LevelFailHandler>& s);
 
-    void onCreate() override;
+    void hideOnCreate() override;
 };

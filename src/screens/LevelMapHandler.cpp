@@ -25,10 +25,6 @@ void setText(engine::GameObject& tile, const char* child, const std::string& tex
 
 }  // namespace
 
-LevelMapHandler::~LevelMapHandler() {
-    if (_Instance == this) _Instance = nullptr;
-}
-
 void LevelMapHandler::describe(engine::SchemaBuilder<LevelMapHandler>& s) {
     s.field("MapObj", &LevelMapHandler::MapObj)
         .field("Grid", &LevelMapHandler::Grid)
@@ -39,8 +35,7 @@ void LevelMapHandler::describe(engine::SchemaBuilder<LevelMapHandler>& s) {
         .method("Close", &LevelMapHandler::Close);
 }
 
-void LevelMapHandler::onCreate() {
-    _Instance = this;
+void LevelMapHandler::hideOnCreate() {
     engine::setActive(MapObj, false);
     engine::setActive(TileTemplate, false);
 }

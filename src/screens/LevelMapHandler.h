@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "pagekit/Page.h"
 
 namespace engine {
 class GameObject;
@@ -13,7 +14,7 @@ class SchemaBuilder;
 
 // The level map: one tile per level, in rows, showing its number, whether it is open and the
 // stars it has given. A tap on an open tile plays that level; a locked tile does nothing.
-class LevelMapHandler : public engine::Component {
+class LevelMapHandler : public Page<LevelMapHandler> {
 public:
     static LevelMapHandler* _Instance;
 
@@ -23,7 +24,7 @@ public:
     int columns = 5;
     float spacing = 180.0f;  // canvas pixels between tile centres
 
-    ~LevelMapHandler() override;
+    LevelMapHandler() : Page(_Instance) {}
     void Open();
     void Close();
     // Plays `level` when it is open; returns whether it did.
@@ -33,7 +34,7 @@ public:
     static void describe(engine::SchemaBuilder<LevelMapHandler>& s);
 
 protected:
-    void onCreate() override;
+    void hideOnCreate() override;
 
 private:
     void buildTiles();

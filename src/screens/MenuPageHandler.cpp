@@ -10,10 +10,6 @@
 
 MenuPageHandler* MenuPageHandler::_Instance = nullptr;
 
-MenuPageHandler::~MenuPageHandler() {
-    if (_Instance == this) _Instance = nullptr;
-}
-
 void MenuPageHandler::describe(engine::SchemaBuilder<MenuPageHandler>& s) {
     s.field("MenuObj", &MenuPageHandler::MenuObj)
         .field("CoinsTxt", &MenuPageHandler::CoinsTxt)
@@ -26,8 +22,7 @@ void MenuPageHandler::describe(engine::SchemaBuilder<MenuPageHandler>& s) {
         .method("StoreBtnClick", &MenuPageHandler::StoreBtnClick);
 }
 
-void MenuPageHandler::onCreate() {
-    _Instance = this;
+void MenuPageHandler::hideOnCreate() {
     if (MenuObj) MenuObj->setActive(false);
 }
 

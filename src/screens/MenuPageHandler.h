@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "pagekit/Page.h"
 
 namespace engine {
 class GameObject;
@@ -13,14 +14,14 @@ class Text;
 }  // namespace engine
 
 // The title page: coin balance and tap to continue. Opens on the first entry of a run.
-class MenuPageHandler : public engine::Component {
+class MenuPageHandler : public Page<MenuPageHandler> {
 public:
     static MenuPageHandler* _Instance;
 
     engine::Ref<engine::GameObject> MenuObj;
     engine::Ref<engine::ui::Text> CoinsTxt;
 
-    ~MenuPageHandler() override;
+    MenuPageHandler() : Page(_Instance) {}
     void Open();
     void BackToMenuPage();
     void Close();
@@ -31,6 +32,6 @@ public:
     static void describe(engine::SchemaBuilder<MenuPageHandler>& s);
 
 protected:
-    void onCreate() override;
+    void hideOnCreate() override;
     void onStart() override;
 };

@@ -14,10 +14,6 @@
 LevelCompleteHandler* LevelCompleteHandler::_Instance = nullptr;
 LevelFailHandler* LevelFailHandler::_Instance = nullptr;
 
-LevelCompleteHandler::~LevelCompleteHandler() {
-    if (_Instance == this) _Instance = nullptr;
-}
-
 void LevelCompleteHandler::describe(engine::SchemaBuilder<LevelCompleteHandler>& s) {
     s.field("LCObj", &LevelCompleteHandler::LCObj)
         .field("PlayerParticles", &LevelCompleteHandler::PlayerParticles)
@@ -32,8 +28,7 @@ void LevelCompleteHandler::describe(engine::SchemaBuilder<LevelCompleteHandler>&
         .method("WatchVideoBtnClick", &LevelCompleteHandler::WatchVideoBtnClick);
 }
 
-void LevelCompleteHandler::onCreate() {
-    _Instance = this;
+void LevelCompleteHandler::hideOnCreate() {
     engine::setActive(LCObj, false);
 }
 
@@ -91,10 +86,6 @@ void LevelCompleteHandler::MenuBtnClick() {
     if (AdManager::instance) AdManager::instance->RunActions(AdManager::Actiontype::Pause_Home, 1, 0);
 }
 
-LevelFailHandler::~LevelFailHandler() {
-    if (_Instance == this) _Instance = nullptr;
-}
-
 void LevelFailHandler::describe(engine::SchemaBuilder<LevelFailHandler>& s) {
     s.field("LFObj", &LevelFailHandler::LFObj)
         .method("Open", &LevelFailHandler::Open)
@@ -102,8 +93,7 @@ void LevelFailHandler::describe(engine::SchemaBuilder<LevelFailHandler>& s) {
         .method("RetryClick", &LevelFailHandler::RetryClick);
 }
 
-void LevelFailHandler::onCreate() {
-    _Instance = this;
+void LevelFailHandler::hideOnCreate() {
     engine::setActive(LFObj, false);
 }
 

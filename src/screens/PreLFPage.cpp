@@ -8,10 +8,6 @@
 
 PreLFPage* PreLFPage::instance = nullptr;
 
-PreLFPage::~PreLFPage() {
-    if (instance == this) instance = nullptr;
-}
-
 void PreLFPage::describe(engine::SchemaBuilder<PreLFPage>& s) {
     s.field("PopUp", &PreLFPage::PopUp)
         .field("CloseBtn", &PreLFPage::CloseBtn)
@@ -22,10 +18,6 @@ void PreLFPage::describe(engine::SchemaBuilder<PreLFPage>& s) {
         .method("WatchVideoBtnClick", &PreLFPage::WatchVideoBtnClick);
 }
 
-void PreLFPage::onCreate() {
-    instance = this;
-    gameObject().setActive(false);
-}
 
 void PreLFPage::Open() {
     gameObject().setActive(true);

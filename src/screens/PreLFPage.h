@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "pagekit/Page.h"
 
 namespace engine {
 class GameObject;
@@ -13,7 +14,7 @@ class Text;
 }  // namespace engine
 
 // The small pre-fail pop-up of the sample flow: "You Crashed" with a watch-to-continue offer.
-class PreLFPage : public engine::Component {
+class PreLFPage : public Page<PreLFPage> {
 public:
     static PreLFPage* instance;
 
@@ -22,11 +23,9 @@ public:
     engine::Ref<engine::ui::Text> Desc;
     engine::Ref<engine::GameObject> WatchToContinueBtn;
 
-    ~PreLFPage() override;
+    PreLFPage() : Page(instance) {}
     void Open();
     void Close();
     void WatchVideoBtnClick();
     static void describe(engine::SchemaBuilder<PreLFPage>& s);
-
-    void onCreate() override;
 };

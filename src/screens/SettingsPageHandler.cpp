@@ -18,10 +18,6 @@ namespace {
 const char* trueFalse(bool value) { return value ? "True" : "False"; }
 }  // namespace
 
-SettingsPageHandler::~SettingsPageHandler() {
-    if (_Instance == this) _Instance = nullptr;
-}
-
 void SettingsPageHandler::describe(engine::SchemaBuilder<SettingsPageHandler>& s) {
     s.field("SettingsObj", &SettingsPageHandler::SettingsObj)
         .field("SoundOnBtn", &SettingsPageHandler::SoundOnBtn)
@@ -35,8 +31,7 @@ void SettingsPageHandler::describe(engine::SchemaBuilder<SettingsPageHandler>& s
         .method("RateBtnClick", &SettingsPageHandler::RateBtnClick);
 }
 
-void SettingsPageHandler::onCreate() {
-    _Instance = this;
+void SettingsPageHandler::hideOnCreate() {
     engine::setActive(SettingsObj, false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "pagekit/Page.h"
 
 namespace engine {
 class GameObject;
@@ -14,7 +15,7 @@ class Text;
 
 // The settings page over the menu or the running level: one switch for sound and music,
 // vibration, the balance, the privacy policy and the rate pop-up.
-class SettingsPageHandler : public engine::Component {
+class SettingsPageHandler : public Page<SettingsPageHandler> {
 public:
     static SettingsPageHandler* _Instance;
 
@@ -24,7 +25,7 @@ public:
     engine::Ref<engine::ui::Text> T_TotalCoinsTxt;
     bool IsFromMenu = false;
 
-    ~SettingsPageHandler() override;
+    SettingsPageHandler() : Page(_Instance) {}
     void Open(bool FromMenu);
     void Close();
     void SoundOnOffClick();
@@ -35,7 +36,7 @@ public:
     void SoundOnOff();
     static void describe(engine::SchemaBuilder<SettingsPageHandler>& s);
 
-    void onCreate() override;
+    void hideOnCreate() override;
 
 private:
     void showSoundSwitch();

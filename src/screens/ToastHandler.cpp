@@ -6,10 +6,6 @@
 
 ToastHandler* ToastHandler::Instance = nullptr;
 
-ToastHandler::~ToastHandler() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void ToastHandler::describe(engine::SchemaBuilder<ToastHandler>& s) {
     s.field("ToastTxt", &ToastHandler::ToastTxt)
         .field("HideAfter", &ToastHandler::HideAfter)
@@ -17,10 +13,6 @@ void ToastHandler::describe(engine::SchemaBuilder<ToastHandler>& s) {
         .method("Hide", &ToastHandler::Hide);
 }
 
-void ToastHandler::onCreate() {
-    Instance = this;
-    gameObject().setActive(false);
-}
 
 void ToastHandler::ShowToast(const std::string& msg) {
     if (ToastTxt) ToastTxt->text = msg;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "pagekit/Page.h"
 
 namespace engine {
 template <class T>
@@ -15,17 +16,15 @@ class Text;
 
 // A short message strip over whatever page is open; it goes by itself after `HideAfter`
 // seconds. Showing it again restarts what the toast does when it appears, and its time.
-class ToastHandler : public engine::Component {
+class ToastHandler : public Page<ToastHandler> {
 public:
     static ToastHandler* Instance;
 
     engine::Ref<engine::ui::Text> ToastTxt;
     float HideAfter = 2.0f;
 
-    ~ToastHandler() override;
+    ToastHandler() : Page(Instance) {}
     void ShowToast(const std::string& msg);
     void Hide();
     static void describe(engine::SchemaBuilder<ToastHandler>& s);
-
-    void onCreate() override;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "pagekit/Page.h"
 
 namespace engine {
 class GameObject;
@@ -17,7 +18,7 @@ class Text;
 
 // Asks for a star rating: four or more stars lead to the store page, fewer end with thanks.
 // Either way the player counts as having rated.
-class RatePage : public engine::Component {
+class RatePage : public Page<RatePage> {
 public:
     using RateSuccessCheck = std::function<void()>;
     static constexpr const char* kRatedKey = "IsRated";
@@ -42,16 +43,15 @@ public:
     void RateClick();
     void ThankYouClick();
 
-    ~RatePage() override;
+    RatePage() : Page(instance) {}
     static void describe(engine::SchemaBuilder<RatePage>& s);
-    void onCreate() override;
 
 private:
     void finish(bool toStore);
 };
 
 // Offers to share the game through the share sheet.
-class SharePage : public engine::Component {
+class SharePage : public Page<SharePage> {
 public:
     static SharePage* instance;
 
@@ -63,9 +63,8 @@ public:
     void Close();
     void ShareClick();
 
-    ~SharePage() override;
+    SharePage() : Page(instance) {}
     static void describe(engine::SchemaBuilder<SharePage>& s);
-    void onCreate() override;
 };
 
 // Lets the button on its object open the rating pop-up, until the player has rated.

@@ -46,10 +46,6 @@ void RatePage::RemoveRateSuccessCallBack(int id) { rateSuccess().handlers.erase(
 
 bool RatePage::IsRated() { return engine::prefs::getString(kRatedKey, "false") == "true"; }
 
-RatePage::~RatePage() {
-    if (instance == this) instance = nullptr;
-}
-
 void RatePage::describe(engine::SchemaBuilder<RatePage>& s) {
     s.field("PopUp", &RatePage::PopUp)
         .field("FillStars", &RatePage::FillStars)
@@ -63,10 +59,6 @@ void RatePage::describe(engine::SchemaBuilder<RatePage>& s) {
         .method("ThankYouClick", &RatePage::ThankYouClick);
 }
 
-void RatePage::onCreate() {
-    instance = this;
-    gameObject().setActive(false);
-}
 
 void RatePage::Open() {
     gameObject().setActive(true);
@@ -109,10 +101,6 @@ void RatePage::Close() { gameObject().setActive(false); }
 
 // ---- Sharing
 
-SharePage::~SharePage() {
-    if (instance == this) instance = nullptr;
-}
-
 void SharePage::describe(engine::SchemaBuilder<SharePage>& s) {
     s.field("PopUp", &SharePage::PopUp)
         .field("CloseBtn", &SharePage::CloseBtn)
@@ -122,10 +110,6 @@ void SharePage::describe(engine::SchemaBuilder<SharePage>& s) {
         .method("ShareClick", &SharePage::ShareClick);
 }
 
-void SharePage::onCreate() {
-    instance = this;
-    gameObject().setActive(false);
-}
 
 void SharePage::Open() {
     gameObject().setActive(true);

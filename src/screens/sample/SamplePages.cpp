@@ -246,10 +246,6 @@ void InGameSample::CrashClick() {
     if (PreLFPage::instance) PreLFPage::instance->Open();
 }
 
-LevelCompleteSample::~LevelCompleteSample() {
-    if (instance == this) instance = nullptr;
-}
-
 void LevelCompleteSample::describe(engine::SchemaBuilder<LevelCompleteSample>& s) {
     s.field("PopUp", &LevelCompleteSample::PopUp)
         .field("CoinsTxt", &LevelCompleteSample::CoinsTxt)
@@ -262,10 +258,6 @@ void LevelCompleteSample::describe(engine::SchemaBuilder<LevelCompleteSample>& s
         .method("WatchVideoDoubleReward", &LevelCompleteSample::WatchVideoDoubleReward);
 }
 
-void LevelCompleteSample::onCreate() {
-    instance = this;
-    gameObject().setActive(false);
-}
 
 void LevelCompleteSample::Open() {
     gameObject().setActive(true);
@@ -300,10 +292,6 @@ void LevelCompleteSample::WatchVideoDoubleReward() {
     });
 }
 
-LevelFailSample::~LevelFailSample() {
-    if (instance == this) instance = nullptr;
-}
-
 void LevelFailSample::describe(engine::SchemaBuilder<LevelFailSample>& s) {
     s.field("PopUp", &LevelFailSample::PopUp)
         .method("Open", &LevelFailSample::Open)
@@ -311,10 +299,6 @@ void LevelFailSample::describe(engine::SchemaBuilder<LevelFailSample>& s) {
         .method("RetryBtnClick", &LevelFailSample::RetryBtnClick);
 }
 
-void LevelFailSample::onCreate() {
-    instance = this;
-    gameObject().setActive(false);
-}
 
 void LevelFailSample::Open() {
     gameObject().setActive(true);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "pagekit/Page.h"
 
 namespace engine {
 class GameObject;
@@ -99,7 +100,7 @@ public:
     void onStart() override;
 };
 
-class LevelCompleteSample : public engine::Component {
+class LevelCompleteSample : public Page<LevelCompleteSample> {
 public:
     static LevelCompleteSample* instance;
 
@@ -114,12 +115,11 @@ public:
     void RetryBtnClick();
     void WatchVideoDoubleReward();
 
-    ~LevelCompleteSample() override;
+    LevelCompleteSample() : Page(instance) {}
     static void describe(engine::SchemaBuilder<LevelCompleteSample>& s);
-    void onCreate() override;
 };
 
-class LevelFailSample : public engine::Component {
+class LevelFailSample : public Page<LevelFailSample> {
 public:
     static LevelFailSample* instance;
 
@@ -129,9 +129,8 @@ public:
     void Close();
     void RetryBtnClick();
 
-    ~LevelFailSample() override;
+    LevelFailSample() : Page(instance) {}
     static void describe(engine::SchemaBuilder<LevelFailSample>& s);
-    void onCreate() override;
 };
 
 // A text that shows the start count or a page's visit count, half a second into its scene.
