@@ -120,17 +120,17 @@ int runHeadless(GameSession& session, const CommandLine& cl) {
         engine::Renderer* renderer = engine.system<engine::Renderer>();
         if (!renderer) throw std::logic_error("a headless screenshot needs a renderer");
         while (!platform::quitRequested()) {
-            const bool last = engine.clock().time() + step >= cl.screenshot->atSeconds - kTimeTolerance;
+            const bool last = engine.clock().runTime() + step >= cl.screenshot->atSeconds - kTimeTolerance;
             renderer->setDrawing(last);
             engine.frame(static_cast<float>(step));
             stats.frame();
             if (last) {
-                if (cl.stats) stats.print(engine.clock().time());
-                return writeScreenshot(*renderer, *cl.screenshot, engine.clock().time());
+                if (cl.stats) stats.print(engine.clock().runTime());
+                return writeScreenshot(*renderer, *cl.screenshot, engine.clock().runTime());
             }
-            pace.afterFrame(engine.clock().time());
+            pace.afterFrame(engine.clock().runTime());
         }
-        return missedScreenshot(*cl.screenshot, engine.clock().time());
+        return missedScreenshot(*cl.screenshot, engine.clock().runTime());
     }
     const long long frames = cl.frames    ? *cl.frames
                              : cl.seconds ? static_cast<long long>(*cl.seconds / step + 0.5)
@@ -138,9 +138,9 @@ int runHeadless(GameSession& session, const CommandLine& cl) {
     for (long long i = 0; (frames < 0 || i < frames) && !platform::quitRequested(); ++i) {
         engine.frame(static_cast<float>(step));
         stats.frame();
-        pace.afterFrame(engine.clock().time());
+        pace.afterFrame(engine.clock().runTime());
     }
-    if (cl.stats) stats.print(engine.clock().time());
+    if (cl.stats) stats.print(engine.clock().runTime());
     return 0;
 }
 
@@ -188,14 +188,14 @@ int runWindowed(GameSession& session, const CommandLine& cl, GlWindow& window) {
             if (result.fullScreen) engine.screen().setFullScreen(*result.fullScreen);
             redraw |= result.redraw;
         };
-        if (engine.application().paused() && SDL_WaitEventTimeout(&e, kPausedWaitMs)) handle(e);
+        if (engine.application().inBackground() && SDL_WaitEventTimeout(&e, kPausedWaitMs)) handle(e);
         while (SDL_PollEvent(&e)) handle(e);
         if (platform::quitRequested()) break;
         events.setFullScreen(window.fullScreen());
         placePicture(engine.screen(), window.drawableSize(), kPictureShape, events);
         engine.application().setPaused(events.applicationPaused());
 
-        if (engine.application().paused()) {
+        if (engine.application().inBackground()) {
             // The game stands still; an uncovered window gets its last picture again.
             if (redraw) {
                 renderer->renderFrame();
@@ -208,7 +208,7 @@ int runWindowed(GameSession& session, const CommandLine& cl, GlWindow& window) {
         engine.frame(delta);
         stats.frame();
         ++frame;
-        const double time = engine.clock().time();
+        const double time = engine.clock().runTime();
         if (cl.screenshot && time >= cl.screenshot->atSeconds - kTimeTolerance) {
             if (cl.stats) stats.print(time);
             return writeScreenshot(*renderer, *cl.screenshot, time);
@@ -228,8 +228,8 @@ int runWindowed(GameSession& session, const CommandLine& cl, GlWindow& window) {
         last = now;
         delta = static_cast<float>(elapsed);
     }
-    if (cl.stats) stats.print(engine.clock().time());
-    if (cl.screenshot) return missedScreenshot(*cl.screenshot, engine.clock().time());
+    if (cl.stats) stats.print(engine.clock().runTime());
+    if (cl.screenshot) return missedScreenshot(*cl.screenshot, engine.clock().runTime());
     return 0;
 }
 
