@@ -12,6 +12,7 @@
 #include "app/GlWindow.h"
 #include "app/Letterbox.h"
 #include "app/SdlEvents.h"
+#include "app/WindowMode.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -162,16 +163,27 @@ int runWindowed(GameSession& session, const CommandLine& cl, GlWindow& window) {
     engine::Engine& engine = session.engine();
     engine::Renderer* renderer = engine.system<engine::Renderer>();
     if (!renderer) throw std::logic_error("a window needs a renderer");
-    engine.screen().setFullScreenHandler([&window](bool on) { window.setFullScreen(on); });
+    // The window comes back as the player left it last time, and every change is kept.
+    if (const auto mode = loadWindowMode(engine.store())) {
+        window.restore(*mode, cl.windowSizeGiven);
+        engine.screen().setFullScreen(window.fullScreen());
+    }
+    engine.screen().setFullScreenHandler([&window, &engine](bool on) {
+        window.setFullScreen(on);
+        saveWindowMode(engine.store(), window.mode());
+    });
     struct ClearHandler {
         engine::Engine& engine;
+        GlWindow& window;
         ~ClearHandler() {
             engine.screen().setFullScreenHandler({});
             engine.application().setPaused(false);
+            saveWindowMode(engine.store(), window.mode());
         }
-    } clearHandler{engine};
+    } clearHandler{engine, window};
 
     EventTranslator events;
+    events.setFullScreen(window.fullScreen());
     FrameStats stats;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     // Without a working vsync the loop still keeps to the display's rate.
