@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderModule.h"
 #include "engine/tween/TweenModule.h"
+#include "engine/ui/KeyNavigation.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameModule.h"
 
@@ -19,6 +20,7 @@ void prepareEngine(engine::Engine& engine, bool soundDevice) {
     setUpGamePhysics(engine);
     engine::installAudio(engine, soundDevice);
     engine.addSystem(std::make_unique<engine::ui::UiSystem>(engine.assetsDir()));
+    engine.addSystem(std::make_unique<engine::ui::KeyNavigation>());
     engine.addSystem(std::make_unique<DownloadSystem>());
 }
 

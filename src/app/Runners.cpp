@@ -17,6 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureLoader.h"
+#include "engine/ui/KeyNavigation.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/app/AppInfo.h"
 #include "platform/log/Log.h"
@@ -103,6 +104,8 @@ engine::Renderer& addRenderer(engine::Engine& engine, std::unique_ptr<engine::Re
     auto& renderer = engine.addSystem(
         std::make_unique<engine::Renderer>(device ? std::move(device) : engine::makeNullRenderDevice()));
     if (auto* ui = engine.system<engine::ui::UiSystem>()) renderer.addOverlay(*ui);
+    // The keyboard's highlight over everything.
+    if (auto* navigation = engine.system<engine::ui::KeyNavigation>()) renderer.addOverlay(*navigation);
     return renderer;
 }
 
@@ -182,6 +185,14 @@ int runWindowed(GameSession& session, const CommandLine& cl, GlWindow& window) {
         }
     } clearHandler{engine, window};
 
+    // Game controllers play as the keys do; a machine without them plays on without.
+    const bool controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    struct QuitControllers {
+        bool on;
+        ~QuitControllers() {
+            if (on) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        }
+    } quitControllers{controllers};
     EventTranslator events;
     events.setFullScreen(window.fullScreen());
     FrameStats stats;
