@@ -11,9 +11,18 @@
 #include "game/level/GameManager.h"
 #include "game/pins/PinPuller.h"
 #include "game/pins/PinPullerType2.h"
+#include "ads/MenuAdPage.h"
+#include "ads/RewardTypes.h"
+#include "rewards/CoinsAddedPopUp.h"
+#include "rewards/DailyGiftPage.h"
 #include "rewards/GiftPages.h"
+#include "screens/EndOfRoadHandler.h"
 #include "screens/LevelCompleteHandler.h"
+#include "screens/LevelFailHandler.h"
+#include "screens/LevelMapHandler.h"
 #include "screens/MenuPageHandler.h"
+#include "screens/SettingsPageHandler.h"
+#include "social/RatePage.h"
 #include "support/KeyPlayer.h"
 #include "support/TestWorld.h"
 
@@ -112,6 +121,58 @@ TEST_F(KeyPlayTest, TheHighlightIsNotForAMouseOrATouchPlayer) {
     engine::ScriptedInput(world.engine().input()).tap({10.0f, 10.0f});
     world.frames(3);
     EXPECT_FALSE(nav.shown());
+}
+
+// Each page, opened over the menu: the highlight goes onto it and the arrows reach every button
+// that can be pressed from where it starts.
+TEST(KeyPagesTest, EveryPagesButtonsAreReachedWithTheArrows) {
+    struct Page {
+        const char* name;  // its object under the canvas
+        std::function<void(KeyPlayer&)> open;
+    };
+    const Page pages[] = {
+        {"MenuPage", [](KeyPlayer&) { MenuPageHandler::_Instance->Open(); }},
+        {"LevelCompletePage", [](KeyPlayer&) { LevelCompleteHandler::_Instance->Open(); }},
+        {"LevelFailPage", [](KeyPlayer&) { LevelFailHandler::_Instance->Open(); }},
+        {"SettingsPage", [](KeyPlayer&) { SettingsPageHandler::_Instance->Open(true); }},
+        {"RatePage", [](KeyPlayer&) { RatePage::instance->Open(); }},
+        {"SharePage", [](KeyPlayer&) { SharePage::instance->Open(); }},
+        {"GiftBoxPopUp", [](KeyPlayer&) { GiftBoxPopUp::instance->Open(); }},
+        {"WatchToUnlockPopUp", [](KeyPlayer&) { WatchToUnlockPopUp::instance->Open(); }},
+        {"DailyGiftPage", [](KeyPlayer&) { DailyGiftPage::Instance->Open(); }},
+        {"OfflineEarningsPage", [](KeyPlayer&) { OfflineEarningsPage::Instance->Open(5.0); }},
+        {"CoinsAddedPopUp", [](KeyPlayer&) { CoinsAddedPopUp::instance->Open(50, RewardDescType::Gift); }},
+        {"EndOfRoadPage", [](KeyPlayer&) { EndOfRoadHandler::_Instance->Open(); }},
+        {"LevelMapPage", [](KeyPlayer&) { LevelMapHandler::_Instance->Open(); }},
+        {"WelcomeGiftPage", [](KeyPlayer&) { WelcomeGiftPage::instance->Open(); }},
+        {"MenuAdPage", [](KeyPlayer&) { MenuAdPage::instance->Open(); }},
+        {"ExitPopUp", [](KeyPlayer& keys) { keys.press(Key::Back); }},
+    };
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.name);
+        testing_support::TestWorld world;
+        KeyPlayer keys{world};
+        world.store().setInt(WelcomeGiftPage::kClaimedKey, 1);
+        world.engine().scenes().loadSceneNow(0);
+        world.seconds(4.5);
+        keys.press(Key::Down);  // the highlight shows on the menu
+        page.open(keys);
+        world.seconds(3.0);  // every button has popped in
+        KeyNavigation& nav = *KeyNavigation::current();
+        std::string under = "/";
+        under.append(page.name).append("/");
+        const auto onPage = [&](const KeyNavigation::Target& t) {
+            return t.button && t.button->gameObject().path().find(under) != std::string::npos;
+        };
+        const std::vector<KeyNavigation::Target> all = nav.targets();
+        const auto pageButtons = std::count_if(all.begin(), all.end(), onPage);
+        EXPECT_GT(pageButtons, 0) << "the page's buttons can be pointed at";
+        keys.press(Key::Down);  // the highlight has moved on to what is on top
+        ASSERT_TRUE(nav.highlighted());
+        const std::vector<KeyNavigation::Target> reached = keys.reachable();
+        EXPECT_EQ(std::count_if(reached.begin(), reached.end(), onPage), pageButtons);
+        EXPECT_EQ(reached.size(), all.size());
+    }
 }
 
 }  // namespace
