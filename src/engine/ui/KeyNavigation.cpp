@@ -18,8 +18,9 @@ constexpr float kSceneTargetSize = 0.085f;
 constexpr float kDragSpeed = 0.4f;
 // Smaller than this (a button that pops in from nothing) cannot be pointed at yet.
 constexpr float kSmallestButton = 4.0f;
-// Targets off to the side count this much more than the way a key goes.
-constexpr float kAsideWeight = 2.5f;
+// How much a target off to the side counts against it, next to its distance the way a key goes:
+// a row of two buttons just below is reached before the one straight below it, farther down.
+constexpr float kAsideWeight = 1.0f;
 
 glm::vec2 unit(KeyNavigation::Direction d) {
     switch (d) {
@@ -233,6 +234,10 @@ void KeyNavigation::drawOverlay(RenderDevice& device, const RenderTexture&) {
     const float scale = static_cast<float>(std::max(engine.screen().height(), 1)) / 1920.0f;
     Rect rect = target->rect;
     if (holding_) rect = {dragAt_ - rect.size() * 0.5f, dragAt_ + rect.size() * 0.5f};
+    // A button as large as the screen (the menu's "tap anywhere") is ringed inside its edge.
+    const glm::vec2 screenSize(static_cast<float>(engine.screen().width()), static_cast<float>(engine.screen().height()));
+    const float margin = 50.0f * scale;
+    rect = {glm::max(rect.min, glm::vec2(margin)), glm::min(rect.max, screenSize - margin)};
     // A ring in the stars' yellow (the held one in the buttons' green) that breathes a little,
     // on a dark ring so it reads over light and dark alike.
     const float breathe = 6.0f + 6.0f * static_cast<float>(std::sin(engine.clock().runTime() * 5.0));
