@@ -107,4 +107,22 @@ TEST_F(FullScreenAdPauseTest, TheLevelStandsStillUnderAnAdAndGoesOnWhereItWasWhe
     }
 }
 
+// The network hears the window going away while its video shows (its countdown stops), but not
+// its own video covering the game (the countdown runs).
+TEST_F(FullScreenAdPauseTest, TheVideosCountdownStopsOnlyWhenTheWindowGoesAway) {
+    AdManager::instance->ShowRewardVideoWithCallback([](bool) {});
+    world.frames(1);
+    ASSERT_TRUE(world.engine().application().covered());
+    world.seconds(2.0);
+    const double played = house->videoElapsed();
+    EXPECT_NEAR(played, 2.0, 0.1) << "covering the game does not pause the video";
+    world.engine().application().setPaused(true);
+    world.seconds(3.0);  // the run goes on headless; a window would stop its frames here
+    EXPECT_DOUBLE_EQ(house->videoElapsed(), played);
+    world.engine().application().setPaused(false);
+    world.seconds(1.0);
+    EXPECT_NEAR(house->videoElapsed(), played + 1.0, 0.1);
+    EXPECT_TRUE(world.engine().application().covered()) << "still under the video";
+}
+
 }  // namespace
