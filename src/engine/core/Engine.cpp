@@ -44,11 +44,11 @@ Engine& Engine::current() {
 bool Engine::exists() { return g_current != nullptr; }
 
 void Engine::frame(float deltaSeconds) {
-    if (frameObserver_) frameObserver_(deltaSeconds);
     if (application_.covered()) {
         stillFrame(deltaSeconds);
         return;
     }
+    if (frameObserver_) frameObserver_(deltaSeconds);
     clock_.beginFrame(deltaSeconds);
     input_.beginFrame();
     for (auto& s : systems_) s.system->beginFrame();

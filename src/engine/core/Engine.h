@@ -54,7 +54,8 @@ public:
     // the application is covered (Application::covered) the game stands still and only what
     // covers it runs.
     void frame(float deltaSeconds);
-    // Hears each frame's delta before the frame runs (a replay recorder); empty to stop.
+    // Hears each frame's delta before the frame runs (a replay recorder); empty to stop. The
+    // frames in which the game stands still under a cover are not the game's and go unheard.
     void setFrameObserver(std::function<void(float deltaSeconds)> observer) { frameObserver_ = std::move(observer); }
     // Game time not yet spent on fixed steps. A replay restores it so that its frames run the
     // same physics steps as the frames it recorded.
