@@ -123,6 +123,30 @@ TEST_F(KeyPlayTest, TheHighlightIsNotForAMouseOrATouchPlayer) {
     EXPECT_FALSE(nav.shown());
 }
 
+TEST_F(KeyPlayTest, AHeldArrowMovesTheHighlightOnAfterAPause) {
+    bootAt(1);
+    SettingsPageHandler::_Instance->Open(false);
+    world.seconds(3.0);
+    ASSERT_TRUE(keys.moveTo([](const KeyNavigation::Target& t) {
+        return t.button && t.button->gameObject().path().find("/SettingsPage/") != std::string::npos;
+    }));
+    // Up to the page's top, then a held Down walks the column.
+    keys.hold(Key::Up, 2.0);
+    KeyNavigation& nav = *KeyNavigation::current();
+    std::vector<const engine::ui::Button*> visited{nav.highlighted()->button.get()};
+    world.engine().input().pushKeyDown(Key::Down);
+    for (int frame = 0; frame < 60; ++frame) {  // 1 s
+        world.frames(1);
+        const engine::ui::Button* at = nav.highlighted()->button.get();
+        if (at != visited.back()) visited.push_back(at);
+        if (frame == 20) {
+            EXPECT_EQ(visited.size(), 2u) << "one move at the press, none yet after a third of a second";
+        }
+    }
+    world.engine().input().pushKeyUp(Key::Down);
+    EXPECT_GE(visited.size(), 4u) << "a second held goes on by itself";
+}
+
 // Each page, opened over the menu: the highlight goes onto it and the arrows reach every button
 // that can be pressed from where it starts.
 TEST(KeyPagesTest, EveryPagesButtonsAreReachedWithTheArrows) {

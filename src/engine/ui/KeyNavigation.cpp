@@ -21,6 +21,9 @@ constexpr float kSmallestButton = 4.0f;
 // How much a target off to the side counts against it, next to its distance the way a key goes:
 // a row of two buttons just below is reached before the one straight below it, farther down.
 constexpr float kAsideWeight = 1.0f;
+// A held arrow moves the highlight again after the first of these and then at every second.
+constexpr double kRepeatDelay = 0.45;
+constexpr double kRepeatEvery = 0.16;
 
 glm::vec2 unit(KeyNavigation::Direction d) {
     switch (d) {
@@ -186,7 +189,16 @@ void KeyNavigation::beginFrame() {
                                                 {Key::Right, Direction::Right},
                                                 {Key::Up, Direction::Up},
                                                 {Key::Down, Direction::Down}};
+    const double now = engine.clock().runTime();
+    const double elapsed = now - lastTime_;
+    lastTime_ = now;
     if (holding_) {
+        // A page over what is held (the level won under the finger) lets it go.
+        const std::vector<Target> list = targets();
+        if (!find(list)) {
+            letGo();
+            return;
+        }
         glm::vec2 way(0.0f);
         for (const auto& [key, direction] : arrows)
             if (input.keyHeld(key)) way += unit(direction);
@@ -202,6 +214,18 @@ void KeyNavigation::beginFrame() {
     std::optional<Direction> move;
     for (const auto& [key, direction] : arrows)
         if (input.keyDown(key)) move = direction;
+    if (move) {
+        repeatWay_ = move;
+        heldFor_ = 0.0;
+    } else if (repeatWay_ && input.keyHeld(arrows[static_cast<size_t>(*repeatWay_)].first)) {
+        heldFor_ += elapsed;
+        if (heldFor_ >= kRepeatDelay) {
+            heldFor_ -= kRepeatEvery;
+            move = repeatWay_;
+        }
+    } else {
+        repeatWay_.reset();
+    }
     if (!confirm && !move && !shown_) return;
 
     const std::vector<Target> list = targets();

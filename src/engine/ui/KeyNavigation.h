@@ -82,6 +82,10 @@ private:
     // Where the pointer events this made put the pointer; anything else there is a player's.
     std::optional<glm::vec2> ownPointer_;
     glm::vec2 lastPointer_{0.0f};
+    // The arrow held down, for its repeats, and how long it has been held since the last move.
+    std::optional<Direction> repeatWay_;
+    double heldFor_ = 0.0;
+    double lastTime_ = 0.0;
     std::vector<ScreenVertex> shapes_;
 };
 
