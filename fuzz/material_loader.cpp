@@ -2,12 +2,12 @@
 // holds a small picture, so a texture it names can resolve. Every input must end in a material or
 // in one ResourceError that names the file; anything else escaping, a crash, a hang or a leak is
 // a finding.
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/Resources.h"
 #include "engine/render/Material.h"
@@ -21,7 +21,8 @@ struct Fixture {
     std::filesystem::path root;
 
     Fixture() {
-        root = std::filesystem::temp_directory_path() / ("pinflow-fuzz-material-" + std::to_string(::getpid()));
+        root = std::filesystem::temp_directory_path() /
+               ("pinflow-fuzz-material-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root / "materials");
         std::filesystem::create_directories(root / "images");
         engine::writePng(engine::Texture(1, 1, {255, 255, 255, 255}), root / "images/Dot.png");

@@ -36,8 +36,9 @@ std::optional<int> number(std::string_view word) {
 }  // namespace
 
 std::string formatWindowMode(const WindowMode& mode) {
-    return std::string(mode.fullScreen ? kFullScreenWord : kWindowWord) + " " + std::to_string(mode.position.x) + " " +
-           std::to_string(mode.position.y) + " " + std::to_string(mode.size.x) + " " + std::to_string(mode.size.y);
+    return std::string(mode.fullScreen ? kFullScreenWord : kWindowWord) + " " +
+           std::to_string(mode.position.x) + " " + std::to_string(mode.position.y) + " " +
+           std::to_string(mode.size.x) + " " + std::to_string(mode.size.y);
 }
 
 std::optional<WindowMode> parseWindowMode(std::string_view text) {
@@ -59,7 +60,9 @@ std::optional<WindowMode> loadWindowMode(const platform::KeyValueStore& store) {
     if (!store.hasKey(kWindowModeKey)) return std::nullopt;
     const std::string text = store.getString(kWindowModeKey, "");
     auto mode = parseWindowMode(text);
-    if (!mode) platform::log::error("the stored window '" + text + "' is no window mode; the window opens as it is");
+    if (!mode)
+        platform::log::error("the stored window '" + text +
+                             "' is no window mode; the window opens as it is");
     return mode;
 }
 

@@ -46,7 +46,8 @@ protected:
         Moment m;
         m.gameTime = world.engine().clock().time();
         std::vector<WaterCreator*> batches;
-        for (const auto& root : world.engine().scenes().activeScene()->roots()) root->getComponentsInChildren(batches);
+        for (const auto& root : world.engine().scenes().activeScene()->roots())
+            root->getComponentsInChildren(batches);
         for (const WaterCreator* batch : batches)
             for (const auto& drop : batch->WaterDropsList)
                 if (drop) m.drops.push_back(drop->transform().position());
@@ -69,14 +70,27 @@ TEST_F(FullScreenAdPauseTest, TheLevelStandsStillUnderAnAdAndGoesOnWhereItWasWhe
         std::vector<bool> paid;
     };
     const Case cases[] = {
-        {"interstitial", [] { AdController::Instance->ShowMediationInterstitial(); }, 4.0,
-         [this] { house->closeInterstitial(); }, {}},
+        {"interstitial",
+         [] { AdController::Instance->ShowMediationInterstitial(); },
+         4.0,
+         [this] { house->closeInterstitial(); },
+         {}},
         {"video closed early",
-         [&] { AdManager::instance->ShowRewardVideoWithCallback([&](bool r) { results.push_back(r); }); }, 5.0,
-         [this] { house->closeRewardedVideo(); }, {false}},
+         [&] {
+             AdManager::instance->ShowRewardVideoWithCallback(
+                 [&](bool r) { results.push_back(r); });
+         },
+         5.0,
+         [this] { house->closeRewardedVideo(); },
+         {false}},
         {"video watched",
-         [&] { AdManager::instance->ShowRewardVideoWithCallback([&](bool r) { results.push_back(r); }); }, 16.0,
-         [this] { house->closeRewardedVideo(); }, {true}},
+         [&] {
+             AdManager::instance->ShowRewardVideoWithCallback(
+                 [&](bool r) { results.push_back(r); });
+         },
+         16.0,
+         [this] { house->closeRewardedVideo(); },
+         {true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -102,8 +116,10 @@ TEST_F(FullScreenAdPauseTest, TheLevelStandsStillUnderAnAdAndGoesOnWhereItWasWhe
         EXPECT_EQ(results, c.paid);
         world.seconds(0.5);
         const Moment after = now();
-        EXPECT_NEAR(after.gameTime - before.gameTime, 0.5, 0.05) << "game time goes on from where it stopped";
-        EXPECT_NEAR(after.musicTime - before.musicTime, 0.5, 0.05) << "the music picks up where it paused";
+        EXPECT_NEAR(after.gameTime - before.gameTime, 0.5, 0.05)
+            << "game time goes on from where it stopped";
+        EXPECT_NEAR(after.musicTime - before.musicTime, 0.5, 0.05)
+            << "the music picks up where it paused";
     }
 }
 

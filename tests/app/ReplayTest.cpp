@@ -81,30 +81,30 @@ Recorded recordLevelOne(const testing_support::TempDir& dir, bool adOverTheLevel
 }
 
 TEST(ReplayTest, ARecordedLevelPlaysBackToTheSameOutcomeAndTheSameDropsEveryTime) {
-  for (const bool adOverTheLevel : {false, true}) {
-    SCOPED_TRACE(adOverTheLevel ? "with an ad over the level" : "plain");
-    testing_support::TempDir dir;
-    const Recorded recorded = recordLevelOne(dir, adOverTheLevel);
-    ASSERT_FALSE(recorded.file.empty());
-    ASSERT_EQ(recorded.state, GameManager::e_GameState::LC);
-    ASSERT_FALSE(recorded.drops.empty());
+    for (const bool adOverTheLevel : {false, true}) {
+        SCOPED_TRACE(adOverTheLevel ? "with an ad over the level" : "plain");
+        testing_support::TempDir dir;
+        const Recorded recorded = recordLevelOne(dir, adOverTheLevel);
+        ASSERT_FALSE(recorded.file.empty());
+        ASSERT_EQ(recorded.state, GameManager::e_GameState::LC);
+        ASSERT_FALSE(recorded.drops.empty());
 
-    std::vector<std::vector<glm::vec3>> ends;
-    for (int run = 0; run < 2; ++run) {
-        app::ReplayPlayer player(app::readReplay(recorded.file));
-        const app::ReplayOutcome outcome = player.play();
-        EXPECT_EQ(outcome.outcome, app::Outcome::Win) << "run " << run;
-        EXPECT_EQ(outcome.percent, recorded.percent) << "run " << run;
-        EXPECT_GT(outcome.secondsToOutcome, 0.0);
-        ends.push_back(dropPositions(player.engine()));
+        std::vector<std::vector<glm::vec3>> ends;
+        for (int run = 0; run < 2; ++run) {
+            app::ReplayPlayer player(app::readReplay(recorded.file));
+            const app::ReplayOutcome outcome = player.play();
+            EXPECT_EQ(outcome.outcome, app::Outcome::Win) << "run " << run;
+            EXPECT_EQ(outcome.percent, recorded.percent) << "run " << run;
+            EXPECT_GT(outcome.secondsToOutcome, 0.0);
+            ends.push_back(dropPositions(player.engine()));
+        }
+        ASSERT_EQ(ends[0].size(), recorded.drops.size());
+        ASSERT_EQ(ends[1].size(), recorded.drops.size());
+        for (size_t i = 0; i < recorded.drops.size(); ++i) {
+            EXPECT_EQ(ends[0][i], ends[1][i]) << "drop " << i;
+            EXPECT_EQ(ends[0][i], recorded.drops[i]) << "drop " << i << " differs from the recorded play";
+        }
     }
-    ASSERT_EQ(ends[0].size(), recorded.drops.size());
-    ASSERT_EQ(ends[1].size(), recorded.drops.size());
-    for (size_t i = 0; i < recorded.drops.size(); ++i) {
-        EXPECT_EQ(ends[0][i], ends[1][i]) << "drop " << i;
-        EXPECT_EQ(ends[0][i], recorded.drops[i]) << "drop " << i << " differs from the recorded play";
-    }
-  }
 }
 
 std::string runPinflow(const std::string& args, int& exitCode, const testing_support::TempDir& dir) {

@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 
+#include "ads/MenuAdPage.h"
+#include "ads/RewardTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -11,8 +13,6 @@
 #include "game/level/GameManager.h"
 #include "game/pins/PinPuller.h"
 #include "game/pins/PinPullerType2.h"
-#include "ads/MenuAdPage.h"
-#include "ads/RewardTypes.h"
 #include "rewards/CoinsAddedPopUp.h"
 #include "rewards/DailyGiftPage.h"
 #include "rewards/GiftPages.h"
@@ -45,7 +45,8 @@ protected:
         world.seconds(4.5);
         ASSERT_TRUE(MenuPageHandler::_Instance->MenuObj->activeSelf());
         // The menu's own button, by the keys.
-        ASSERT_TRUE(keys.moveTo([](const KeyNavigation::Target& t) { return t.button.get() != nullptr; }));
+        ASSERT_TRUE(
+            keys.moveTo([](const KeyNavigation::Target& t) { return t.button.get() != nullptr; }));
         keys.press(Key::Confirm);
         ASSERT_FALSE(MenuPageHandler::_Instance->MenuObj->activeSelf());
         world.seconds(2.5);  // the liquid settles in its vessel
@@ -88,7 +89,8 @@ TEST_F(KeyPlayTest, LevelThreeIsWonByTurningTheRampAndDraggingTheSliderWithAHeld
     ASSERT_TRUE(keys.moveTo(pinAt<PinPullerType2>("Levels/Level3/Ramp")));
     keys.press(Key::Confirm);
     world.seconds(0.5);
-    PinPuller& slider = *world.engine().find("Levels/Level3/Slider/Body")->getComponent<PinPuller>();
+    PinPuller& slider =
+        *world.engine().find("Levels/Level3/Slider/Body")->getComponent<PinPuller>();
     const float startX = slider.MainObj->transform().position().x;
     ASSERT_TRUE(keys.moveTo(pinAt<PinPuller>("Levels/Level3/Slider/Body")));
     keys.press(Key::Confirm);
@@ -96,7 +98,8 @@ TEST_F(KeyPlayTest, LevelThreeIsWonByTurningTheRampAndDraggingTheSliderWithAHeld
     keys.hold(Key::Right, 1.0);
     keys.press(Key::Confirm);
     EXPECT_FALSE(KeyNavigation::current()->holding());
-    EXPECT_GT(slider.MainObj->transform().position().x, startX + 3.0f) << "dragged to the end of its track";
+    EXPECT_GT(slider.MainObj->transform().position().x, startX + 3.0f)
+        << "dragged to the end of its track";
     ASSERT_TRUE(won());
 }
 
@@ -113,11 +116,13 @@ TEST_F(KeyPlayTest, TheHighlightIsNotForAMouseOrATouchPlayer) {
     ASSERT_TRUE(nav.shown());
     EXPECT_NE(nav.highlighted()->scene, nullptr);
     world.seconds(1.0);
-    EXPECT_FALSE(world.engine().find("Levels/Level1/Pin/Body")->getComponent<PinPuller>()->pinTriggered);
+    EXPECT_FALSE(
+        world.engine().find("Levels/Level1/Pin/Body")->getComponent<PinPuller>()->pinTriggered);
     // The next Confirm taps it; a tap of the mouse hides the highlight again.
     keys.press(Key::Confirm);
     world.seconds(0.2);
-    EXPECT_TRUE(world.engine().find("Levels/Level1/Pin/Body")->getComponent<PinPuller>()->pinTriggered);
+    EXPECT_TRUE(
+        world.engine().find("Levels/Level1/Pin/Body")->getComponent<PinPuller>()->pinTriggered);
     engine::ScriptedInput(world.engine().input()).tap({10.0f, 10.0f});
     world.frames(3);
     EXPECT_FALSE(nav.shown());
@@ -128,7 +133,8 @@ TEST_F(KeyPlayTest, AHeldArrowMovesTheHighlightOnAfterAPause) {
     SettingsPageHandler::_Instance->Open(false);
     world.seconds(3.0);
     ASSERT_TRUE(keys.moveTo([](const KeyNavigation::Target& t) {
-        return t.button && t.button->gameObject().path().find("/SettingsPage/") != std::string::npos;
+        return t.button &&
+               t.button->gameObject().path().find("/SettingsPage/") != std::string::npos;
     }));
     // Up to the page's top, then a held Down walks the column.
     keys.hold(Key::Up, 2.0);
@@ -140,7 +146,8 @@ TEST_F(KeyPlayTest, AHeldArrowMovesTheHighlightOnAfterAPause) {
         const engine::ui::Button* at = nav.highlighted()->button.get();
         if (at != visited.back()) visited.push_back(at);
         if (frame == 20) {
-            EXPECT_EQ(visited.size(), 2u) << "one move at the press, none yet after a third of a second";
+            EXPECT_EQ(visited.size(), 2u)
+                << "one move at the press, none yet after a third of a second";
         }
     }
     world.engine().input().pushKeyUp(Key::Down);
@@ -165,7 +172,8 @@ TEST(KeyPagesTest, EveryPagesButtonsAreReachedWithTheArrows) {
         {"WatchToUnlockPopUp", [](KeyPlayer&) { WatchToUnlockPopUp::instance->Open(); }},
         {"DailyGiftPage", [](KeyPlayer&) { DailyGiftPage::Instance->Open(); }},
         {"OfflineEarningsPage", [](KeyPlayer&) { OfflineEarningsPage::Instance->Open(5.0); }},
-        {"CoinsAddedPopUp", [](KeyPlayer&) { CoinsAddedPopUp::instance->Open(50, RewardDescType::Gift); }},
+        {"CoinsAddedPopUp",
+         [](KeyPlayer&) { CoinsAddedPopUp::instance->Open(50, RewardDescType::Gift); }},
         {"EndOfRoadPage", [](KeyPlayer&) { EndOfRoadHandler::_Instance->Open(); }},
         {"LevelMapPage", [](KeyPlayer&) { LevelMapHandler::_Instance->Open(); }},
         {"WelcomeGiftPage", [](KeyPlayer&) { WelcomeGiftPage::instance->Open(); }},

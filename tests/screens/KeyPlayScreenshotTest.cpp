@@ -35,8 +35,10 @@ protected:
         world.seconds(4.5);
     }
     // Pixels of the ring's colour in a band around the highlighted target (y from the top).
-    static int ringPixels(const engine::Texture& frame, const engine::ui::Rect& r, bool (*colour)(Pixel)) {
-        const int x0 = std::max(0, static_cast<int>(r.min.x) - 45), x1 = std::min(kWidth, static_cast<int>(r.max.x) + 45);
+    static int ringPixels(const engine::Texture& frame, const engine::ui::Rect& r,
+                          bool (*colour)(Pixel)) {
+        const int x0 = std::max(0, static_cast<int>(r.min.x) - 45),
+                  x1 = std::min(kWidth, static_cast<int>(r.max.x) + 45);
         const int y0 = std::max(0, kHeight - static_cast<int>(r.max.y) - 45);
         const int y1 = std::min(kHeight, kHeight - static_cast<int>(r.min.y) + 45);
         return Shots::count(frame, x0, y0, x1, y1, colour);
@@ -63,7 +65,8 @@ TEST_F(KeyPlayScreenshotTest, TheHighlightRingsTheMenuButtonThePinsAndAPagesButt
     keys.press(Key::Down);
     ASSERT_TRUE(KeyNavigation::current()->highlighted());
     EXPECT_LT(ringPixels(*none, KeyNavigation::current()->highlighted()->rect, Shots::yellow) + 600,
-              ringPixels(*shots.shoot("keys_menu.png"), KeyNavigation::current()->highlighted()->rect, Shots::yellow));
+              ringPixels(*shots.shoot("keys_menu.png"),
+                         KeyNavigation::current()->highlighted()->rect, Shots::yellow));
 
     keys.press(Key::Confirm);  // tap to play
     world.seconds(2.5);

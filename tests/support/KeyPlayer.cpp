@@ -6,10 +6,11 @@ namespace testing_support {
 namespace {
 
 using Nav = engine::ui::KeyNavigation;
-constexpr std::pair<engine::Key, Nav::Direction> kArrows[] = {{engine::Key::Left, Nav::Direction::Left},
-                                                              {engine::Key::Right, Nav::Direction::Right},
-                                                              {engine::Key::Up, Nav::Direction::Up},
-                                                              {engine::Key::Down, Nav::Direction::Down}};
+constexpr std::pair<engine::Key, Nav::Direction> kArrows[] = {
+    {engine::Key::Left, Nav::Direction::Left},
+    {engine::Key::Right, Nav::Direction::Right},
+    {engine::Key::Up, Nav::Direction::Up},
+    {engine::Key::Down, Nav::Direction::Down}};
 
 // Index of the highlighted target in `list`.
 std::optional<size_t> indexOf(const std::vector<Nav::Target>& list, const Nav::Target& t) {
@@ -20,7 +21,8 @@ std::optional<size_t> indexOf(const std::vector<Nav::Target>& list, const Nav::T
 
 // The first arrow of the shortest arrow path from `from` to a wanted target, found on the
 // targets as they are on screen.
-std::optional<engine::Key> firstArrow(const std::vector<Nav::Target>& list, size_t from, const KeyPlayer::Wanted& wanted) {
+std::optional<engine::Key> firstArrow(const std::vector<Nav::Target>& list, size_t from,
+                                      const KeyPlayer::Wanted& wanted) {
     std::vector<std::optional<engine::Key>> first(list.size());
     std::vector<bool> seen(list.size(), false);
     std::deque<size_t> todo{from};
@@ -56,7 +58,8 @@ void KeyPlayer::hold(engine::Key key, double seconds) {
 
 bool KeyPlayer::moveTo(const Wanted& wanted) {
     Nav& nav = *Nav::current();
-    if (!nav.shown() || !nav.highlighted()) press(engine::Key::Down);  // the first key only shows it
+    if (!nav.shown() || !nav.highlighted())
+        press(engine::Key::Down);  // the first key only shows it
     for (int moves = 0; moves < 40; ++moves) {
         const auto at = nav.highlighted();
         if (!at) return false;

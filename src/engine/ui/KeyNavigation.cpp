@@ -27,18 +27,24 @@ constexpr double kRepeatEvery = 0.16;
 
 glm::vec2 unit(KeyNavigation::Direction d) {
     switch (d) {
-        case KeyNavigation::Direction::Left: return {-1.0f, 0.0f};
-        case KeyNavigation::Direction::Right: return {1.0f, 0.0f};
-        case KeyNavigation::Direction::Up: return {0.0f, 1.0f};
-        case KeyNavigation::Direction::Down: return {0.0f, -1.0f};
+        case KeyNavigation::Direction::Left:
+            return {-1.0f, 0.0f};
+        case KeyNavigation::Direction::Right:
+            return {1.0f, 0.0f};
+        case KeyNavigation::Direction::Up:
+            return {0.0f, 1.0f};
+        case KeyNavigation::Direction::Down:
+            return {0.0f, -1.0f};
     }
     return {0.0f, 0.0f};
 }
 
 Rect screenRectOf(const UiNode& node) {
-    Rect out{glm::vec2(std::numeric_limits<float>::max()), glm::vec2(std::numeric_limits<float>::lowest())};
-    for (const glm::vec2 corner : {node.rect.min, node.rect.max, glm::vec2(node.rect.min.x, node.rect.max.y),
-                                   glm::vec2(node.rect.max.x, node.rect.min.y)}) {
+    Rect out{glm::vec2(std::numeric_limits<float>::max()),
+             glm::vec2(std::numeric_limits<float>::lowest())};
+    for (const glm::vec2 corner :
+         {node.rect.min, node.rect.max, glm::vec2(node.rect.min.x, node.rect.max.y),
+          glm::vec2(node.rect.max.x, node.rect.min.y)}) {
         const glm::vec2 p(node.toScreen * glm::vec3(corner, 1.0f));
         out.min = glm::min(out.min, p);
         out.max = glm::max(out.max, p);
@@ -85,7 +91,9 @@ std::vector<KeyNavigation::Target> KeyNavigation::targets() const {
             // Only what a finger at its middle would press: not a button under a page.
             const UiNode* top = layout.hit(rect.center());
             if (!top || UiLayout::buttonOf(*top) != button) continue;
-            if (std::any_of(out.begin(), out.end(), [&](const Target& t) { return t.button.get() == button; })) continue;
+            if (std::any_of(out.begin(), out.end(),
+                            [&](const Target& t) { return t.button.get() == button; }))
+                continue;
             out.push_back({rect, Ref<Button>(button), nullptr, false});
         }
     }
@@ -93,11 +101,13 @@ std::vector<KeyNavigation::Target> KeyNavigation::targets() const {
     const float side = kSceneTargetSize * static_cast<float>(screen.height());
     for (NavigationTarget* target : scene_) {
         const auto point = target->navigationPoint();
-        if (!point || point->x < 0.0f || point->y < 0.0f || point->x > static_cast<float>(screen.width()) ||
+        if (!point || point->x < 0.0f || point->y < 0.0f ||
+            point->x > static_cast<float>(screen.width()) ||
             point->y > static_cast<float>(screen.height()))
             continue;
         if (ui && ui->isOverUi(*point)) continue;  // a page covers it
-        out.push_back({{*point - side * 0.5f, *point + side * 0.5f}, {}, target, target->navigationDrags()});
+        out.push_back(
+            {{*point - side * 0.5f, *point + side * 0.5f}, {}, target, target->navigationDrags()});
     }
     return out;
 }
@@ -203,7 +213,8 @@ void KeyNavigation::beginFrame() {
         for (const auto& [key, direction] : arrows)
             if (input.keyHeld(key)) way += unit(direction);
         if (way != glm::vec2(0.0f)) {
-            dragAt_ += way * kDragSpeed * static_cast<float>(engine.screen().height()) * engine.clock().deltaTime();
+            dragAt_ += way * kDragSpeed * static_cast<float>(engine.screen().height()) *
+                       engine.clock().deltaTime();
             input.pushPointerMove(dragAt_);
             ownPointer_ = dragAt_;
         }
@@ -239,7 +250,9 @@ void KeyNavigation::beginFrame() {
                                static_cast<float>(engine.screen().height()) * 0.5f);
         size_t nearest = 0;
         for (size_t i = 1; i < list.size(); ++i)
-            if (glm::distance(list[i].center(), middle) < glm::distance(list[nearest].center(), middle)) nearest = i;
+            if (glm::distance(list[i].center(), middle) <
+                glm::distance(list[nearest].center(), middle))
+                nearest = i;
         highlight(list[nearest]);
         return;
     }
@@ -259,12 +272,14 @@ void KeyNavigation::drawOverlay(RenderDevice& device, const RenderTexture&) {
     Rect rect = target->rect;
     if (holding_) rect = {dragAt_ - rect.size() * 0.5f, dragAt_ + rect.size() * 0.5f};
     // A button as large as the screen (the menu's "tap anywhere") is ringed inside its edge.
-    const glm::vec2 screenSize(static_cast<float>(engine.screen().width()), static_cast<float>(engine.screen().height()));
+    const glm::vec2 screenSize(static_cast<float>(engine.screen().width()),
+                               static_cast<float>(engine.screen().height()));
     const float margin = 50.0f * scale;
     rect = {glm::max(rect.min, glm::vec2(margin)), glm::min(rect.max, screenSize - margin)};
     // A ring in the stars' yellow (the held one in the buttons' green) that breathes a little,
     // on a dark ring so it reads over light and dark alike.
-    const float breathe = 6.0f + 6.0f * static_cast<float>(std::sin(engine.clock().runTime() * 5.0));
+    const float breathe =
+        6.0f + 6.0f * static_cast<float>(std::sin(engine.clock().runTime() * 5.0));
     UiNode node;
     node.canvasScale = scale;
     node.toScreen = glm::mat3(scale, 0.0f, 0.0f, 0.0f, scale, 0.0f, 0.0f, 0.0f, 1.0f);
