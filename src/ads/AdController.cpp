@@ -55,9 +55,14 @@ void AdController::onCreate() {
     if (settings.has("mediation_app_key")) MediationAppKey = settings.get("mediation_app_key");
     platform::setStoreWebHost(settings.get("store_web_host"));
     subscribedTo_ = &mediation::sdk();
-    // The window losing the focus or being minimised pauses the ads as it pauses the game.
+    // The window losing the focus or being minimised pauses the ads as it pauses the game. A
+    // full-screen ad covering the game pauses the game alone: the network showing it goes on.
     engine::Application& application = engine::Engine::current().application();
-    const int pause = application.subscribePause([this](bool paused) { OnApplicationPause(paused); });
+    const int pause = application.subscribePause([this, &application](bool) {
+        if (application.inBackground() == sdkPaused_) return;
+        sdkPaused_ = application.inBackground();
+        OnApplicationPause(sdkPaused_);
+    });
     unsubscribe_.push_back([&application, pause] { application.unsubscribePause(pause); });
     // On the desktop the house ads are drawn by the game's own overlay.
     if (auto* house = dynamic_cast<mediation::HouseAdNetwork*>(subscribedTo_)) {

@@ -100,4 +100,6 @@ private:
     // Undoes every subscription, so an SDK that outlives the bridge calls nothing that is gone.
     std::vector<std::function<void()>> unsubscribe_;
     platform::mediation::MediationSdk* subscribedTo_ = nullptr;
+    // What the network was last told of the application being away.
+    bool sdkPaused_ = false;
 };

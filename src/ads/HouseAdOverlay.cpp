@@ -129,10 +129,21 @@ void HouseAdOverlay::onUpdate() {
     refresh();
 }
 
+void HouseAdOverlay::onDestroy() { cover(false); }
+
+void HouseAdOverlay::cover(bool on) {
+    if (on == covering_) return;
+    covering_ = on;
+    engine::Engine::current().application().setCovered(on);
+}
+
 void HouseAdOverlay::refresh() {
     const mediation::HouseAdNetwork& n = *network_;
     const bool interstitial = n.interstitialShowing();
     const bool video = n.videoShowing();
+    // A full-screen ad pauses the game under it as a phone does when an ad's own screen opens:
+    // game time, the liquid and the sound stand still until it closes.
+    cover(interstitial || video);
     if ((interstitial || video) && shownCreativeFor_ != n.showCount()) {
         shownCreativeFor_ = n.showCount();
         shown_ = creativeFor(n.showCount());

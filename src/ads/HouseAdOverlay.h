@@ -63,6 +63,9 @@ public:
 
 protected:
     void onUpdate() override;
+    void onDestroy() override;
+    // The ads are drawn and timed while they hold the game under them still.
+    bool runsWhileCovered() const override { return true; }
 
 private:
     struct Creative {
@@ -77,9 +80,11 @@ private:
     void showCreative(const engine::Ref<engine::ui::RawImage>& picture, const engine::Ref<engine::GameObject>& card);
     void animateVideo(double elapsed);
     void makeDrops();
+    void cover(bool on);
 
     platform::mediation::HouseAdNetwork* network_ = nullptr;
     int shownCreativeFor_ = -1;
+    bool covering_ = false;
     Creative shown_;
     std::vector<engine::Ref<engine::GameObject>> drops_;
 };

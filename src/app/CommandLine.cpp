@@ -108,7 +108,10 @@ CommandLine GameOptions::finish() const {
         if (eq == std::string::npos || eq == 0) throw UsageError("--set needs KEY=VALUE, not '" + kv + "'");
         cl.settings.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
     }
-    if (window_) cl.window = windowSize(*window_);
+    if (window_) {
+        cl.window = windowSize(*window_);
+        cl.windowSizeGiven = true;
+    }
     cl.sample = sample_;
     if (clockShift_) {
         double hours = 0;

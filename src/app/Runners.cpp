@@ -6,8 +6,9 @@
 #include <thread>
 
 #include "ads/config/Downloads.h"
-#include "session/GameSession.h"
 #include "app/ShellInput.h"
+#include "app/WindowMode.h"
+#include "session/GameSession.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -109,17 +110,17 @@ int runHeadless(GameSession& session, const CommandLine& cl) {
         engine::Renderer* renderer = engine.system<engine::Renderer>();
         if (!renderer) throw std::logic_error("a headless screenshot needs a renderer");
         while (!platform::quitRequested()) {
-            const bool last = engine.clock().time() + step >= cl.screenshot->atSeconds - kTimeTolerance;
+            const bool last = engine.clock().runTime() + step >= cl.screenshot->atSeconds - kTimeTolerance;
             renderer->setDrawing(last);
             engine.frame(static_cast<float>(step));
             stats.frame();
             if (last) {
-                if (cl.stats) stats.print(engine.clock().time());
-                return writeScreenshot(*renderer, *cl.screenshot, engine.clock().time());
+                if (cl.stats) stats.print(engine.clock().runTime());
+                return writeScreenshot(*renderer, *cl.screenshot, engine.clock().runTime());
             }
-            pace.afterFrame(engine.clock().time());
+            pace.afterFrame(engine.clock().runTime());
         }
-        return missedScreenshot(*cl.screenshot, engine.clock().time());
+        return missedScreenshot(*cl.screenshot, engine.clock().runTime());
     }
     const long long frames = cl.frames    ? *cl.frames
                              : cl.seconds ? static_cast<long long>(*cl.seconds / step + 0.5)
@@ -127,9 +128,9 @@ int runHeadless(GameSession& session, const CommandLine& cl) {
     for (long long i = 0; (frames < 0 || i < frames) && !platform::quitRequested(); ++i) {
         engine.frame(static_cast<float>(step));
         stats.frame();
-        pace.afterFrame(engine.clock().time());
+        pace.afterFrame(engine.clock().runTime());
     }
-    if (cl.stats) stats.print(engine.clock().time());
+    if (cl.stats) stats.print(engine.clock().runTime());
     return 0;
 }
 
@@ -151,14 +152,24 @@ int runWindowed(GameSession& session, const CommandLine& cl, platform::Shell& sh
     engine::Engine& engine = session.engine();
     engine::Renderer* renderer = engine.system<engine::Renderer>();
     if (!renderer) throw std::logic_error("a window needs a renderer");
-    engine.screen().setFullScreenHandler([&shell](bool on) { shell.setFullScreen(on); });
+    // The window comes back as the player left it last time, and every change is kept.
+    if (const auto mode = loadWindowMode(engine.store())) {
+        shell.restore(*mode, cl.windowSizeGiven);
+        engine.screen().setFullScreen(shell.fullScreen());
+    }
+    engine.screen().setFullScreenHandler([&shell, &engine](bool on) {
+        shell.setFullScreen(on);
+        saveWindowMode(engine.store(), shell.mode());
+    });
     struct ClearHandler {
         engine::Engine& engine;
+        platform::Shell& shell;
         ~ClearHandler() {
             engine.screen().setFullScreenHandler({});
             engine.application().setPaused(false);
+            saveWindowMode(engine.store(), shell.mode());
         }
-    } clearHandler{engine};
+    } clearHandler{engine, shell};
 
     ShellInput input(engine.input());
     glm::ivec2 pictureOrigin{0};
@@ -170,14 +181,14 @@ int runWindowed(GameSession& session, const CommandLine& cl, platform::Shell& sh
     const long long frameLimit = cl.frames ? *cl.frames : -1;
     for (long long frame = 0; frameLimit < 0 || frame < frameLimit;) {
         const platform::ShellEvents events =
-            shell.pumpEvents(input, pictureOrigin, engine.application().paused() ? kPausedWait : 0.0);
+            shell.pumpEvents(input, pictureOrigin, engine.application().inBackground() ? kPausedWait : 0.0);
         if (events.quit) platform::requestQuit();
         if (events.fullScreen) engine.screen().setFullScreen(*events.fullScreen);
         if (platform::quitRequested()) break;
         pictureOrigin = placePicture(engine.screen(), shell.drawableSize(), kPictureShape);
         engine.application().setPaused(shell.applicationPaused());
 
-        if (engine.application().paused()) {
+        if (engine.application().inBackground()) {
             // The game stands still; an uncovered window gets its last picture again.
             if (events.redraw) {
                 renderer->renderFrame();
@@ -190,7 +201,7 @@ int runWindowed(GameSession& session, const CommandLine& cl, platform::Shell& sh
         engine.frame(delta);
         stats.frame();
         ++frame;
-        const double time = engine.clock().time();
+        const double time = engine.clock().runTime();
         if (cl.screenshot && time >= cl.screenshot->atSeconds - kTimeTolerance) {
             if (cl.stats) stats.print(time);
             return writeScreenshot(*renderer, *cl.screenshot, time);
@@ -210,8 +221,8 @@ int runWindowed(GameSession& session, const CommandLine& cl, platform::Shell& sh
         last = now;
         delta = static_cast<float>(elapsed);
     }
-    if (cl.stats) stats.print(engine.clock().time());
-    if (cl.screenshot) return missedScreenshot(*cl.screenshot, engine.clock().time());
+    if (cl.stats) stats.print(engine.clock().runTime());
+    if (cl.screenshot) return missedScreenshot(*cl.screenshot, engine.clock().runTime());
     return 0;
 }
 

@@ -22,6 +22,7 @@ public:
             case platform::ShellKey::Right: return engine::Key::Right;
             case platform::ShellKey::Up: return engine::Key::Up;
             case platform::ShellKey::Down: return engine::Key::Down;
+            case platform::ShellKey::Confirm: return engine::Key::Confirm;
         }
         return engine::Key::Back;
     }

@@ -9,6 +9,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/TweenModule.h"
+#include "engine/ui/KeyNavigation.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameModule.h"
 
@@ -21,6 +22,7 @@ void prepareEngine(engine::Engine& engine, bool soundDevice) {
     setUpGamePhysics(engine);
     engine::installAudio(engine, soundDevice);
     engine.addSystem(std::make_unique<engine::ui::UiSystem>(engine.assetsDir()));
+    engine.addSystem(std::make_unique<engine::ui::KeyNavigation>());
     engine.addSystem(std::make_unique<DownloadSystem>());
 }
 
@@ -28,6 +30,8 @@ engine::Renderer& addRenderer(engine::Engine& engine, std::unique_ptr<engine::Re
     auto& renderer = engine.addSystem(
         std::make_unique<engine::Renderer>(device ? std::move(device) : engine::makeNullRenderDevice()));
     if (auto* ui = engine.system<engine::ui::UiSystem>()) renderer.addOverlay(*ui);
+    // The keyboard's highlight over everything.
+    if (auto* navigation = engine.system<engine::ui::KeyNavigation>()) renderer.addOverlay(*navigation);
     return renderer;
 }
 

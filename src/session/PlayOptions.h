@@ -35,6 +35,8 @@ struct CommandLine {
     std::optional<std::filesystem::path> assetsDir;
     std::vector<std::pair<std::string, std::string>> settings;  // --set key=value
     WindowSize window;
+    // --window was given: its size wins over the window the player left last time.
+    bool windowSizeGiven = false;
     std::optional<Screenshot> screenshot;
     // Plays this scene file (relative to the assets folder) instead of the game's build list.
     std::optional<std::filesystem::path> scene;

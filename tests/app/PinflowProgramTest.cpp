@@ -177,8 +177,8 @@ TEST_F(ScreenshotTest, TheWindowShowsTheSameFrameUnderAVirtualXServer) {
 }
 
 // The game in a landscape window on a virtual X server with no window manager: the first launch
-// goes full screen after a second and later ones keep the window; either way the portrait
-// picture is as tall as what the window really is, letterboxed.
+// goes full screen after a second, and the next one starts full screen again, as the player left
+// it; the portrait picture is as tall as what the window really is, letterboxed.
 TEST(PinflowProgramTest, TheFirstLaunchGoesFullScreenAndThePictureIsLetterboxedInTheRealWindow) {
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     testing_support::TempDir dir;
@@ -186,7 +186,7 @@ TEST(PinflowProgramTest, TheFirstLaunchGoesFullScreenAndThePictureIsLetterboxedI
         const char* launch;
         int width, height;  // of the picture
     };
-    for (const Case& c : {Case{"first", 405, 720}, Case{"second", 304, 540}}) {
+    for (const Case& c : {Case{"first", 405, 720}, Case{"second", 405, 720}}) {
         SCOPED_TRACE(c.launch);
         const auto shot = dir.path() / (std::string(c.launch) + ".png");
         const std::string server = std::to_string(5300 + getpid() % 4000);

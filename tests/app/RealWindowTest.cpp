@@ -200,6 +200,61 @@ TEST(RealWindowRunnerTest, TheGameStandsStillWhileTheWindowIsInTheBackground) {
     EXPECT_NEAR(engine.clock().time(), 0.5, 0.1);
 }
 
+// The player's last choice of window holds at the next launch: full screen, or the window's size.
+TEST(RealWindowRunnerTest, TheWindowModeIsKeptAcrossLaunches) {
+    if (!platform::displayAvailable()) GTEST_SKIP() << "no display: run under a virtual X server";
+    testing_support::TempDir assets, data;
+    assets.write("scenes/Red.json", R"({"objects": [{"name": "Camera", "components": [
+        {"type": "Camera", "orthographic": true, "backgroundColor": "#ff0000"}]}]})");
+    struct Launch {
+        const char* what;
+        bool pressF11;
+        glm::ivec2 resizeTo;  // during the run, as a person drags the window's edge
+        bool fullScreenAtStart, fullScreenAtEnd;
+    };
+    const Launch launches[] = {
+        {"first: F11 goes full screen", true, {0, 0}, false, true},
+        {"second: starts full screen; F11 leaves it and the window is made smaller", true, {480, 800}, true, false},
+        {"third: the smaller window", false, {0, 0}, false, false},
+    };
+    glm::ivec2 lastSize{0};
+    for (const Launch& l : launches) {
+        SCOPED_TRACE(l.what);
+        app::CommandLine cl;
+        cl.assetsDir = assets.path();
+        cl.dataDir = data.path();
+        cl.scene = "scenes/Red.json";
+        cl.seconds = 0.3;
+        cl.vsync = false;
+        platform::DesktopShell window(platform::WindowOptions{{cl.window.width, cl.window.height}, false, false});
+        app::GameSession session(cl);
+        app::addRenderer(session.engine(), engine::makeGlRenderDevice());
+        session.start();
+        bool startedFull = false;
+        int frames = 0;
+        session.engine().setFrameObserver([&](float) {
+            if (frames == 0) startedFull = window.fullScreen();
+            if (frames == 10 && l.resizeTo.x > 0) SDL_SetWindowSize(window.window().handle(), l.resizeTo.x, l.resizeTo.y);
+            if (frames++ == 2 && l.pressF11) {
+                for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+                    SDL_Event e{};
+                    e.type = type;
+                    e.key.keysym.scancode = SDL_SCANCODE_F11;
+                    SDL_PushEvent(&e);
+                }
+            }
+        });
+        ASSERT_EQ(app::runWindowed(session, cl, window), 0);
+        EXPECT_EQ(startedFull, l.fullScreenAtStart);
+        EXPECT_EQ(window.fullScreen(), l.fullScreenAtEnd);
+        if (!l.fullScreenAtStart && !l.pressF11 && lastSize.x > 0) {
+            EXPECT_EQ(window.windowSize(), lastSize);
+        }
+        if (l.resizeTo.x > 0) lastSize = l.resizeTo;
+        session.engine().setFrameObserver({});
+    }
+}
+
 // The tests above, in a child run of this program under a virtual X server.
 TEST(RealWindowUnderXvfbTest, PassesUnderAVirtualXServer) {
     if (std::getenv("PINFLOW_IN_XVFB")) GTEST_SKIP() << "already under the virtual X server";
@@ -222,7 +277,7 @@ TEST(RealWindowUnderXvfbTest, PassesUnderAVirtualXServer) {
     text << in.rdbuf();
     ASSERT_TRUE(WIFEXITED(status)) << text.str();
     EXPECT_EQ(WEXITSTATUS(status), 0) << text.str();
-    EXPECT_THAT(text.str(), testing::HasSubstr("[  PASSED  ] 3 tests")) << text.str();
+    EXPECT_THAT(text.str(), testing::HasSubstr("[  PASSED  ] 4 tests")) << text.str();
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ struct Recorded {
     GameManager::e_GameState state{};
 };
 
-Recorded recordLevelOne(const testing_support::TempDir& dir) {
+Recorded recordLevelOne(const testing_support::TempDir& dir, bool adOverTheLevel = false) {
     testing_support::TestWorld world;
     Recorded result;
     app::ReplayRecorder recorder(world.engine(), dir.path() / "replays");
@@ -58,6 +58,17 @@ Recorded recordLevelOne(const testing_support::TempDir& dir) {
     for (int i = 0; i < 90; ++i) world.engine().frame(i % 3 == 0 ? 0.021f : 0.013f);
     const glm::vec3 pin = GameManager::Instance->PlayAreaCamera->worldToScreenPoint(
         world.engine().find("Levels/Level1/Pin/Body")->transform().position());
+    if (adOverTheLevel) {
+        // A full-screen ad stands the level still for a while; the taps on it (one right where
+        // the pin is) are the ad's, not the level's.
+        world.engine().application().setCovered(true);
+        for (int i = 0; i < 60; ++i) {
+            if (i % 20 == 5) engine::ScriptedInput(world.engine().input()).tap(glm::vec2(pin));
+            world.engine().frame(0.016f);
+        }
+        world.engine().application().setCovered(false);
+        for (int i = 0; i < 30; ++i) world.engine().frame(0.016f);
+    }
     engine::ScriptedInput(world.engine().input()).tap(glm::vec2(pin));
     for (int i = 0; i < 4000 && recorder.written().empty(); ++i) world.engine().frame(i % 2 ? 0.017f : 0.0155f);
     EXPECT_EQ(recorder.written().size(), 1u);
@@ -70,26 +81,29 @@ Recorded recordLevelOne(const testing_support::TempDir& dir) {
 }
 
 TEST(ReplayTest, ARecordedLevelPlaysBackToTheSameOutcomeAndTheSameDropsEveryTime) {
-    testing_support::TempDir dir;
-    const Recorded recorded = recordLevelOne(dir);
-    ASSERT_FALSE(recorded.file.empty());
-    ASSERT_EQ(recorded.state, GameManager::e_GameState::LC);
-    ASSERT_FALSE(recorded.drops.empty());
+    for (const bool adOverTheLevel : {false, true}) {
+        SCOPED_TRACE(adOverTheLevel ? "with an ad over the level" : "plain");
+        testing_support::TempDir dir;
+        const Recorded recorded = recordLevelOne(dir, adOverTheLevel);
+        ASSERT_FALSE(recorded.file.empty());
+        ASSERT_EQ(recorded.state, GameManager::e_GameState::LC);
+        ASSERT_FALSE(recorded.drops.empty());
 
-    std::vector<std::vector<glm::vec3>> ends;
-    for (int run = 0; run < 2; ++run) {
-        app::ReplayPlayer player(app::readReplay(recorded.file));
-        const app::ReplayOutcome outcome = player.play();
-        EXPECT_EQ(outcome.outcome, app::Outcome::Win) << "run " << run;
-        EXPECT_EQ(outcome.percent, recorded.percent) << "run " << run;
-        EXPECT_GT(outcome.secondsToOutcome, 0.0);
-        ends.push_back(dropPositions(player.engine()));
-    }
-    ASSERT_EQ(ends[0].size(), recorded.drops.size());
-    ASSERT_EQ(ends[1].size(), recorded.drops.size());
-    for (size_t i = 0; i < recorded.drops.size(); ++i) {
-        EXPECT_EQ(ends[0][i], ends[1][i]) << "drop " << i;
-        EXPECT_EQ(ends[0][i], recorded.drops[i]) << "drop " << i << " differs from the recorded play";
+        std::vector<std::vector<glm::vec3>> ends;
+        for (int run = 0; run < 2; ++run) {
+            app::ReplayPlayer player(app::readReplay(recorded.file));
+            const app::ReplayOutcome outcome = player.play();
+            EXPECT_EQ(outcome.outcome, app::Outcome::Win) << "run " << run;
+            EXPECT_EQ(outcome.percent, recorded.percent) << "run " << run;
+            EXPECT_GT(outcome.secondsToOutcome, 0.0);
+            ends.push_back(dropPositions(player.engine()));
+        }
+        ASSERT_EQ(ends[0].size(), recorded.drops.size());
+        ASSERT_EQ(ends[1].size(), recorded.drops.size());
+        for (size_t i = 0; i < recorded.drops.size(); ++i) {
+            EXPECT_EQ(ends[0][i], ends[1][i]) << "drop " << i;
+            EXPECT_EQ(ends[0][i], recorded.drops[i]) << "drop " << i << " differs from the recorded play";
+        }
     }
 }
 

@@ -41,11 +41,11 @@ protected:
         platform::mediation::HouseAdOptions options;
         options.seed = 1;
         options.videoSeconds = 15.0;
-        // The house ads keep game time here, so every picture is the same.
+        // The house ads keep the run's time here, so every picture is the same.
         engine::Engine* engine = &world->engine();
         world->store().setInt(WelcomeGiftPage::kClaimedKey, 1);  // no first-run gift over the menu
         house = &world->useSdk(std::make_unique<platform::mediation::HouseAdNetwork>(
-            options, [engine] { return engine->clock().time(); }));
+            options, [engine] { return engine->clock().runTime(); }));
     }
     void bootToMenu() {
         world->engine().scenes().loadSceneNow(0);

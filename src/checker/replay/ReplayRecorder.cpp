@@ -27,7 +27,10 @@ bool decided(const GameManager& game) {
 ReplayRecorder::ReplayRecorder(engine::Engine& engine, std::filesystem::path folder)
     : engine_(engine), folder_(std::move(folder)) {
     engine_.setFrameObserver([this](float delta) { beforeFrame(delta); });
-    engine_.input().setObserver([this](const engine::InputEvent& e) { heard_.push_back(e); });
+    // What the player does on a full-screen ad is the ad's: the level never sees it.
+    engine_.input().setObserver([this](const engine::InputEvent& e) {
+        if (!engine_.application().covered()) heard_.push_back(e);
+    });
 }
 
 ReplayRecorder::~ReplayRecorder() {

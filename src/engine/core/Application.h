@@ -7,7 +7,9 @@ namespace engine {
 
 // The application as the platform sees it: in the foreground, or paused (a desktop window that
 // lost the focus or was minimised, a phone app sent to the background). The runner says when it
-// changes; the engine's sound and any game code that talks to outside services subscribe:
+// changes. A full-screen view of the game's own that covers it (a house ad) pauses it the same
+// way, except that the frame loop runs on for what covers it (see Engine::frame). The engine's
+// sound and any game code that talks to outside services subscribe:
 //   int id = Engine::current().application().subscribePause([](bool paused) { ... });
 //   ...
 //   Engine::current().application().unsubscribePause(id);
@@ -15,18 +17,18 @@ class Application {
 public:
     using PauseHandler = std::function<void(bool paused)>;
 
-    bool paused() const { return paused_; }
+    // The game stands still: in the background, or covered.
+    bool paused() const { return background_ || covered_; }
+    // The platform took the application away: no frame runs at all.
+    bool inBackground() const { return background_; }
+    // Something of the game's own covers it: frames run for the cover alone.
+    bool covered() const { return covered_; }
 
-    // Tells every subscriber once per change, in the order they subscribed; setting the state it
-    // already has tells nobody.
-    void setPaused(bool paused) {
-        if (paused == paused_) return;
-        paused_ = paused;
-        // A copy: a handler may subscribe or unsubscribe while it runs.
-        const auto handlers = handlers_;
-        for (const auto& [id, handler] : handlers)
-            if (handlers_.count(id)) handler(paused);
-    }
+    // Tells every subscriber whether the game is paused, in the order they subscribed, at each
+    // change of either state (so one that cares for the background alone can ask for it); a call
+    // that changes nothing tells nobody.
+    void setPaused(bool paused) { change(background_, paused); }
+    void setCovered(bool covered) { change(covered_, covered); }
 
     int subscribePause(PauseHandler handler) {
         const int id = nextId_++;
@@ -41,7 +43,18 @@ public:
     void setIdleFrameRate(int framesPerSecond) { idleFrameRate_ = framesPerSecond > 0 ? framesPerSecond : 0; }
 
 private:
-    bool paused_ = false;
+    void change(bool& flag, bool value) {
+        if (flag == value) return;
+        flag = value;
+        const bool now = paused();
+        // A copy: a handler may subscribe or unsubscribe while it runs.
+        const auto handlers = handlers_;
+        for (const auto& [id, handler] : handlers)
+            if (handlers_.count(id)) handler(now);
+    }
+
+    bool background_ = false;
+    bool covered_ = false;
     int idleFrameRate_ = 0;
     int nextId_ = 1;
     std::map<int, PauseHandler> handlers_;

@@ -16,6 +16,14 @@ public:
     void beginFrame(float deltaSeconds) {
         delta_ = deltaSeconds > maximumDelta_ ? maximumDelta_ : deltaSeconds;
         time_ += delta_;
+        runTime_ += delta_;
+        ++frame_;
+    }
+    // A frame in which the game stands still (covered by a full-screen ad): its time counts for
+    // the run but not for the game.
+    void beginStillFrame(float deltaSeconds) {
+        delta_ = 0.0f;
+        runTime_ += deltaSeconds > maximumDelta_ ? maximumDelta_ : deltaSeconds;
         ++frame_;
     }
 
@@ -23,6 +31,9 @@ public:
     float deltaTime() const { return delta_; }
     // Game time in seconds since start, at the start of the current frame.
     double time() const { return time_; }
+    // Seconds the run has gone, with the frames in which the game stood still: what a headless
+    // run counts its length in, and a clock for what covers the game.
+    double runTime() const { return runTime_; }
     uint64_t frameCount() const { return frame_; }
     float fixedDeltaTime() const { return fixedDelta_; }
     void setFixedDeltaTime(float seconds) { fixedDelta_ = seconds; }
@@ -37,6 +48,7 @@ public:
 private:
     float delta_ = 0.0f;
     double time_ = 0.0;
+    double runTime_ = 0.0;
     uint64_t frame_ = 0;
     float fixedDelta_ = 1.0f / 60.0f;
     float maximumDelta_ = kDefaultMaximumDeltaTime;

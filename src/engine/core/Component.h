@@ -56,6 +56,9 @@ public:
     // Only classes that override it get a frame step: the engine stops calling a component whose
     // class has none after the first time, so an override must not call this one.
     virtual void onUpdate() { hasFrameStep_ = false; }
+    // True for what draws a full-screen cover (a house ad): its frame step goes on while the
+    // cover holds the rest of the game still.
+    virtual bool runsWhileCovered() const { return false; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onTriggerEnter(Collider& /*other*/) {}

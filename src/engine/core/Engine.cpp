@@ -44,6 +44,10 @@ Engine& Engine::current() {
 bool Engine::exists() { return g_current != nullptr; }
 
 void Engine::frame(float deltaSeconds) {
+    if (application_.covered()) {
+        stillFrame(deltaSeconds);
+        return;
+    }
     if (frameObserver_) frameObserver_(deltaSeconds);
     clock_.beginFrame(deltaSeconds);
     input_.beginFrame();
@@ -67,13 +71,31 @@ void Engine::frame(float deltaSeconds) {
     endOfFrame();
 }
 
+void Engine::stillFrame(float deltaSeconds) {
+    // The game under the cover stands still: no game time, no sequences or delayed calls, no
+    // physics, no tweens, and only the components that draw the cover take their step. Input and
+    // the UI still run, so the cover's own buttons work, and the frame is drawn.
+    clock_.beginStillFrame(deltaSeconds);
+    input_.beginFrame();
+    for (auto& s : systems_) s.system->beginFrame();
+    // By index: a step may make components, which join the list.
+    const size_t count = updaters_.size();
+    for (size_t k = 0; k < count; ++k) {
+        Component* c = components_[updaters_[k]];
+        if (c && c->live_ && c->started_ && c->runsWhileCovered()) runHook(*c, "frame step", &Component::onUpdate);
+    }
+    for (auto& s : systems_) s.system->render();
+    endOfFrame();
+}
+
 void Engine::runFrames(int count) {
     for (int i = 0; i < count; ++i) frame(clock_.fixedDeltaTime());
 }
 
 void Engine::runSeconds(double seconds) {
-    const double end = clock_.time() + seconds - 1e-9;
-    while (clock_.time() < end) frame(clock_.fixedDeltaTime());
+    // Run time, not game time: seconds under a full-screen ad pass for the ad, not for the game.
+    const double end = clock_.runTime() + seconds - 1e-9;
+    while (clock_.runTime() < end) frame(clock_.fixedDeltaTime());
 }
 
 void Engine::runHook(Component& component, const char* hook, void (Component::*fn)()) {

@@ -51,9 +51,12 @@ public:
     static Engine& current();
     static bool exists();
 
-    // One frame of `deltaSeconds` (the fixed step headless, the real time in a window).
+    // One frame of `deltaSeconds` (the fixed step headless, the real time in a window). While
+    // the application is covered (Application::covered) the game stands still and only what
+    // covers it runs.
     void frame(float deltaSeconds);
-    // Hears each frame's delta before the frame runs (a replay recorder); empty to stop.
+    // Hears each frame's delta before the frame runs (a replay recorder); empty to stop. The
+    // frames in which the game stands still under a cover are not the game's and go unheard.
     void setFrameObserver(std::function<void(float deltaSeconds)> observer) { frameObserver_ = std::move(observer); }
     // Game time not yet spent on fixed steps. A replay restores it so that its frames run the
     // same physics steps as the frames it recorded.
@@ -137,6 +140,7 @@ private:
     void destroyNow(GameObject& object);
     void runHook(Component& component, const char* hook, void (Component::*fn)());
     void updateComponents();
+    void stillFrame(float deltaSeconds);
     void endOfFrame();
 
     std::filesystem::path assetsDir_;

@@ -9,7 +9,8 @@
 
 namespace engine {
 
-enum class Key { Back, Left, Right, Up, Down, Count };
+// Confirm is Enter, Space or a pad's A button: what presses the highlighted thing.
+enum class Key { Back, Left, Right, Up, Down, Confirm, Count };
 
 // One thing a source tells the input, in the order it told it.
 struct InputEvent {
@@ -28,8 +29,8 @@ struct InputState {
     std::array<bool, static_cast<size_t>(Key::Count)> keysHeld{};
 };
 
-// The primary pointer (first finger or primary mouse button, screen pixels, y up), the back key
-// and the arrow keys. Sources push events; each frame applies them in order, with at most one
+// The primary pointer (first finger or primary mouse button, screen pixels, y up), the back key,
+// the arrow keys and the confirm key. Sources push events; each frame applies them in order, with at most one
 // press or release of the pointer and of each key per frame, so a tap is never lost.
 class Input {
 public:

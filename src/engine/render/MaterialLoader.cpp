@@ -1,7 +1,6 @@
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SchemaBuilder.h"
 #include "engine/render/Material.h"
@@ -25,13 +24,13 @@ std::string patternList() {
 // A material file: {"shader": "lit" | "unlit" | "transparent" | "liquid" | "outline", "color": [r, g, b, a],
 // "texture": "<image under resources>", "pattern": "dots" | "stripes" | ...}.
 std::shared_ptr<Material> loadMaterial(const std::filesystem::path& file, Resources& resources) {
-    std::ifstream in(file);
-    if (!in) throw ResourceError("cannot read the material '" + file.string() + "'");
+    // The same reader, limits and messages as the scene and level files: a material comes from
+    // the same assets folder and can be as damaged as they can.
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ResourceError("the material '" + file.string() + "' is not valid JSON: " + e.what());
+        j = readJsonFile(file);
+    } catch (const JsonFileError& e) {
+        throw ResourceError("the material '" + file.string() + "': " + e.what());
     }
     if (!j.is_object()) throw ResourceError("the material '" + file.string() + "' is not a JSON object");
     auto material = std::make_shared<Material>();

@@ -29,6 +29,16 @@ void PinPathMover::onStart() {
     for (const auto& point : pathPoints) path.push_back(point ? point->transform().position() : glm::vec3(0.0f));
 }
 
+void PinPathMover::onEnable() { pintouch::reachByKeys(*this, true); }
+void PinPathMover::onDisable() { pintouch::reachByKeys(*this, false); }
+
+std::optional<glm::vec2> PinPathMover::navigationPoint() const {
+    // Tapped through the main camera, as a finger taps it.
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return std::nullopt;
+    return pintouch::screenPointOf(gameObject(), camera);
+}
+
 void PinPathMover::PinPulled() {
     pinTriggered = true;
     _switch = !_switch;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/ui/KeyNavigation.h"
 
 namespace engine {
 class GameObject;
@@ -15,7 +17,7 @@ class SchemaBuilder;
 
 // A pin that, once tapped, travels along its waypoints; a second tap sends it back.
 // Tapped through the 2D physics and the main camera.
-class PinPathMover : public engine::Component {
+class PinPathMover : public engine::Component, public engine::ui::NavigationTarget {
 public:
     std::vector<engine::Ref<engine::GameObject>> pathPoints;
     std::vector<glm::vec3> path;
@@ -34,6 +36,11 @@ public:
 
     void onStart() override;
     void onUpdate() override;
+    void onEnable() override;
+    void onDisable() override;
+
+    // Reached by the keys at its own object's place; a tap.
+    std::optional<glm::vec2> navigationPoint() const override;
 
 private:
     bool clampedAtEnd(bool forward);

@@ -105,6 +105,16 @@ void PinPuller::onUpdate() {
     }
 }
 
+void PinPuller::onEnable() { pintouch::reachByKeys(*this, true); }
+void PinPuller::onDisable() { pintouch::reachByKeys(*this, false); }
+
+std::optional<glm::vec2> PinPuller::navigationPoint() const {
+    if (!MainObj || !MainPinHandlerRef) return std::nullopt;
+    return pintouch::screenPointOf(gameObject());
+}
+
+bool PinPuller::navigationDrags() const { return _pinType != PT::puller; }
+
 void PinPuller::PinPulled() {
     pinTriggered = true;
     if (MainPinHandlerRef) MainPinHandlerRef->_switch = !MainPinHandlerRef->_switch;

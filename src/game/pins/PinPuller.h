@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -7,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/ui/KeyNavigation.h"
 #include "engine/core/Schema.h"
 
 namespace engine {
@@ -18,7 +20,7 @@ class MainPinHandler;
 
 // A touch area of a pin: pulled out and pushed back by taps, dragged along a track, or glided to
 // the path marker under the finger.
-class PinPuller : public engine::Component {
+class PinPuller : public engine::Component, public engine::ui::NavigationTarget {
 public:
     enum class pinType { puller, dragger, DragDirection };
 
@@ -58,6 +60,12 @@ public:
     void onCreate() override;
     void onStart() override;
     void onUpdate() override;
+    void onEnable() override;
+    void onDisable() override;
+
+    // Reached by the keys at its own object's place; draggers and direction pins are dragged.
+    std::optional<glm::vec2> navigationPoint() const override;
+    bool navigationDrags() const override;
 
 private:
     bool hitsThisPin(float maxDistance) const;

@@ -39,6 +39,14 @@ void PinPullerType2::onUpdate() {
     if (pinTriggered) PinMover();
 }
 
+void PinPullerType2::onEnable() { pintouch::reachByKeys(*this, true); }
+void PinPullerType2::onDisable() { pintouch::reachByKeys(*this, false); }
+
+std::optional<glm::vec2> PinPullerType2::navigationPoint() const {
+    if (!MainObj) return std::nullopt;
+    return pintouch::screenPointOf(gameObject());
+}
+
 void PinPullerType2::PinMover() {
     // Euler angles are blended one by one, so 350 degrees toward 10 turns back through 180.
     const float t = std::min(10.0f * engine::time::deltaTime(), 1.0f);

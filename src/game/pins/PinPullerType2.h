@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/ui/KeyNavigation.h"
 
 namespace engine {
 class GameObject;
@@ -12,7 +14,7 @@ class SchemaBuilder;
 }  // namespace engine
 
 // A pin that turns instead of sliding: a tap turns it to its target orientation, the next back.
-class PinPullerType2 : public engine::Component {
+class PinPullerType2 : public engine::Component, public engine::ui::NavigationTarget {
 public:
     engine::Ref<engine::GameObject> MainObj;
     engine::Ref<engine::GameObject> targetPoint;
@@ -26,4 +28,9 @@ public:
     void onCreate() override;
     void onStart() override;
     void onUpdate() override;
+    void onEnable() override;
+    void onDisable() override;
+
+    // Reached by the keys at its own object's place; a tap.
+    std::optional<glm::vec2> navigationPoint() const override;
 };

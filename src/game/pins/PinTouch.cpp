@@ -2,8 +2,10 @@
 
 #include <limits>
 
+#include "engine/core/GameObject.h"
 #include "engine/physics/Physics3D.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/KeyNavigation.h"
 #include "engine/ui/UiSystem.h"
 #include "game/hud/PlayAreaUIHandler.h"
 #include "game/level/GameManager.h"
@@ -42,6 +44,19 @@ engine::GameObject* nearestAt(glm::vec2 screenPoint) {
 void hideHelpIfShowing() {
     if (PlayAreaUIHandler::_Instance && PlayAreaUIHandler::_Instance->b_IsHelpActive)
         PlayAreaUIHandler::_Instance->HideHelp();
+}
+
+std::optional<glm::vec2> screenPointOf(const engine::GameObject& object, const engine::Camera* camera) {
+    if (!camera) camera = playAreaCamera();
+    if (!camera) return std::nullopt;
+    return glm::vec2(camera->worldToScreenPoint(object.transform().position()));
+}
+
+void reachByKeys(engine::ui::NavigationTarget& pin, bool on) {
+    engine::ui::KeyNavigation* keys = engine::ui::KeyNavigation::current();
+    if (!keys) return;
+    if (on) keys->add(pin);
+    else keys->remove(pin);
 }
 
 glm::vec3 moveTowards(glm::vec3 from, glm::vec3 to, float maxStep) {

@@ -6,6 +6,13 @@
 
 namespace platform {
 
+DesktopShell::DesktopShell(const WindowOptions& options)
+    : window_(options), controllers_(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {}
+
+DesktopShell::~DesktopShell() {
+    if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
 ShellEvents DesktopShell::pumpEvents(InputSink& input, glm::ivec2 pictureOrigin, double waitSeconds) {
     events_.setPictureOrigin(pictureOrigin);
     // The window may have switched since the last events (by its keys or by the game).

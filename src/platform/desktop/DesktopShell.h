@@ -12,13 +12,18 @@ namespace platform {
 class DesktopShell final : public Shell {
 public:
     // Throws WindowError saying what failed.
-    explicit DesktopShell(const WindowOptions& options) : window_(options) {}
+    explicit DesktopShell(const WindowOptions& options);
+    ~DesktopShell() override;
+    DesktopShell(const DesktopShell&) = delete;
+    DesktopShell& operator=(const DesktopShell&) = delete;
 
     glm::ivec2 drawableSize() const override { return window_.drawableSize(); }
     glm::ivec2 windowSize() const override { return window_.windowSize(); }
     void present() override { window_.swap(); }
     void setFullScreen(bool on) override { window_.setFullScreen(on); }
     bool fullScreen() const override { return window_.fullScreen(); }
+    WindowMode mode() const override { return window_.mode(); }
+    void restore(const WindowMode& mode, bool keepSize) override { window_.restore(mode, keepSize); }
     bool vsync() const override { return window_.vsync(); }
     int refreshRate() const override { return window_.refreshRate(); }
 
@@ -33,6 +38,8 @@ public:
 private:
     GlWindow window_;
     EventTranslator events_;
+    // Game controllers play as the keys do; a machine without them plays on without.
+    bool controllers_ = false;
 };
 
 // SDL's own handlers would turn the quit signals into window events that a headless run never

@@ -178,6 +178,35 @@ void GlWindow::setFullScreen(bool on) {
     fullScreen_ = on;
 }
 
+WindowMode GlWindow::mode() const {
+    WindowMode mode{fullScreen_, windowedPosition_, windowedSize_};
+    if (!fullScreen_) {
+        SDL_GetWindowPosition(window_, &mode.position.x, &mode.position.y);
+        SDL_GetWindowSize(window_, &mode.size.x, &mode.size.y);
+    }
+    return mode;
+}
+
+void GlWindow::restore(const WindowMode& mode, bool keepSize) {
+    if (!keepSize) {
+        // At least this much of the window's top must lie on some display for it to be reached.
+        constexpr int kReachable = 64;
+        const SDL_Rect wanted{mode.position.x, mode.position.y, mode.size.x, std::min(mode.size.y, kReachable)};
+        bool onDisplay = false;
+        SDL_Rect display{};
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect overlap{};
+            if (SDL_GetDisplayBounds(i, &display) == 0 && SDL_IntersectRect(&wanted, &display, &overlap) &&
+                overlap.w >= std::min(kReachable, mode.size.x) && overlap.h >= std::min(kReachable, mode.size.y))
+                onDisplay = true;
+        }
+        SDL_SetWindowSize(window_, mode.size.x, mode.size.y);
+        if (onDisplay) SDL_SetWindowPosition(window_, mode.position.x, mode.position.y);
+        else SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    setFullScreen(mode.fullScreen);
+}
+
 int GlWindow::refreshRate() const {
     SDL_DisplayMode mode{};
     if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;

@@ -31,6 +31,12 @@ public:
     // the display, so the sizes SDL reports stay the real ones.
     void setFullScreen(bool on);
     bool fullScreen() const { return fullScreen_; }
+    // Full screen or not, and the window's place and size (while full screen, the window it
+    // goes back to).
+    WindowMode mode() const;
+    // Puts the window back as `mode` says. A place on no display any more (a screen since
+    // unplugged) is dropped and the window centred; `keepSize` leaves place and size alone.
+    void restore(const WindowMode& mode, bool keepSize);
     // True when buffer swaps wait for the display.
     bool vsync() const { return vsync_; }
     // The display's refresh rate in frames a second (60 when it does not say).

@@ -13,9 +13,29 @@ std::optional<ShellKey> keyOf(SDL_Scancode code) {
         case SDL_SCANCODE_RIGHT: return ShellKey::Right;
         case SDL_SCANCODE_UP: return ShellKey::Up;
         case SDL_SCANCODE_DOWN: return ShellKey::Down;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+        case SDL_SCANCODE_SPACE: return ShellKey::Confirm;
         default: return std::nullopt;
     }
 }
+
+std::optional<ShellKey> keyOf(SDL_GameControllerButton button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return ShellKey::Confirm;
+        case SDL_CONTROLLER_BUTTON_B: return ShellKey::Back;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return ShellKey::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return ShellKey::Right;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return ShellKey::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return ShellKey::Down;
+        default: return std::nullopt;
+    }
+}
+
+// A stick counts as pushed past this much of its travel, and as let go below the second: the
+// gap keeps a stick held near the line from pressing again and again.
+constexpr int kStickPressed = 16000;
+constexpr int kStickReleased = 9000;
 
 glm::vec2 fromWindow(int x, int y, glm::ivec2 window, glm::ivec2 drawable) {
     const glm::vec2 scale = glm::vec2(drawable) / glm::max(glm::vec2(window), glm::vec2(1.0f));
@@ -100,6 +120,36 @@ EventTranslator::Result EventTranslator::handle(const SDL_Event& e, InputSink& i
             if (const auto key = keyOf(e.key.keysym.scancode)) {
                 if (e.type == SDL_KEYDOWN) input.keyDown(*key);
                 else input.keyUp(*key);
+            }
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            // Opened for its events; SDL closes it when the pad goes or the video system stops.
+            SDL_GameControllerOpen(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (const auto key = keyOf(static_cast<SDL_GameControllerButton>(e.cbutton.button))) {
+                if (e.type == SDL_CONTROLLERBUTTONDOWN) input.keyDown(*key);
+                else input.keyUp(*key);
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION: {
+            const bool horizontal = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
+            if (!horizontal && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
+            // The stick's y grows downward.
+            const ShellKey less = horizontal ? ShellKey::Left : ShellKey::Up;
+            const ShellKey more = horizontal ? ShellKey::Right : ShellKey::Down;
+            std::optional<ShellKey>& held = horizontal ? stickX_ : stickY_;
+            const int value = e.caxis.value;
+            std::optional<ShellKey> now = held;
+            if (value <= -kStickPressed) now = less;
+            else if (value >= kStickPressed) now = more;
+            else if (value > -kStickReleased && value < kStickReleased) now.reset();
+            if (now != held) {
+                if (held) input.keyUp(*held);
+                if (now) input.keyDown(*now);
+                held = now;
             }
             break;
         }

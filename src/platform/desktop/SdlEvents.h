@@ -13,7 +13,8 @@ namespace platform {
 
 // Turns SDL's events into the game's input: the left mouse button and the first finger are the
 // pointer (in pixels of the game's picture, y up), Escape and the Android back key are Back, arrow
-// keys are arrows. Mouse events that SDL makes up from touches are dropped, so a tap counts once.
+// keys are arrows, Enter and Space are Confirm. A game controller's pad and left stick are arrows,
+// its A button Confirm and its B button Back. Mouse events that SDL makes up from touches are dropped, so a tap counts once.
 // The desktop's own keys stay with the window: F11 and Alt+Enter switch full screen on and off,
 // and Escape in full screen leaves it instead of going back.
 class EventTranslator {
@@ -36,6 +37,8 @@ private:
     glm::vec2 toPicture(glm::vec2 drawablePoint) const { return drawablePoint - glm::vec2(pictureOrigin_); }
 
     std::optional<int64_t> finger_;
+    // The arrow each axis of a controller's stick holds down.
+    std::optional<ShellKey> stickX_, stickY_;
     glm::ivec2 pictureOrigin_{0};
     bool fullScreen_ = false;
     bool leavingFullScreen_ = false;

@@ -24,8 +24,18 @@ struct WindowOptions {
     std::string title = "Pinflow";
 };
 
-// The keys the game reads: Back (Escape, the Android back key) and the arrows.
-enum class ShellKey { Back, Left, Right, Up, Down };
+// The keys the game reads: Back (Escape, the Android back key), the arrows and Confirm (Enter,
+// Space, a pad's A button: what presses the highlighted thing).
+enum class ShellKey { Back, Left, Right, Up, Down, Confirm };
+
+// How the player left the window: full screen or not, and where the window was (its place and
+// size in desktop coordinates; while full screen, the window it goes back to).
+struct WindowMode {
+    bool fullScreen = false;
+    glm::ivec2 position{0};
+    glm::ivec2 size{0};
+    friend bool operator==(const WindowMode&, const WindowMode&) = default;
+};
 
 // Where the window's pointer and keys go: positions in pixels of the game's picture, y up.
 class InputSink {
@@ -81,6 +91,10 @@ public:
     virtual void present() = 0;
     virtual void setFullScreen(bool on) = 0;
     virtual bool fullScreen() const = 0;
+    // Full screen or not, and the window's place and size.
+    virtual WindowMode mode() const = 0;
+    // Puts the window back as `mode` says; `keepSize` leaves its place and size alone.
+    virtual void restore(const WindowMode& mode, bool keepSize) = 0;
     // True when presenting waits for the display.
     virtual bool vsync() const = 0;
     // The display's refresh rate in frames a second.

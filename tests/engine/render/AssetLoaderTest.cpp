@@ -62,6 +62,12 @@ TEST_F(AssetLoaderTest, BrokenFilesAreReportedByName) {
     dir.write("resources/materials/Typo.json", R"({"colour": [1, 0, 0]})");
     dir.write("resources/materials/NoImage.json", R"({"texture": "images/Missing"})");
     dir.write("resources/materials/Plaid.json", R"({"pattern": "plaid"})");
+    // Damaged files meet the same limits and messages as a damaged level file.
+    dir.write("resources/materials/Cut.json", R"({"shader": "lit", "color": [1, 0)");
+    dir.write("resources/materials/Deep.json", std::string(100, '[') + std::string(100, ']'));
+    dir.write("resources/materials/Huge.json", "{\"shader\": \"" + std::string(5u << 20, 'x') + "\"}");
+    dir.write("resources/materials/List.json", "[1, 2]");
+    std::filesystem::create_directories(dir.path() / "resources/materials/Folder.json");
     const std::string root = (dir.path() / "resources").string();
     struct Case {
         std::string path;
@@ -78,6 +84,13 @@ TEST_F(AssetLoaderTest, BrokenFilesAreReportedByName) {
         {"materials/NoImage", true, "cannot read the image '" + root + "/images/Missing.png'"},
         {"materials/Plaid", true,
          "the material '" + root + "/materials/Plaid.json', field 'pattern': unknown pattern 'plaid' (none, dots,"},
+        {"materials/Cut", true, "the material '" + root + "/materials/Cut.json': not valid JSON: parse error at line 1"},
+        {"materials/Deep", true, "the material '" + root + "/materials/Deep.json': values nest more than 64 deep"},
+        {"materials/Huge", true,
+         "the material '" + root + "/materials/Huge.json': the file is 5242894 bytes, more than the 4194304"},
+        {"materials/List", true, "the material '" + root + "/materials/List.json' is not a JSON object"},
+        {"materials/Folder", true, "the material '" + root + "/materials/Folder.json': not a regular file"},
+        {"materials/Absent", true, "the material '" + root + "/materials/Absent.json': cannot read the file"},
     };
     for (const Case& c : cases)
         EXPECT_NE(errorLoading(c.path, c.material).find(c.message), std::string::npos)

@@ -98,7 +98,9 @@ TEST_F(SdlEventsTest, EscapeAndTheAndroidBackKeyAreBackAndArrowsAreArrows) {
     const std::pair<SDL_Scancode, engine::Key> cases[] = {
         {SDL_SCANCODE_ESCAPE, engine::Key::Back}, {SDL_SCANCODE_AC_BACK, engine::Key::Back},
         {SDL_SCANCODE_LEFT, engine::Key::Left},   {SDL_SCANCODE_RIGHT, engine::Key::Right},
-        {SDL_SCANCODE_UP, engine::Key::Up},       {SDL_SCANCODE_DOWN, engine::Key::Down}};
+        {SDL_SCANCODE_UP, engine::Key::Up},       {SDL_SCANCODE_DOWN, engine::Key::Down},
+        {SDL_SCANCODE_RETURN, engine::Key::Confirm}, {SDL_SCANCODE_KP_ENTER, engine::Key::Confirm},
+        {SDL_SCANCODE_SPACE, engine::Key::Confirm}};
     for (const auto& [code, k] : cases) {
         send(key(SDL_KEYDOWN, code));
         input.beginFrame();
@@ -112,6 +114,57 @@ TEST_F(SdlEventsTest, EscapeAndTheAndroidBackKeyAreBackAndArrowsAreArrows) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_TRUE(events.handle(quit, sink, window, drawable).quit);
+}
+
+TEST_F(SdlEventsTest, AControllersPadAndStickAreArrowsAIsConfirmAndBIsBack) {
+    const auto button = [](Uint32 type, SDL_GameControllerButton b) {
+        SDL_Event e{};
+        e.type = type;
+        e.cbutton.button = static_cast<Uint8>(b);
+        return e;
+    };
+    const std::pair<SDL_GameControllerButton, engine::Key> buttons[] = {
+        {SDL_CONTROLLER_BUTTON_A, engine::Key::Confirm},       {SDL_CONTROLLER_BUTTON_B, engine::Key::Back},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, engine::Key::Left},  {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, engine::Key::Right},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, engine::Key::Up},      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, engine::Key::Down}};
+    for (const auto& [b, k] : buttons) {
+        send(button(SDL_CONTROLLERBUTTONDOWN, b));
+        input.beginFrame();
+        EXPECT_TRUE(input.keyDown(k)) << b;
+        send(button(SDL_CONTROLLERBUTTONUP, b));
+        input.beginFrame();
+        EXPECT_TRUE(input.keyUp(k)) << b;
+    }
+
+    const auto stick = [](SDL_GameControllerAxis axis, Sint16 value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = static_cast<Uint8>(axis);
+        e.caxis.value = value;
+        return e;
+    };
+    // Pushed past half-way, the stick holds its arrow; a little back toward the middle it still
+    // does, and only near the middle lets go; pushed across, it swaps arrows.
+    struct Step {
+        SDL_GameControllerAxis axis;
+        Sint16 value;
+        engine::Key key;
+        bool held;
+    };
+    const Step steps[] = {
+        {SDL_CONTROLLER_AXIS_LEFTX, 20000, engine::Key::Right, true},
+        {SDL_CONTROLLER_AXIS_LEFTX, 12000, engine::Key::Right, true},
+        {SDL_CONTROLLER_AXIS_LEFTX, 3000, engine::Key::Right, false},
+        {SDL_CONTROLLER_AXIS_LEFTY, -30000, engine::Key::Up, true},
+        {SDL_CONTROLLER_AXIS_LEFTY, 30000, engine::Key::Down, true},
+        {SDL_CONTROLLER_AXIS_LEFTY, 30000, engine::Key::Up, false},
+        {SDL_CONTROLLER_AXIS_RIGHTX, 30000, engine::Key::Right, false},  // the other stick does nothing
+    };
+    for (const Step& s : steps) {
+        send(stick(s.axis, s.value));
+        input.beginFrame();
+        EXPECT_EQ(input.keyHeld(s.key), s.held) << s.axis << " at " << s.value;
+    }
 }
 
 TEST_F(SdlEventsTest, F11AndAltEnterSwitchFullScreenAndEscapeLeavesItBeforeItMeansBack) {
