@@ -33,7 +33,9 @@ void print(const LevelReport& report, std::ostream& out) {
         out << line;
     }
     out << '\n';
-    if (report.stuckOrders() > 0) out << "  stuck: " << report.stuckOrders() << " orders end with the liquid at rest and no outcome\n";
+    if (report.stuckOrders() + report.undecidedOrders() > 0)
+        out << "  stuck: " << report.stuckOrders() << " orders lost with the liquid at rest and no move left, "
+            << report.undecidedOrders() << " at rest with a pin left that no order moves\n";
     if (!report.scanned.empty())
         out << "  first-move scan: " << report.scanHangs.size() << " hangs / " << report.scanned.size() << " runs\n";
     for (const std::string& problem : report.problems) out << "  ! " << problem << '\n';
@@ -52,7 +54,7 @@ void print(const LevelReport& report, std::ostream& out) {
             margin += ", margin " + std::to_string(r.marginWins) + "/" + std::to_string(r.marginRuns) +
                       ", shifted page up to " + std::to_string(r.marginPagePercent) + "%";
         std::snprintf(line, sizeof line, "  %-52s x%-2d %-4s %6.2f s %4d%%  %s\n", report.orderText(r).c_str(), r.orders,
-                      r.stuck() ? "stuck" : outcomeName(r.outcome), r.outcome == Outcome::None ? 0.0 : r.secondsToOutcome, r.percent,
+                      r.stuckLoss || r.outcome == Outcome::None ? "stuck" : outcomeName(r.outcome), r.outcome == Outcome::None ? 0.0 : r.secondsToOutcome, r.percent,
                       margin.c_str());
         out << line;
     }
@@ -70,9 +72,11 @@ int LevelReport::ordersWith(Outcome o) const {
 int LevelReport::stuckOrders() const {
     int count = 0;
     for (const OrderResult& r : orders)
-        if (r.stuck()) count += r.orders;
+        if (r.stuckLoss) count += r.orders;
     return count;
 }
+
+int LevelReport::undecidedOrders() const { return ordersWith(Outcome::None); }
 
 int LevelReport::totalOrders() const {
     int count = 0;
@@ -173,7 +177,7 @@ int runLevelCheck(const LevelCheckOptions& command, std::ostream& out) {
     const auto wallStart = std::chrono::steady_clock::now();
     bool allPass = true;
     double gameSeconds = 0.0;
-    int orders = 0, marginRuns = 0, scanRuns = 0, scanHangs = 0, stuck = 0;
+    int orders = 0, marginRuns = 0, scanRuns = 0, scanHangs = 0, stuck = 0, undecided = 0;
     std::vector<LevelReport> reports;
     checkLevels(levels, options, [&](const LevelReport& report) {
         allPass = allPass && report.passes;
@@ -182,6 +186,7 @@ int runLevelCheck(const LevelCheckOptions& command, std::ostream& out) {
         marginRuns += report.marginRunCount;
         scanRuns += static_cast<int>(report.scanned.size());
         stuck += report.stuckOrders();
+        undecided += report.undecidedOrders();
         scanHangs += static_cast<int>(report.scanHangs.size());
         print(report, out);
         out.flush();
@@ -194,7 +199,8 @@ int runLevelCheck(const LevelCheckOptions& command, std::ostream& out) {
                   "%.1f x real time\n",
                   levels.size(), orders, marginRuns, options.jobs, gameSeconds, wall, wall > 0 ? gameSeconds / wall : 0.0);
     out << line;
-    out << "first-move scan: " << scanHangs << " hangs / " << scanRuns << " runs; stuck orders: " << stuck << "\n";
+    out << "first-move scan: " << scanHangs << " hangs / " << scanRuns << " runs; stuck orders: " << stuck + undecided
+        << " (" << stuck << " lost by the game, " << undecided << " with a pin left that no order moves)\n";
     if (command.replays) {
         std::filesystem::create_directories(*command.replays);
         for (const LevelReport& report : reports) recordOrders(report, *command.replays);

@@ -32,7 +32,8 @@ struct OrderResult {
     // For a winning order of several moves: the shortest gap between its moves that still won
     // (app/WinningGap.h), negative when none of the gaps tried did.
     double shortestWinningGap = -1.0;
-    bool stuck() const { return outcome == Outcome::None; }  // every move made, nothing decided
+    // Lost with every move made and the liquid at rest short of the win.
+    bool stuckLoss = false;
 };
 
 struct LevelReport {
@@ -48,7 +49,9 @@ struct LevelReport {
     std::vector<FirstMoveScan::Moment> scanned;
     std::vector<FirstMoveScan::Moment> scanHangs;
     std::vector<WinningGap::Tried> gapsTried;
-    int stuckOrders() const;  // counted over every order of all the actions
+    // Counted over every order of all the actions: lost as stuck, and never decided at all.
+    int stuckOrders() const;
+    int undecidedOrders() const;
     bool passes = false;
     std::vector<std::string> problems;  // why the level fails, or could not be checked
 

@@ -22,6 +22,7 @@ namespace {
 
 constexpr double kFirstSettle = 1.0;   // the batch takes a moment to appear
 constexpr double kActionSettle = 1.0;  // no player moves on sooner than this after a move
+constexpr double kStuckWait = 4.0;     // longer than the game's pause before a stuck level is lost
 
 using Write = std::function<void(const std::string&)>;
 
@@ -29,7 +30,7 @@ std::string leafLine(const OrderResult& r) {
     std::ostringstream line;
     line.precision(17);
     line << "leaf " << static_cast<int>(r.outcome) << ' ' << r.secondsToOutcome << ' ' << r.percent << ' '
-         << r.pageStars << ' ' << r.pagePercent << ' ' << r.actions.size();
+         << r.pageStars << ' ' << r.pagePercent << ' ' << (r.stuckLoss ? 1 : 0) << ' ' << r.actions.size();
     for (size_t i = 0; i < r.actions.size(); ++i) line << ' ' << r.actions[i] << ' ' << r.moments[i];
     return line.str() + '\n';
 }
@@ -67,9 +68,10 @@ LevelReport parse(int level, const std::string& text) {
             report.gameSeconds += seconds;
         } else if (kind == "leaf") {
             OrderResult r;
-            int outcome = 0;
+            int outcome = 0, stuck = 0;
             size_t count = 0;
-            in >> outcome >> r.secondsToOutcome >> r.percent >> r.pageStars >> r.pagePercent >> count;
+            in >> outcome >> r.secondsToOutcome >> r.percent >> r.pageStars >> r.pagePercent >> stuck >> count;
+            r.stuckLoss = stuck != 0;
             r.outcome = static_cast<Outcome>(outcome);
             r.actions.resize(count);
             r.moments.resize(count);
@@ -131,7 +133,10 @@ void explore(LevelRun& run, const std::vector<CheckerAction*>& actions, OrderRes
                 explore(run, actions, std::move(order), start, slots, out);
                 return;
             }
+            // The game ends a level left with no move a short pause after its liquid rests.
+            if (run.outcome() == Outcome::None) run.runUntil(run.time() + kStuckWait);
             order.outcome = run.outcome();
+            order.stuckLoss = run.lostStuck();
             if (const auto page = run.runToCompletePage()) {
                 order.pageStars = page->stars;
                 order.pagePercent = page->percent;
