@@ -42,6 +42,9 @@ void LevelCompleteHandler::Open() {
     engine::setActive(LCObj, true);
     for (const auto& star : FillStars) engine::setActive(star, false);
     const int level = StaticVariables::_iSelectedLevel();
+    // The win is kept now, whatever the player presses next or if the game is closed: Menu or
+    // the level map must find the next level open.
+    StaticVariables::UnlockAfter(level);
     const std::vector<int>* rewards = GameManager::Instance ? &GameManager::Instance->LvlRewards : nullptr;
     // The reward table is expected to cover every level; a level beyond it earns nothing.
     const int reward = rewards && level >= 1 && level <= static_cast<int>(rewards->size())

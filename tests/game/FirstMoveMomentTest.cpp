@@ -10,6 +10,8 @@
 #include "app/LevelRun.h"
 #include "game/level/CheckerAction.h"
 #include "game/level/GameManager.h"
+#include "game/pins/MainPinHandler.h"
+#include "engine/core/GameObject.h"
 
 namespace {
 
@@ -29,6 +31,22 @@ TEST(FirstMoveMomentTest, LevelOneIsWonByItsPullAtEveryMomentOfTheSettlingWindow
         if (run.outcome() != app::Outcome::Win) lost.push_back(moment);
     }
     EXPECT_TRUE(lost.empty()) << lost.size() << " moments not won, first at " << (lost.empty() ? 0.0 : lost[0]) << " s";
+}
+
+// The loading panel takes taps while the batch is laid; on the biggest batches that took 0.7 s,
+// and a player's first tap went nowhere. It goes after a quarter of a second at the latest.
+TEST(FirstMoveMomentTest, ATapAFractionOfASecondAfterSetUpPullsThePin) {
+    app::registerAllComponents();
+    for (int level : {1, 17, 30}) {
+        SCOPED_TRACE(level);
+        app::LevelRun run(level, false);
+        run.runUntil(0.3);
+        const CheckerAction& first = *run.actions().at(0);
+        run.perform(first);
+        const auto* group = first.target->getComponentInParent<MainPinHandler>();
+        ASSERT_TRUE(group);
+        EXPECT_TRUE(group->_switch);
+    }
 }
 
 }  // namespace
