@@ -35,7 +35,7 @@ void print(const LevelReport& report, std::ostream& out) {
     out << '\n';
     if (report.stuckOrders() + report.undecidedOrders() > 0)
         out << "  stuck: " << report.stuckOrders() << " orders lost with the liquid at rest and no move left, "
-            << report.undecidedOrders() << " at rest with a pin left that no order moves\n";
+            << report.undecidedOrders() << " at rest with a pin the player can still move\n";
     if (!report.scanned.empty())
         out << "  first-move scan: " << report.scanHangs.size() << " hangs / " << report.scanned.size() << " runs\n";
     for (const std::string& problem : report.problems) out << "  ! " << problem << '\n';
@@ -200,7 +200,7 @@ int runLevelCheck(const LevelCheckOptions& command, std::ostream& out) {
                   levels.size(), orders, marginRuns, options.jobs, gameSeconds, wall, wall > 0 ? gameSeconds / wall : 0.0);
     out << line;
     out << "first-move scan: " << scanHangs << " hangs / " << scanRuns << " runs; stuck orders: " << stuck + undecided
-        << " (" << stuck << " lost by the game, " << undecided << " with a pin left that no order moves)\n";
+        << " (" << stuck << " lost by the game, " << undecided << " at rest with a pin the player can still move)\n";
     if (command.replays) {
         std::filesystem::create_directories(*command.replays);
         for (const LevelReport& report : reports) recordOrders(report, *command.replays);
