@@ -26,6 +26,7 @@ constexpr float kRestingSpeed = 0.3f;
 constexpr int kWinPercent = 90;
 constexpr int kFewDrops = 8;
 constexpr int kFewPerCent = 3;
+constexpr float kLookEvery = 0.25f;  // seconds
 
 template <class T>
 std::vector<T*> inLevel(const engine::GameObject& level) {
@@ -80,6 +81,12 @@ bool StuckLevelWatch::LiquidResting(const GameManager& game, const engine::GameO
 }
 
 void StuckLevelWatch::onUpdate() {
+    // Looked at a few times a second: the pause is long, and the look walks the level's pins
+    // (and, once none is left, every drop).
+    SinceLook += engine::time::deltaTime();
+    if (SinceLook < kLookEvery) return;
+    const float elapsed = SinceLook;
+    SinceLook = 0.0f;
     GameManager* game = GameManager::Instance;
     const LevelInfo* level = game ? game->scr_Levelinfo.get() : nullptr;
     if (!level || game->m_GameState != GameManager::e_GameState::GamePlay || game->Percentage >= kWinPercent ||
@@ -87,7 +94,7 @@ void StuckLevelWatch::onUpdate() {
         StuckSeconds = 0.0f;
         return;
     }
-    StuckSeconds += engine::time::deltaTime();
+    StuckSeconds += elapsed;
     if (StuckSeconds < PauseSeconds) return;
     for (const auto& collector : level->CollectingHandlersList)
         if (CollectingHandler* c = collector.get()) {

@@ -17,6 +17,7 @@ public:
     // Seconds the level must stay stuck before it is lost.
     float PauseSeconds = 2.0f;
     float StuckSeconds = 0.0f;
+    float SinceLook = 0.0f;
 
     static void describe(engine::SchemaBuilder<StuckLevelWatch>& s);
     void onUpdate() override;
