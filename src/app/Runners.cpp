@@ -97,7 +97,8 @@ void reportUnfinishedDownloads(engine::Engine& engine, bool realTime) {
 
 int runHeadless(GameSession& session, const CommandLine& cl) {
     engine::Engine& engine = session.engine();
-    engine.screen().setSize(cl.window.width, cl.window.height);
+    // As a window of that size would show it: the portrait picture with bars beside or above it.
+    placePicture(engine.screen(), {cl.window.width, cl.window.height}, kPictureShape);
     const double step = engine.clock().fixedDeltaTime();
     FrameStats stats;
     const HeadlessPace pace(cl.realTime);

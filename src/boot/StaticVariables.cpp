@@ -43,8 +43,15 @@ bool StaticVariables::CHECK_AND_DEDUCTCOINS(int coins) {
     return true;
 }
 
+void StaticVariables::UnlockAfter(int level) {
+    const int next = std::min(level + 1, TotalLevels);
+    if (next > _iUnlockedLevel()) _iUnlockedLevel(next);
+}
+
 void StaticVariables::AdvanceLevel() {
-    if (_iUnlockedLevel() < TotalLevels) _iUnlockedLevel(_iUnlockedLevel() + 1);
+    // From the level just played: moving on from a replayed old level leads back to the highest
+    // level reached, and never past the one after the played level.
+    UnlockAfter(_iSelectedLevel());
     _iSelectedLevel(_iUnlockedLevel());
 }
 

@@ -19,8 +19,12 @@ public:
     // Pays `coins` from the balance when the balance covers it.
     static bool CHECK_AND_DEDUCTCOINS(int coins);
 
-    // Moves on by one level, at most to the last: both the Next button and a watched skip.
+    // Moves on from the level just played (the selected one), at most to the last: both the
+    // Next button and a watched skip. The unlocked level rises to the one after the played level
+    // if it is not past it already, and that unlocked level is selected.
     static void AdvanceLevel();
+    // Keeps a win: the level after `level` is unlocked (at most the last), never lowering it.
+    static void UnlockAfter(int level);
 
     // How many levels the game holds (the game scene sets it); a stored selected or unlocked level
     // beyond them reads as the last one. TotalLevels until told.

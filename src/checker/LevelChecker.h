@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "checker/FirstMoveScan.h"
 #include "checker/LevelRun.h"
+#include "checker/WinningGap.h"
 
 namespace app {
 
@@ -27,6 +29,11 @@ struct OrderResult {
     int orders = 1;                 // how many orders of all the actions play out this way
     int marginWins = 0;             // of the shifted runs of a winning order, how many won
     int marginRuns = 0;
+    // For a winning order of several moves: the shortest gap between its moves that still won
+    // (app/WinningGap.h), negative when none of the gaps tried did.
+    double shortestWinningGap = -1.0;
+    // Lost with every move made and the liquid at rest short of the win.
+    bool stuckLoss = false;
 };
 
 struct LevelReport {
@@ -38,6 +45,13 @@ struct LevelReport {
     int escapedBeforeFirstAction = 0;  // batch drops out of their vessel when the first action comes
     double gameSeconds = 0.0;          // game time played in every run of this level
     int marginRunCount = 0;
+    // Every first move of the first-move scan (app/FirstMoveScan.h), and those that hung.
+    std::vector<FirstMoveScan::Moment> scanned;
+    std::vector<FirstMoveScan::Moment> scanHangs;
+    std::vector<WinningGap::Tried> gapsTried;
+    // Counted over every order of all the actions: lost as stuck, and never decided at all.
+    int stuckOrders() const;
+    int undecidedOrders() const;
     bool passes = false;
     std::vector<std::string> problems;  // why the level fails, or could not be checked
 

@@ -74,8 +74,11 @@ void CoinsAddedPopUp::Claim2XBtnClick() {
         // Closed early: nothing is paid and both buttons stay.
         if (!rewarded || page.claimed_) return;
         const int bonus = AdManager::instance ? AdManager::instance->RewardToWatchAnotherVideo : 0;
-        // The bonus is added once, not doubled.
-        page.pay(2 * page.gotCoins + bonus);
+        // The bonus is added once, not doubled. The pop-up shows the doubled amount before it
+        // pays it, so the number read is the number paid.
+        const int doubled = 2 * page.gotCoins + bonus;
+        if (page.RewardDesc) page.RewardDesc->text = std::to_string(doubled);
+        page.pay(doubled);
         page.invoke("Close", 0.5f);
     });
 }

@@ -4,8 +4,13 @@
 #include "engine/core/Object.h"
 #include "pagekit/Page.h"
 
+#include <string>
+
 namespace engine {
 class GameObject;
+namespace ui {
+class Text;
+}
 template <class T>
 class SchemaBuilder;
 }  // namespace engine
@@ -16,6 +21,9 @@ public:
     static LevelFailHandler* _Instance;
 
     engine::Ref<engine::GameObject> LFObj;
+    // The line that says why the level was lost; its scene text stands for a loss by wrong drops.
+    engine::Ref<engine::ui::Text> T_Reason;
+    std::string WrongDropsReason;
 
     LevelFailHandler() : Page(_Instance) {}
     void Open();
@@ -24,4 +32,6 @@ public:
     static void describe(engine::SchemaBuilder<LevelFailHandler>& s);
 
     void hideOnCreate() override;
+
+    static constexpr const char* kStuckReason = "The liquid is stuck";
 };

@@ -15,4 +15,6 @@ public:
     virtual const std::vector<int>* LvlRewards() const = 0;
     // How full the characters ended, in per cent.
     virtual int Percentage() const = 0;
+    // The level was lost because the liquid came to rest short of the win with no move left.
+    virtual bool LostStuck() const = 0;
 };

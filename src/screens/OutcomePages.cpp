@@ -37,6 +37,9 @@ void LevelCompleteHandler::Open() {
     engine::setActive(LCObj, true);
     for (const auto& star : FillStars) engine::setActive(star, false);
     const int level = StaticVariables::_iSelectedLevel();
+    // The win is kept now, whatever the player presses next or if the game is closed: Menu or
+    // the level map must find the next level open.
+    StaticVariables::UnlockAfter(level);
     const LevelPlay* played = engine::Seam<LevelPlay>::get();
     const std::vector<int>* rewards = played ? played->LvlRewards() : nullptr;
     // The reward table is expected to cover every level; a level beyond it earns nothing.
@@ -88,6 +91,7 @@ void LevelCompleteHandler::MenuBtnClick() {
 
 void LevelFailHandler::describe(engine::SchemaBuilder<LevelFailHandler>& s) {
     s.field("LFObj", &LevelFailHandler::LFObj)
+        .field("T_Reason", &LevelFailHandler::T_Reason)
         .method("Open", &LevelFailHandler::Open)
         .method("Close", &LevelFailHandler::Close)
         .method("RetryClick", &LevelFailHandler::RetryClick);
@@ -95,10 +99,16 @@ void LevelFailHandler::describe(engine::SchemaBuilder<LevelFailHandler>& s) {
 
 void LevelFailHandler::hideOnCreate() {
     engine::setActive(LFObj, false);
+    if (T_Reason) WrongDropsReason = T_Reason->text;
 }
 
 void LevelFailHandler::Open() {
     engine::setActive(LFObj, true);
+    if (T_Reason) {
+        const LevelPlay* played = engine::Seam<LevelPlay>::get();
+        const bool stuck = played && played->LostStuck();
+        T_Reason->text = stuck ? kStuckReason : WrongDropsReason;
+    }
     AudioClipManager::Play(3);
     if (AdManager::instance)
         AdManager::instance->RunActions(AdManager::PageType::LFPage, StaticVariables::_iSelectedLevel(), 0);

@@ -1,4 +1,5 @@
 #include "engine/core/SchemaBuilder.h"
+#include "screens/CoinBalanceText.h"
 #include "screens/EndOfRoadHandler.h"
 #include "screens/LevelCompleteHandler.h"
 #include "screens/LevelFailHandler.h"
@@ -15,6 +16,7 @@
 
 void registerScreenComponents() {
     engine::registerComponent<MenuPageHandler>("MenuPageHandler");
+    engine::registerComponent<CoinBalanceText>("CoinBalanceText");
     engine::registerComponent<LevelCompleteHandler>("LevelCompleteHandler");
     engine::registerComponent<LevelFailHandler>("LevelFailHandler");
     engine::registerComponent<EndOfRoadHandler>("EndOfRoadHandler");

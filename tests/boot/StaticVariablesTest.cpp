@@ -65,12 +65,26 @@ TEST(StaticVariablesTest, AdvancingRaisesTheUnlockedLevelUpToThirtyAndSelectsIt)
         int unlocked, selected;
         int expected;
     };
-    for (const Case& c : {Case{1, 1, 2}, Case{7, 3, 8}, Case{29, 29, 30}, Case{30, 30, 30}}) {
+    // A replayed old level (3 of 7 reached, or 1 of 2) leads back to the highest level reached
+    // without opening levels never won; the win at the complete page already kept its own.
+    for (const Case& c : {Case{1, 1, 2}, Case{7, 3, 7}, Case{2, 1, 2}, Case{4, 4, 5}, Case{29, 29, 30}, Case{30, 30, 30}}) {
         StaticVariables::_iUnlockedLevel(c.unlocked);
         StaticVariables::_iSelectedLevel(c.selected);
         StaticVariables::AdvanceLevel();
-        EXPECT_EQ(StaticVariables::_iUnlockedLevel(), c.expected) << "from " << c.unlocked;
-        EXPECT_EQ(StaticVariables::_iSelectedLevel(), c.expected) << "from " << c.unlocked;
+        EXPECT_EQ(StaticVariables::_iUnlockedLevel(), c.expected) << "from " << c.selected << " of " << c.unlocked;
+        EXPECT_EQ(StaticVariables::_iSelectedLevel(), c.expected) << "from " << c.selected << " of " << c.unlocked;
+    }
+}
+
+TEST(StaticVariablesTest, AWinKeepsTheNextLevelOpenWithoutEverLoweringOrPassingTheLast) {
+    testing_support::TestWorld world;
+    struct Case {
+        int unlocked, won, expected;
+    };
+    for (const Case& c : {Case{3, 3, 4}, Case{7, 2, 7}, Case{30, 30, 30}}) {
+        StaticVariables::_iUnlockedLevel(c.unlocked);
+        StaticVariables::UnlockAfter(c.won);
+        EXPECT_EQ(StaticVariables::_iUnlockedLevel(), c.expected) << "won " << c.won << " of " << c.unlocked;
     }
 }
 

@@ -74,9 +74,11 @@ TEST_F(CoinRewardsTest, ClaimsPayTheAmountOrTwiceItAndTheBonusOnce) {
         if (c.doubled) {
             popUp().Claim2XBtnClick();
             ASSERT_TRUE(fixture.endVideo(true));
-            // The pop-up stays half a second to show what was paid.
+            // The pop-up stays half a second to show what was paid: the doubled amount.
             fixture.world().seconds(0.3);
             EXPECT_TRUE(popUp().gameObject().activeSelf());
+            ASSERT_TRUE(popUp().RewardDesc);
+            EXPECT_EQ(popUp().RewardDesc->text, std::to_string(c.paid));
             fixture.world().seconds(0.3);
         } else {
             popUp().ClaimBtnClick();

@@ -55,7 +55,8 @@ TEST_F(OutcomePagesTest, NextLeadsToTheUnlockedLevelPlusOneAndStopsAtThirty) {
     struct Case {
         int selected, unlocked, next;
     };
-    for (const Case& c : {Case{3, 3, 4}, Case{2, 7, 8}, Case{30, 30, 30}}) {
+    // Level 2 replayed with 7 reached leads back to 7, opening nothing that was never won.
+    for (const Case& c : {Case{3, 3, 4}, Case{2, 7, 7}, Case{30, 30, 30}}) {
         StaticVariables::_iSelectedLevel(c.selected);
         StaticVariables::_iUnlockedLevel(c.unlocked);
         page().NextClick();
@@ -63,6 +64,21 @@ TEST_F(OutcomePagesTest, NextLeadsToTheUnlockedLevelPlusOneAndStopsAtThirty) {
         EXPECT_EQ(StaticVariables::_iUnlockedLevel(), c.next);
         level.world().frames(1);  // the reload
         StaticVariables::LevelsAvailable(30);
+    }
+}
+
+TEST_F(OutcomePagesTest, TheWinIsKeptWhenTheCompletePageOpensWhateverIsPressedThen) {
+    struct Case {
+        int selected, unlocked, kept;
+    };
+    for (const Case& c : {Case{3, 3, 4}, Case{2, 4, 4}}) {
+        StaticVariables::_iSelectedLevel(c.selected);
+        StaticVariables::_iUnlockedLevel(c.unlocked);
+        page().Open();
+        EXPECT_EQ(StaticVariables::_iUnlockedLevel(), c.kept) << "as the page opens, level " << c.selected;
+        page().MenuBtnClick();
+        level.world().frames(1);
+        EXPECT_EQ(StaticVariables::_iUnlockedLevel(), c.kept) << "after Menu, level " << c.selected;
     }
 }
 

@@ -156,6 +156,9 @@ public:
         return GameManager::Instance ? &GameManager::Instance->LvlRewards : nullptr;
     }
     int Percentage() const override { return GameManager::Instance ? GameManager::Instance->Percentage : 0; }
+    bool LostStuck() const override {
+        return GameManager::Instance && GameManager::Instance->m_LossReason == GameManager::e_LossReason::Stuck;
+    }
 };
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "platform/log/Log.h"
 
 namespace {
+
+constexpr float kLongestCover = 0.25f;  // seconds
 constexpr float kPipeInterval = 0.05f;  // at most 20 drops a second
 constexpr float kPipeDropLife = 5.0f;
 }  // namespace
@@ -56,6 +58,7 @@ engine::Sequence WaterCreator::startBatch() {
     layOutBatch();
     // Four sequences side by side, so a big batch grows by up to four drops a frame.
     const int quarter = rows / 4;
+    startSequence(uncoverSoon());
     startSequence(createWater(quarter));
     startSequence(createWater(quarter));
     startSequence(createWater(quarter));
@@ -72,6 +75,15 @@ engine::Sequence WaterCreator::createWater(int count) {
         WaterDropsList.emplace_back(&drop);
         batchPlaces_.push_back(place);
     }
+    if (LoadingHandler::_Instance) LoadingHandler::_Instance->Close();
+}
+
+engine::Sequence WaterCreator::uncoverSoon() {
+    // The loading panel covers the level, and takes the player's taps, while the batch is laid,
+    // so that the liquid is not seen being made. A big batch takes longer than a player waits to
+    // tap (level 1's 160 drops: 0.7 s), so the panel goes after a quarter of a second at the
+    // latest; a pin pulled then lets the liquid fall as it is made.
+    co_await engine::WaitSeconds(kLongestCover);
     if (LoadingHandler::_Instance) LoadingHandler::_Instance->Close();
 }
 

@@ -29,6 +29,7 @@ public:
     bool isPipe = true;
 
     engine::Sequence createWater(int count);
+    engine::Sequence uncoverSoon();
     static void describe(engine::SchemaBuilder<WaterCreator>& s);
 
     // Where each drop of the batch was made, in the order of WaterDropsList: the level checker
