@@ -4,9 +4,14 @@
 #include "ads/AdManager.h"
 #include "engine/core/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/share/Clipboard.h"
 #include "platform/url/UrlOpener.h"
 #include "rewards/CallbacksController.h"
 #include "screens/ToastHandler.h"
+
+namespace {
+constexpr const char* kBundledPrivacyPolicy = "privacy/privacy-policy.html";
+}
 
 void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback) {
     platform::log::info("------------ ShowRewardVideoWithCallback Ad ----------- AdIndexAtVideoRAdsList=" +
@@ -40,12 +45,19 @@ void AdManager::ShowToast(const std::string& msg) {
     if (ToastHandler::Instance) ToastHandler::Instance->ShowToast(msg);
 }
 
+void AdManager::ShowLinkToOpenByHand(const std::string& address) {
+    const bool copied = platform::copyToClipboard(address);
+    ShowToast((copied ? "Link copied, open it in a browser:\n" : "Open it in a browser:\n") + address);
+}
+
+// The policy's web page when one is set; otherwise the copy the game ships with.
 void AdManager::PrivayPolicyClick() {
-    const platform::Settings& settings = engine::Engine::current().settings();
+    const engine::Engine& engine = engine::Engine::current();
+    const platform::Settings& settings = engine.settings();
     std::string url = settings.get("privacy_policy_url");
     if (url.empty() && settings.has("promotion_endpoint")) url = settings.get("promotion_endpoint") + "/Privacy-Policy.html";
     if (url.empty()) {
-        platform::log::error("no privacy policy address is set (setting privacy_policy_url or promotion_endpoint)");
+        platform::urlOpener().openFile(engine.assetsDir() / kBundledPrivacyPolicy);
         return;
     }
     platform::urlOpener().open(url);

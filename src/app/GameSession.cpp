@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "ads/AdsModule.h"
+#include "app/ClipboardShareSheet.h"
 #include "app/EngineSetup.h"
 #include "app/SaveFailureWarning.h"
 #include "app/replay/ReplayRecorder.h"
@@ -131,6 +132,7 @@ GameSession::GameSession(const CommandLine& cl) {
     prepareEngine(*engine_, !cl.headless);
     engine_->scenes().setBuildList(scenes);
     installNotificationScheduler(cl, dataDir);
+    platform::setSharePlugin(makeDesktopSharePlugin());
     if (cl.clockShiftHours) {
         const auto shift = std::chrono::duration_cast<std::chrono::system_clock::duration>(
             std::chrono::duration<double, std::ratio<3600>>(*cl.clockShiftHours));
@@ -157,6 +159,7 @@ void GameSession::installNotificationScheduler(const CommandLine& cl, const std:
 GameSession::~GameSession() {
     // The scheduler keeps its schedule in this session's store.
     platform::setNotificationScheduler(nullptr);
+    platform::setSharePlugin(nullptr);
     if (clockShifted_) platform::setWallClock(nullptr);
 }
 

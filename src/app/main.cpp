@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "platform/app/AppInfo.h"
 #include "platform/app/DataDirectory.h"
+#include "platform/share/Clipboard.h"
 #include "platform/log/Log.h"
 #include "platform/settings/Settings.h"
 #include "platform/share/ShareSheet.h"
@@ -68,7 +69,10 @@ int main(int argc, char** argv) {
             device = engine::makeGlRenderDevice();
             requireDefaultFont(cl);
         }
-        if (!cl.headless) platform::setShareSheet(app::makeClipboardShareSheet());
+        if (!cl.headless) {
+            platform::setShareSheet(app::makeClipboardShareSheet());
+            platform::setClipboardWriter(app::writeClipboard);
+        }
         app::GameSession session(cl);
         app::addRenderer(session.engine(), std::move(device));
         session.start();
