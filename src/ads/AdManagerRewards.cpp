@@ -1,5 +1,9 @@
 // Rewarded videos, the toast and the links of the manager.
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "ads/AdController.h"
 #include "ads/AdManager.h"
 #include "engine/core/Engine.h"
@@ -45,9 +49,37 @@ void AdManager::ShowToast(const std::string& msg) {
     if (ToastHandler::Instance) ToastHandler::Instance->ShowToast(msg);
 }
 
+namespace {
+
+// An address has no spaces to wrap at: it is broken after a '/', '?', '&', '=' or '.' into lines
+// of at most kLine characters (a piece longer than that is cut), so it reads whole on a strip
+// as wide as a phone.
+std::string brokenForReading(const std::string& address) {
+    constexpr size_t kLine = 30;
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    while (start < address.size()) {
+        size_t end = address.find_first_of("/?&=.", start);
+        end = end == std::string::npos ? address.size() : end + 1;
+        for (size_t at = start; at < end; at += kLine) pieces.push_back(address.substr(at, std::min(kLine, end - at)));
+        start = end;
+    }
+    std::string out, line;
+    for (const std::string& piece : pieces) {
+        if (!line.empty() && line.size() + piece.size() > kLine) {
+            out += line + '\n';
+            line.clear();
+        }
+        line += piece;
+    }
+    return out + line;
+}
+
+}  // namespace
+
 void AdManager::ShowLinkToOpenByHand(const std::string& address) {
     const bool copied = platform::copyToClipboard(address);
-    ShowToast((copied ? "Link copied, open it in a browser:\n" : "Open it in a browser:\n") + address);
+    ShowToast((copied ? "Link copied, open it in a browser:\n" : "Open it in a browser:\n") + brokenForReading(address));
 }
 
 // The policy's web page when one is set; otherwise the copy the game ships with.

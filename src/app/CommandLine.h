@@ -58,6 +58,8 @@ struct CommandLine {
     uint64_t seed = engine::Random::kDefaultSeed;
     // Writes a replay of every level played into <data-dir>/replays.
     bool recordReplays = false;
+    // Starts the run in this level (one already unlocked) instead of on the menu.
+    std::optional<int> level;
 };
 
 // Adds the game's flags to a parser. The values are checked and land in the returned object's
@@ -76,7 +78,7 @@ private:
     std::optional<std::string> clockShift_;
     bool realTime_ = false;
     std::optional<std::string> frames_, seconds_, window_, screenshot_, at_;
-    std::optional<std::string> dataDir_, settingsFile_, assetsDir_, scene_, seed_;
+    std::optional<std::string> dataDir_, settingsFile_, assetsDir_, scene_, seed_, level_;
     std::vector<std::string> settings_;
     bool noVsync_ = false;
     bool stats_ = false;

@@ -12,6 +12,7 @@
 #include "audio/AudioModule.h"
 #include "engine/render/RenderModule.h"
 #include "boot/BootModule.h"
+#include "boot/StaticVariables.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/ui/UiModule.h"
@@ -23,6 +24,7 @@
 #include "platform/clock/WallClock.h"
 #include "platform/notifications/NotificationScheduler.h"
 #include "rewards/RewardsModule.h"
+#include "screens/MenuPageHandler.h"
 #include "screens/ScreensModule.h"
 #include "social/SocialModule.h"
 
@@ -126,6 +128,7 @@ GameSession::GameSession(const CommandLine& cl) {
     }
     store_ = std::make_unique<platform::SqliteStore>(dataDir / "progress.db");
     warnWhenProgressIsNotSaved(*store_);
+    if (cl.level) startAtLevel(*cl.level);
     options.store = store_.get();
     engine_ = std::make_unique<engine::Engine>(options);
     engine_->random().setSeed(cl.seed);
@@ -141,6 +144,18 @@ GameSession::GameSession(const CommandLine& cl) {
     }
     if (cl.recordReplays || settings_.get("record_replays") == "1")
         recorder_ = std::make_unique<ReplayRecorder>(*engine_, dataDir / "replays");
+}
+
+void GameSession::startAtLevel(int level) {
+    const int unlocked = store_->getInt("UnlockedLevel", 1);
+    if (level > StaticVariables::TotalLevels)
+        throw UsageError("--level goes up to " + std::to_string(StaticVariables::TotalLevels) + ", not " +
+                         std::to_string(level));
+    if (level > unlocked)
+        throw UsageError("level " + std::to_string(level) + " is not unlocked yet: this progress reaches level " +
+                         std::to_string(unlocked));
+    store_->setInt("SelectedLevel", level);
+    MenuPageHandler::SkipFirstMenu = true;
 }
 
 void GameSession::installNotificationScheduler(const CommandLine& cl, const std::filesystem::path& dataDir) {
@@ -160,6 +175,7 @@ GameSession::~GameSession() {
     // The scheduler keeps its schedule in this session's store.
     platform::setNotificationScheduler(nullptr);
     platform::setSharePlugin(nullptr);
+    MenuPageHandler::SkipFirstMenu = false;
     if (clockShifted_) platform::setWallClock(nullptr);
 }
 

@@ -27,6 +27,8 @@ public:
 
 private:
     void installNotificationScheduler(const CommandLine& cl, const std::filesystem::path& dataDir);
+    // --level: checks the level is reached in this progress and has the run start in it.
+    void startAtLevel(int level);
 
     platform::Settings settings_;
     std::unique_ptr<platform::KeyValueStore> store_;

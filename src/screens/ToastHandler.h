@@ -28,4 +28,8 @@ public:
     static void describe(engine::SchemaBuilder<ToastHandler>& s);
 
     void onCreate() override;
+
+private:
+    void fitHeight();
+    float baseHeight_ = 0.0f;
 };

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "ads/AdManager.h"
 #include "engine/core/Engine.h"
@@ -66,6 +68,22 @@ protected:
     std::string toast() {
         ToastHandler* t = ToastHandler::Instance;
         return t && t->gameObject().activeSelf() ? t->ToastTxt->text : std::string();
+    }
+    // The toast's first line, then the address it shows, put back together from its lines (an
+    // address is broken into lines short enough to read on the strip).
+    std::pair<std::string, std::string> toastLink() {
+        const std::string text = toast();
+        const size_t first = text.find('\n');
+        if (first == std::string::npos) return {text, ""};
+        std::string address;
+        size_t start = first + 1;
+        while (start <= text.size()) {
+            const size_t end = std::min(text.find('\n', start), text.size());
+            EXPECT_LE(end - start, 30u) << text;
+            address += text.substr(start, end - start);
+            start = end + 1;
+        }
+        return {text.substr(0, first + 1), address};
     }
     void rateInStore() {
         RatePage::instance->Open();
@@ -156,7 +174,7 @@ TEST_F(LinksTest, ALinkNothingOpensIsShownInAToastAndPutOnTheClipboard) {
         ToastHandler::Instance->Hide();
         rateInStore();
         EXPECT_EQ(clipboard, address);  // offered to the clipboard either way
-        EXPECT_EQ(toast(), c.toastStart + address);
+        EXPECT_EQ(toastLink(), std::make_pair(std::string(c.toastStart), address));
     }
 
     // A follow still pays when its page could not be opened, and says where the page is.
@@ -164,7 +182,8 @@ TEST_F(LinksTest, ALinkNothingOpensIsShownInAToastAndPutOnTheClipboard) {
     clipboardWorks = true;
     const int before = fixture.coins();
     SocialBtnsController::instance->FacebookBtnClick();
-    EXPECT_EQ(toast(), "Link copied, open it in a browser:\nhttps://www.facebook.com/quenzosolutions/");
+    EXPECT_EQ(toastLink(), std::make_pair(std::string("Link copied, open it in a browser:\n"),
+                                          std::string("https://www.facebook.com/quenzosolutions/")));
     fixture.world().seconds(2.1);
     EXPECT_EQ(fixture.coins(), before + 100);
 }
