@@ -13,7 +13,7 @@
 namespace engine::gl {
 namespace {
 
-static_assert(static_cast<int>(SurfacePattern::Rings) + 1 == kPatternCount,
+static_assert(static_cast<int>(SurfacePattern::Bubbles) + 1 == kPatternCount,
               "a pattern the shaders do not draw");
 
 // Everything here stays within GLSL ES 3.00: explicit attribute and output locations, no
@@ -56,8 +56,19 @@ float patternMark(vec2 world) {
     return 0.5 - 0.5 * sx * sy;
 #elif PATTERN == 4
     return patternBand(fract(p.y + 0.22 * sin(p.x * 3.14159)) - 0.5, 0.13, aa);
-#else
+#elif PATTERN == 5
     return patternBand(length(fract(p) - 0.5) - 0.27, 0.07, aa);
+#elif PATTERN == 6
+    // Plus signs, one a cell.
+    vec2 q = abs(fract(p) - 0.5);
+    return max(patternBand(q.x, 0.07, aa) * patternBand(q.y, 0.26, aa), patternBand(q.y, 0.07, aa) * patternBand(q.x, 0.26, aa));
+#elif PATTERN == 7
+    // Zigzag lines across.
+    return patternBand(fract(p.y + abs(fract(p.x) - 0.5)) - 0.5, 0.12, aa);
+#else
+    // Small bubbles, every other cell of a row shifted half a cell.
+    vec2 q = vec2(p.x + 0.5 * floor(p.y), p.y);
+    return patternBand(length(fract(q) - 0.5) - 0.13, 0.05, aa);
 #endif
 #endif
 }
