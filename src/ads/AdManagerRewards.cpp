@@ -1,6 +1,7 @@
 // Rewarded videos, the toast and the links of the manager.
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,12 @@ void AdManager::PrivayPolicyClick() {
     std::string url = settings.get("privacy_policy_url");
     if (url.empty() && settings.has("promotion_endpoint")) url = settings.get("promotion_endpoint") + "/Privacy-Policy.html";
     if (url.empty()) {
-        platform::urlOpener().openFile(engine.assetsDir() / kBundledPrivacyPolicy);
+        const std::filesystem::path page = engine.assetsDir() / kBundledPrivacyPolicy;
+        if (!std::filesystem::is_regular_file(page)) {
+            platform::log::error("no privacy policy address is set and the bundled page is missing: " + page.string());
+            return;
+        }
+        platform::urlOpener().openFile(page);
         return;
     }
     platform::urlOpener().open(url);

@@ -57,8 +57,9 @@ TEST(AdSettingsTest, ThePrivacyPolicyOpensFromItsOwnAddressOrTheStorageHost) {
         w.boot();
         w.manager().PrivayPolicyClick();
         EXPECT_EQ(w.links.opened(), c.opened);
-        if (c.opened.empty()) {
-            EXPECT_TRUE(w.log.contains("no privacy policy address is set (setting privacy_policy_url or promotion_endpoint)"));
+        if (c.opened.empty()) {  // these test assets ship no privacy page of their own
+            const auto page = w.world->engine().assetsDir() / "privacy/privacy-policy.html";
+            EXPECT_TRUE(w.log.contains("no privacy policy address is set and the bundled page is missing: " + page.string()));
         }
     }
 }

@@ -113,11 +113,17 @@ bool isAncestor(const engine::GameObject* ancestor, const engine::GameObject* ob
     return false;
 }
 
-// The panel or button face a node sits on: itself or its nearest ancestor with one.
-const UiNode* faceUnder(const std::vector<UiNode>& nodes, size_t index) {
-    for (const engine::GameObject* o = nodes[index].object; o; o = o->parent())
-        for (size_t i = index + 1; i-- > 0;)
-            if (nodes[i].object == o && (nodes[i].panel || nodes[i].button)) return &nodes[i];
+// The panel or button face a text sits on: the last one drawn before it (or on its own object)
+// under the middle of its letters, not counting whole-screen ones.
+const UiNode* faceUnder(const std::vector<UiNode>& nodes, size_t index, const ScreenBox& ink, glm::vec2 screen) {
+    const glm::vec2 middle = (ink.min + ink.max) * 0.5f;
+    for (size_t i = index + 1; i-- > 0;) {
+        const UiNode& n = nodes[i];
+        if (!n.panel && !n.button) continue;
+        const ScreenBox r = rectOf(n);
+        if (coversScreen(r, screen)) continue;
+        if (middle.x >= r.min.x && middle.x <= r.max.x && middle.y >= r.min.y && middle.y <= r.max.y) return &n;
+    }
     return nullptr;
 }
 
@@ -181,7 +187,7 @@ std::vector<std::string> layoutFaults(engine::ui::UiSystem& ui, glm::vec2 screen
                 ink->max.y > own.max.y + 1.0f)
                 faults.push_back(describe(nodes, items.back()) + ": its letters " + box(*ink) +
                                  " leave its rectangle " + box(own));
-            if (const UiNode* face = faceUnder(nodes, i)) {
+            if (const UiNode* face = faceUnder(nodes, i, *ink, screen)) {
                 const ScreenBox f = rectOf(*face);
                 const float side = 0.2f * static_cast<float>(pixelSize), edge = 0.125f * static_cast<float>(pixelSize);
                 if (ink->min.x < f.min.x + side || ink->max.x > f.max.x - side || ink->min.y < f.min.y + edge ||
