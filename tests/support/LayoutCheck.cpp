@@ -113,13 +113,16 @@ bool isAncestor(const engine::GameObject* ancestor, const engine::GameObject* ob
     return false;
 }
 
-// The panel or button face a text sits on: the last one drawn before it (or on its own object)
-// under the middle of its letters, not counting whole-screen ones.
-const UiNode* faceUnder(const std::vector<UiNode>& nodes, size_t index, const ScreenBox& ink, glm::vec2 screen) {
+// The face a text sits on (a panel, a button or a plain coloured rectangle): the last one drawn
+// before it, or on its own object, under the middle of its letters, in its own layer (from
+// `layerStart`), not counting whole-screen ones.
+const UiNode* faceUnder(const std::vector<UiNode>& nodes, size_t index, size_t layerStart, const ScreenBox& ink,
+                        glm::vec2 screen) {
     const glm::vec2 middle = (ink.min + ink.max) * 0.5f;
-    for (size_t i = index + 1; i-- > 0;) {
+    for (size_t i = index + 1; i-- > layerStart;) {
         const UiNode& n = nodes[i];
-        if (!n.panel && !n.button) continue;
+        const bool plainFace = n.image && !n.image->texture && n.image->color.a > 0.05f;
+        if (!n.panel && !n.button && !plainFace) continue;
         const ScreenBox r = rectOf(n);
         if (coversScreen(r, screen)) continue;
         if (middle.x >= r.min.x && middle.x <= r.max.x && middle.y >= r.min.y && middle.y <= r.max.y) return &n;
@@ -172,7 +175,8 @@ std::vector<std::string> layoutFaults(engine::ui::UiSystem& ui, glm::vec2 screen
                          std::to_string(static_cast<int>(topAlpha * 100)) + " %)");
 
     std::vector<Item> items;
-    for (size_t i = std::max(firstSeen, topLayer); i < nodes.size(); ++i) {
+    const size_t layerStart = std::max(firstSeen, topLayer);
+    for (size_t i = layerStart; i < nodes.size(); ++i) {
         const UiNode& node = nodes[i];
         const ScreenBox whole = rectOf(node);
         // Scaled down to nothing: not on screen yet (a control that pops in late).
@@ -187,7 +191,7 @@ std::vector<std::string> layoutFaults(engine::ui::UiSystem& ui, glm::vec2 screen
                 ink->max.y > own.max.y + 1.0f)
                 faults.push_back(describe(nodes, items.back()) + ": its letters " + box(*ink) +
                                  " leave its rectangle " + box(own));
-            if (const UiNode* face = faceUnder(nodes, i, *ink, screen)) {
+            if (const UiNode* face = faceUnder(nodes, i, layerStart, *ink, screen)) {
                 const ScreenBox f = rectOf(*face);
                 const float side = 0.2f * static_cast<float>(pixelSize), edge = 0.125f * static_cast<float>(pixelSize);
                 if (ink->min.x < f.min.x + side || ink->max.x > f.max.x - side || ink->min.y < f.min.y + edge ||
