@@ -106,8 +106,11 @@ HouseAdOverlay::Creative HouseAdOverlay::creativeFor(int showCount) const {
 void HouseAdOverlay::makeDrops() {
     engine::GameObject* stage = VideoStage.get();
     if (!stage) return;
+    // The drops rain inside the drawn card, behind its lettering, so the words stay readable.
+    engine::GameObject* rain = stage->findChild("Card/Drawn/Inner/Rain");
+    if (!rain) rain = stage;
     for (int i = 0; i < kDrops; ++i) {
-        engine::GameObject& drop = engine::Engine::current().createObject("Drop" + std::to_string(i), stage);
+        engine::GameObject& drop = engine::Engine::current().createObject("Drop" + std::to_string(i), rain);
         auto& rect = drop.addComponent<engine::ui::RectTransform>();
         rect.setAnchor({0.5f, 0.5f});
         rect.size = {70.0f, 70.0f};
