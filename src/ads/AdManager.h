@@ -130,6 +130,9 @@ public:
     // The result of the video that just closed (from the bridge).
     void VideoWatchedSuccessfully(bool isRewarded);
     void ShowToast(const std::string& msg);
+    // A link the platform could not open: the player gets its address in a toast and on the
+    // clipboard, to open it by hand.
+    void ShowLinkToOpenByHand(const std::string& address);
     void PrivayPolicyClick();
 
     // The address of the promotion document for a category, or null outside the table.
@@ -143,7 +146,10 @@ public:
     // page that asked for it.
     engine::Sequence AddCoinsWithDelay(float waitTime, int coins, RewardDescType TypeofDesc);
     void FacebookShare(int rewardCoins);
+    // Throws platform::PluginError when the share plugin is missing or its call fails.
     void ShareIT();
+    // The class of the maker's share plugin.
+    static constexpr const char* kSharePluginClass = "com.quenzo.webviewhandler.WebViewActivity";
     void YoutubeSubscribe(int rewardCoins);
     void TwitterFollow(int rewardCoins);
     void FBLike(int rewardCoins);

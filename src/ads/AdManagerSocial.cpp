@@ -6,6 +6,7 @@
 #include "ads/Seams.h"
 #include "engine/core/Prefs.h"
 #include "platform/log/Log.h"
+#include "platform/share/SharePlugin.h"
 #include "platform/url/UrlOpener.h"
 
 namespace {
@@ -31,11 +32,12 @@ void AdManager::FacebookShare(int /*rewardCoins*/) {
     if (!pages || !pages->ShareGameLink()) platform::log::error("no share sheet handler: nothing shared");
 }
 
-// The phone build hands this to the maker's share plugin with the reason code for sharing; the
-// desktop has no such plugin and shares through the share sheet instead.
+// Hands the share to the maker's share plugin with the reason code for sharing. The handle is
+// released whatever the call does; a missing plugin or a failed call is the caller's to handle.
 void AdManager::ShareIT() {
     platform::log::info("shareIt " + std::to_string(static_cast<int>(RewardDescType::Sharing)));
-    FacebookShare(0);
+    const std::unique_ptr<platform::SharePlugin::Handle> plugin = platform::sharePlugin().open(kSharePluginClass);
+    plugin->callStatic("shareIt", static_cast<int>(RewardDescType::Sharing));
 }
 
 void AdManager::YoutubeSubscribe(int rewardCoins) {

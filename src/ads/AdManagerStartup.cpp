@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "platform/log/Log.h"
+#include "platform/url/UrlOpener.h"
 
 namespace {
 
@@ -71,9 +72,11 @@ void AdManager::InitValues() {
 void AdManager::onEnable() {
     sceneLoadedSubscription_ = engine::Engine::current().scenes().subscribeSceneLoaded(
         [this](engine::Scene& scene, engine::LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
+    platform::setLinkFailureHandler([this](const std::string& address) { ShowLinkToOpenByHand(address); });
 }
 
 void AdManager::onDisable() {
+    platform::setLinkFailureHandler(nullptr);
     engine::Engine::current().scenes().unsubscribeSceneLoaded(sceneLoadedSubscription_);
     sceneLoadedSubscription_ = 0;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "platform/app/AppInfo.h"
+#include "platform/url/UrlOpener.h"
 
 namespace app_links {
 namespace {
@@ -16,6 +17,10 @@ std::string setting(const char* key, const char* fallback) {
     return value;
 }
 
+std::string storeHostSetting() {
+    return engine::Engine::exists() ? engine::Engine::current().settings().get("store_web_host") : std::string();
+}
+
 std::string identifierSetting() {
     const std::string id = engine::Engine::exists() ? engine::Engine::current().settings().get("app_id") : std::string();
     return id.empty() ? platform::AppInfo{}.identifier : id;
@@ -27,11 +32,10 @@ std::string applicationIdentifier() { return identifierSetting(); }
 std::string productName() { return platform::AppInfo{}.productName; }
 
 std::string storeAppLink() { return "market://details?id=" + applicationIdentifier(); }
-std::string storeWebLink() {
-    return setting("store_web_host", "https://play.google.com") + "/store/apps/details?id=" + applicationIdentifier();
-}
+// The same rule as the opener's for store links, so a shared link and the rating page agree.
+std::string storeWebLink() { return platform::storeWebAddress(storeAppLink(), storeHostSetting()); }
 std::string developerPage() {
-    return setting("store_web_host", "https://play.google.com") + "/store/apps/developer?id=Dravolin";
+    return platform::storeWebSite(storeHostSetting()) + "/store/apps/developer?id=Dravolin";
 }
 
 std::string youtubeChannel() { return setting("youtube_host", "https://www.youtube.com") + "/user/mirtane/feed"; }

@@ -1,6 +1,7 @@
 // The cross-promotion pages: the menu ad, the exit pop-up and the more-games tile.
 
 #include "ads/AdManager.h"
+#include "ads/HouseAdOverlay.h"
 #include "ads/ExitPopUp.h"
 #include "ads/MenuAdPage.h"
 #include "ads/OtherGameController.h"
@@ -124,7 +125,7 @@ void ExitPopUp::YesClick() { platform::requestQuit(); }
 void ExitPopUp::SetExitAdTexture() {
     // With ads off the pop-up keeps the picture it has in the scene.
     if (AdManager::instance && AdManager::instance->IsAdsOn == 1 && ExitAdImg)
-        ExitAdImg->texture = AdManager::instance->ExitAdTexture;
+        HouseAdOverlay::showPicture(*ExitAdImg, AdManager::instance->ExitAdTexture);
 }
 
 void ExitPopUp::ExitAdClick() {

@@ -106,8 +106,11 @@ HouseAdOverlay::Creative HouseAdOverlay::creativeFor(int showCount) const {
 void HouseAdOverlay::makeDrops() {
     engine::GameObject* stage = VideoStage.get();
     if (!stage) return;
+    // The drops rain inside the drawn card, behind its lettering, so the words stay readable.
+    engine::GameObject* rain = stage->findChild("Card/Drawn/Inner/Rain");
+    if (!rain) rain = stage;
     for (int i = 0; i < kDrops; ++i) {
-        engine::GameObject& drop = engine::Engine::current().createObject("Drop" + std::to_string(i), stage);
+        engine::GameObject& drop = engine::Engine::current().createObject("Drop" + std::to_string(i), rain);
         auto& rect = drop.addComponent<engine::ui::RectTransform>();
         rect.setAnchor({0.5f, 0.5f});
         rect.size = {70.0f, 70.0f};
@@ -177,8 +180,40 @@ void HouseAdOverlay::refresh() {
     engine::setActive(Banner, n.bannerVisible());
     if (n.bannerVisible() && BannerPicture) {
         const std::vector<Creative> list = creatives();
-        BannerPicture->texture = list.empty() ? nullptr : list.front().picture;
+        showPicture(*BannerPicture, list.empty() ? nullptr : list.front().picture);
         BannerPicture->gameObject().setActive(BannerPicture->texture != nullptr);
+    }
+}
+
+namespace {
+
+// The width over the height of an element in reference pixels: its own size, or, stretched
+// over its parent, the parent's.
+float aspectOf(const engine::GameObject& element) {
+    for (const engine::GameObject* o = &element; o; o = o->parent()) {
+        const auto* rect = o->getComponent<engine::ui::RectTransform>();
+        if (!rect) continue;
+        if (rect->anchorMin == rect->anchorMax) return rect->size.y > 0.0f ? rect->size.x / rect->size.y : 1.0f;
+    }
+    return 1.0f;
+}
+
+}  // namespace
+
+// A picture fills its frame without being stretched: the part of it that has the frame's shape,
+// from its middle, is shown.
+void HouseAdOverlay::showPicture(engine::ui::RawImage& image, const std::shared_ptr<engine::Texture>& picture) {
+    image.texture = picture;
+    image.uvRect = {0.0f, 0.0f, 1.0f, 1.0f};
+    if (!picture || picture->width() <= 0 || picture->height() <= 0) return;
+    const float frame = aspectOf(image.gameObject());
+    const float own = static_cast<float>(picture->width()) / static_cast<float>(picture->height());
+    if (own > frame) {
+        const float w = frame / own;
+        image.uvRect = {0.5f - 0.5f * w, 0.0f, w, 1.0f};
+    } else if (own < frame) {
+        const float h = own / frame;
+        image.uvRect = {0.0f, 0.5f - 0.5f * h, 1.0f, h};
     }
 }
 
@@ -186,7 +221,7 @@ void HouseAdOverlay::showCreative(const engine::Ref<engine::ui::RawImage>& pictu
                                   const engine::Ref<engine::GameObject>& card) {
     // The promoted game's picture, or the drawn card while none has arrived.
     if (engine::ui::RawImage* image = picture.get()) {
-        image->texture = shown_.picture;
+        showPicture(*image, shown_.picture);
         image->gameObject().setActive(shown_.picture != nullptr);
     }
     engine::setActive(card, shown_.picture == nullptr);

@@ -61,6 +61,10 @@ public:
 
     static void describe(engine::SchemaBuilder<HouseAdOverlay>& s);
 
+    // Shows a promotion picture in its frame without stretching it: the middle part with the
+    // frame's shape (the whole picture when the shapes match).
+    static void showPicture(engine::ui::RawImage& image, const std::shared_ptr<engine::Texture>& picture);
+
 protected:
     void onUpdate() override;
     void onDestroy() override;

@@ -73,6 +73,10 @@ GameOptions::GameOptions(CLI::App& cli) {
     cli.add_flag("--stats", stats_, "print the frame rate when the program ends");
     cli.add_option("--seed", seed_, "the run's random seed (default 1): the same seed and input play the same game")
         ->type_name("N");
+    cli.add_option("--level", level_,
+                   "start the run in level N, one already unlocked, instead of on the menu (for testers and "
+                   "level designers)")
+        ->type_name("N");
     cli.add_flag("--record-replays", recordReplays_,
                  "write a replay of every level played into <data-dir>/replays (also the setting record_replays = 1)");
 }
@@ -128,6 +132,11 @@ CommandLine GameOptions::finish() const {
     cl.stats = stats_;
     if (seed_) cl.seed = number<uint64_t>("--seed", *seed_);
     cl.recordReplays = recordReplays_;
+    if (level_) {
+        cl.level = number<int>("--level", *level_);
+        if (*cl.level < 1) throw UsageError("--level counts from 1, not '" + *level_ + "'");
+        if (cl.sample || cl.scene) throw UsageError("--level plays the game: give it without --sample or --scene");
+    }
 
     if (cl.frames && cl.seconds) throw UsageError("give --frames or --seconds, not both");
     if (screenshot_ && screenshot_->empty()) throw UsageError("--screenshot needs a file name");

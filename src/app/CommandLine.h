@@ -14,11 +14,6 @@ class App;
 
 namespace app {
 
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // Adds the game's flags to a parser. The values are checked and land in the returned object's
 // `finish()` once the parser has run, so that flags that go together are judged as a whole.
 class GameOptions {
@@ -35,7 +30,7 @@ private:
     std::optional<std::string> clockShift_;
     bool realTime_ = false;
     std::optional<std::string> frames_, seconds_, window_, screenshot_, at_;
-    std::optional<std::string> dataDir_, settingsFile_, assetsDir_, scene_, seed_;
+    std::optional<std::string> dataDir_, settingsFile_, assetsDir_, scene_, seed_, level_;
     std::vector<std::string> settings_;
     bool noVsync_ = false;
     bool stats_ = false;

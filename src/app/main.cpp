@@ -18,6 +18,7 @@
 #include "platform/app/DataDirectory.h"
 #include "platform/desktop/ClipboardShareSheet.h"
 #include "platform/desktop/DesktopShell.h"
+#include "platform/share/Clipboard.h"
 #include "platform/log/Log.h"
 #include "platform/settings/Settings.h"
 #include "platform/share/ShareSheet.h"
@@ -68,7 +69,10 @@ int main(int argc, char** argv) {
             device = engine::makeGlRenderDevice();
             requireDefaultFont(cl);
         }
-        if (!cl.headless) platform::setShareSheet(platform::makeClipboardShareSheet());
+        if (!cl.headless) {
+            platform::setShareSheet(platform::makeClipboardShareSheet());
+            platform::setClipboardWriter(platform::writeClipboard);
+        }
         app::GameSession session(cl);
         // Goes before the session's engine.
         std::unique_ptr<app::ReplayRecorder> recorder;

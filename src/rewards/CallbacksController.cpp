@@ -35,11 +35,8 @@ void CallbacksController::Pay(int coins) {
 
 void CallbacksController::AddCoins(int coins, RewardDescType, RewardType) { AddCoins(coins); }
 
+// A negative amount takes coins away; the sum saturates rather than wrapping.
 void CallbacksController::AddCoins(int coins) {
-    if (coins < 0) {
-        platform::log::error("refusing a negative coin award of " + std::to_string(coins));
-        return;
-    }
     StaticVariables::StoreCoins(SaturatingAdd(StaticVariables::StoreCoins(), coins));
 }
 

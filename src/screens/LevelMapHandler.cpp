@@ -69,7 +69,14 @@ void LevelMapHandler::showTile(engine::GameObject& tile, int level) const {
     // A level this build lacks is shown locked, as one not reached yet.
     const bool open = level <= StaticVariables::_iUnlockedLevel() && level <= StaticVariables::LevelsAvailable();
     setText(tile, "Number", std::to_string(level));
-    setText(tile, "Stars", std::string(static_cast<size_t>(StaticVariables::BestStars(level)), '*'));
+    // The best result as the complete page shows it: three star slots, the earned ones filled.
+    const int stars = StaticVariables::BestStars(level);
+    engine::GameObject* row = tile.findChild("Stars");
+    if (row) row->setActive(open);  // a level not reached has no result to show
+    if (row)
+        for (int i = 1; i <= 3; ++i)
+            if (engine::GameObject* slot = row->findChild("Slot" + std::to_string(i)))
+                if (engine::GameObject* star = slot->findChild("Star")) star->setActive(i <= stars);
     if (engine::GameObject* lock = tile.findChild("Lock")) lock->setActive(!open);
     if (auto* button = tile.getComponent<engine::ui::Button>()) button->interactable = open;
 }

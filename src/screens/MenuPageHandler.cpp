@@ -22,6 +22,8 @@ void MenuPageHandler::describe(engine::SchemaBuilder<MenuPageHandler>& s) {
         .method("StoreBtnClick", &MenuPageHandler::StoreBtnClick);
 }
 
+bool MenuPageHandler::SkipFirstMenu = false;
+
 void MenuPageHandler::hideOnCreate() {
     if (MenuObj) MenuObj->setActive(false);
 }
@@ -30,9 +32,12 @@ void MenuPageHandler::onStart() {
     // The first entry of a run (and the way back from a won level's Menu button) shows the
     // menu; every other load of the game scene goes straight into the level.
     if (AdManager::instance && AdManager::instance->IsFirstTime) {
-        Open();
         AdManager::instance->IsFirstTime = false;
-        return;
+        if (!SkipFirstMenu) {
+            Open();
+            return;
+        }
+        SkipFirstMenu = false;
     }
     if (MenuObj) MenuObj->setActive(false);
     if (LevelPlay* level = engine::Seam<LevelPlay>::get()) level->InitLevelData();

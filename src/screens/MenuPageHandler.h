@@ -17,6 +17,9 @@ class Text;
 class MenuPageHandler : public Page<MenuPageHandler> {
 public:
     static MenuPageHandler* _Instance;
+    // The run was started at a level (for testers): its first entry goes straight into the
+    // selected level instead of showing the menu.
+    static bool SkipFirstMenu;
 
     engine::Ref<engine::GameObject> MenuObj;
     engine::Ref<engine::ui::Text> CoinsTxt;

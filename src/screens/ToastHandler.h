@@ -27,4 +27,8 @@ public:
     void ShowToast(const std::string& msg);
     void Hide();
     static void describe(engine::SchemaBuilder<ToastHandler>& s);
+
+private:
+    void fitHeight();
+    float baseHeight_ = 0.0f;
 };

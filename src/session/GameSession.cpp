@@ -5,11 +5,13 @@
 #include <optional>
 
 #include "ads/AdsModule.h"
+#include "session/DesktopSharePlugin.h"
 #include "session/EngineSetup.h"
 #include "session/SaveFailureWarning.h"
 #include "audio/AudioModule.h"
 #include "engine/render/RenderModule.h"
 #include "boot/BootModule.h"
+#include "boot/StaticVariables.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/ui/UiModule.h"
@@ -21,6 +23,7 @@
 #include "platform/clock/WallClock.h"
 #include "platform/notifications/NotificationScheduler.h"
 #include "rewards/RewardsModule.h"
+#include "screens/MenuPageHandler.h"
 #include "screens/ScreensModule.h"
 #include "social/SocialModule.h"
 
@@ -125,18 +128,32 @@ GameSession::GameSession(const CommandLine& cl) {
     }
     store_ = std::make_unique<platform::SqliteStore>(dataDir / "progress.db");
     warnWhenProgressIsNotSaved(*store_);
+    if (cl.level) startAtLevel(*cl.level);
     options.store = store_.get();
     engine_ = std::make_unique<engine::Engine>(options);
     engine_->random().setSeed(cl.seed);
     prepareEngine(*engine_, !cl.headless);
     engine_->scenes().setBuildList(scenes);
     installNotificationScheduler(cl, dataDir);
+    platform::setSharePlugin(makeDesktopSharePlugin());
     if (cl.clockShiftHours) {
         const auto shift = std::chrono::duration_cast<std::chrono::system_clock::duration>(
             std::chrono::duration<double, std::ratio<3600>>(*cl.clockShiftHours));
         platform::setWallClock(std::make_unique<platform::ShiftedWallClock>(shift));
         clockShifted_ = true;
     }
+}
+
+void GameSession::startAtLevel(int level) {
+    const int unlocked = store_->getInt("UnlockedLevel", 1);
+    if (level > StaticVariables::TotalLevels)
+        throw UsageError("--level goes up to " + std::to_string(StaticVariables::TotalLevels) + ", not " +
+                         std::to_string(level));
+    if (level > unlocked)
+        throw UsageError("level " + std::to_string(level) + " is not unlocked yet: this progress reaches level " +
+                         std::to_string(unlocked));
+    store_->setInt("SelectedLevel", level);
+    MenuPageHandler::SkipFirstMenu = true;
 }
 
 void GameSession::installNotificationScheduler(const CommandLine& cl, const std::filesystem::path& dataDir) {
@@ -155,6 +172,8 @@ void GameSession::installNotificationScheduler(const CommandLine& cl, const std:
 GameSession::~GameSession() {
     // The scheduler keeps its schedule in this session's store.
     platform::setNotificationScheduler(nullptr);
+    platform::setSharePlugin(nullptr);
+    MenuPageHandler::SkipFirstMenu = false;
     if (clockShifted_) platform::setWallClock(nullptr);
 }
 

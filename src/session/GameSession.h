@@ -28,6 +28,8 @@ public:
 
 private:
     void installNotificationScheduler(const CommandLine& cl, const std::filesystem::path& dataDir);
+    // --level: checks the level is reached in this progress and has the run start in it.
+    void startAtLevel(int level);
 
     std::filesystem::path dataDir_;
     platform::Settings settings_;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,12 @@
 #include "engine/core/Random.h"
 
 namespace app {
+
+// A flag or a value of the command line the program cannot take; the message says which.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 struct WindowSize {
     int width = 540;
@@ -50,6 +57,8 @@ struct CommandLine {
     uint64_t seed = engine::Random::kDefaultSeed;
     // Writes a replay of every level played into <data-dir>/replays.
     bool recordReplays = false;
+    // Starts the run in this level (one already unlocked) instead of on the menu.
+    std::optional<int> level;
 };
 
 }  // namespace app

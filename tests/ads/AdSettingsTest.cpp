@@ -57,10 +57,43 @@ TEST(AdSettingsTest, ThePrivacyPolicyOpensFromItsOwnAddressOrTheStorageHost) {
         w.boot();
         w.manager().PrivayPolicyClick();
         EXPECT_EQ(w.links.opened(), c.opened);
-        if (c.opened.empty()) {
-            EXPECT_TRUE(w.log.contains("no privacy policy address is set (setting privacy_policy_url or promotion_endpoint)"));
+        if (c.opened.empty()) {  // these test assets ship no privacy page of their own
+            const auto page = w.world->engine().assetsDir() / "privacy/privacy-policy.html";
+            EXPECT_TRUE(w.log.contains("no privacy policy address is set and the bundled page is missing: " + page.string()));
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The values a game's start-up scene gives the manager before any document arrives: the
+// switches, the gift box amounts, the promoted games and the two ads' links.
+TEST(AdSceneConfigurationTest, TheManagersDocumentValuesCanBeSetInTheScene) {
+    testing_support::TempDir dir;
+    dir.write("Configured.json", R"({"objects": [{"name": "AdManager", "components": [{"type": "AdManager",
+        "IsAdsOn": 1, "IsMenuAdOn": 1,
+        "WatchToUnlockPopList_LC": [3, 8], "WatchToUnlockPopList_LF": [5], "GiftBoxCoinsList": [50, 100, 150],
+        "MgImgLinkList": ["https://img.example/a.png"], "MgLinkToList": ["market://details?id=a"],
+        "MenuAdImgLink": "https://img.example/menu.png", "MenuAdLinkTo": "https://games.example/menu",
+        "ExitAdImgLink": "https://img.example/exit.png", "ExitAdLinkTo": "https://games.example/exit"}]}]})");
+    testing_support::TestWorld world(testing_support::shippedAssets());
+    world.loadScene(dir.path() / "Configured.json");
+    const AdManager& m = *AdManager::instance;
+    EXPECT_EQ(m.IsAdsOn, 1);
+    EXPECT_EQ(m.IsMenuAdOn, 1);
+    // The watch-to-unlock lists are scene fields too, but every start empties them: only the
+    // document fills them for a run.
+    EXPECT_TRUE(m.WatchToUnlockPopList_LC.empty());
+    EXPECT_TRUE(m.WatchToUnlockPopList_LF.empty());
+    EXPECT_THAT(m.GiftBoxCoinsList, testing::ElementsAre(50, 100, 150));
+    EXPECT_THAT(m.MgImgLinkList, testing::ElementsAre("https://img.example/a.png"));
+    EXPECT_THAT(m.MgLinkToList, testing::ElementsAre("market://details?id=a"));
+    EXPECT_EQ(m.MenuAdImgLink, "https://img.example/menu.png");
+    EXPECT_EQ(m.MenuAdLinkTo, "https://games.example/menu");
+    EXPECT_EQ(m.ExitAdImgLink, "https://img.example/exit.png");
+    EXPECT_EQ(m.ExitAdLinkTo, "https://games.example/exit");
 }
 
 }  // namespace

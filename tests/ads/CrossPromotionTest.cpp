@@ -3,11 +3,13 @@
 
 #include "ads/AdsWorld.h"
 #include "ads/ExitPopUp.h"
+#include "ads/HouseAdOverlay.h"
 #include "ads/MenuAdPage.h"
 #include "ads/OtherGameController.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/app/AppInfo.h"
 
 namespace {
@@ -213,6 +215,39 @@ TEST_F(CrossPromotionTest, TheExitPictureIsTakenOnlyWithAdsOnAndItsLinkOnlyWhenT
     ExitPopUp::instance->ExitAdClick();
     EXPECT_THAT(links.opened(), ElementsAre("https://games.example/exit"));
     EXPECT_TRUE(log.contains("ExitadLink=https://games.example/exit"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PromotionPictureTest, APictureFillsItsFrameFromItsMiddleWithoutStretching) {
+    ads_testing::AdsWorld w;
+    w.boot();
+    engine::GameObject& frame = w.world->engine().createObject("Frame");
+    auto& rect = frame.addComponent<engine::ui::RectTransform>();
+    rect.size = {300.0f, 500.0f};  // the interstitial's shape
+    engine::GameObject& inner = w.world->engine().createObject("Picture", &frame);
+    inner.addComponent<engine::ui::RectTransform>().stretch();
+    auto& image = inner.addComponent<engine::ui::RawImage>();
+    struct Case {
+        int width, height;
+        glm::vec4 uv;
+    };
+    const Case cases[] = {
+        {300, 500, {0.0f, 0.0f, 1.0f, 1.0f}},   // the frame's shape: all of it
+        {600, 500, {0.25f, 0.0f, 0.5f, 1.0f}},  // wider: the middle half across
+        {300, 1000, {0.0f, 0.25f, 1.0f, 0.5f}}, // taller: the middle half down
+    };
+    for (const Case& c : cases) {
+        auto picture = std::make_shared<engine::Texture>(c.width, c.height,
+                                                         std::vector<uint8_t>(static_cast<size_t>(c.width * c.height * 4), 255));
+        HouseAdOverlay::showPicture(image, picture);
+        EXPECT_EQ(image.texture, picture);
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(image.uvRect[k], c.uv[k], 1e-5f) << c.width << "x" << c.height << " [" << k << "]";
+    }
+    HouseAdOverlay::showPicture(image, nullptr);
+    EXPECT_EQ(image.texture, nullptr);
 }
 
 }  // namespace

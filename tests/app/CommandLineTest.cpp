@@ -74,6 +74,9 @@ TEST(CommandLineTest, BadWindowSizesAndScreenshotCombinationsAreRefusedWithAReas
         {{"--clock-shift", "nan"}, "not 'nan'"},
         {{"--seed", "-3"}, "--seed needs a number that is not negative, not '-3'"},
         {{"--seed", "lucky"}, "not 'lucky'"},
+        {{"--level", "0"}, "--level counts from 1, not '0'"},
+        {{"--level", "two"}, "--level needs a number that is not negative, not 'two'"},
+        {{"--level", "3", "--sample"}, "--level plays the game: give it without --sample or --scene"},
     };
     for (const Case& c : cases) EXPECT_THAT(usageError(c.args), testing::HasSubstr(c.message)) << c.args[0];
 }

@@ -10,6 +10,7 @@
 
 #include "engine/render/Texture.h"
 #include "engine/render/TextureLoader.h"
+#include "platform/store/SqliteStore.h"
 #include "support/LocalServer.h"
 #include "support/TestWorld.h"
 
@@ -57,6 +58,29 @@ TEST(PinflowProgramTest, BadFlagsStopTheProgramWithTheReasonAndTheUsage) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_THAT(run.output, HasSubstr("--window sizes go from 1 to 16384 pixels a side, not '0x960'"));
     EXPECT_THAT(run.output, HasSubstr("Usage: pinflow"));
+}
+
+TEST(PinflowProgramTest, LevelStartsTheRunInAnUnlockedLevelAndRefusesOneNotReached) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "data");
+    {
+        platform::SqliteStore progress(dir.path() / "data/progress.db");
+        progress.setInt("UnlockedLevel", 3);
+        progress.setInt("WelcomeGiftClaimed", 1);
+    }
+    const ProgramRun locked = pinflow(dir, "--headless --frames 10 --level 4");
+    EXPECT_EQ(locked.exitCode, 2);
+    EXPECT_THAT(locked.output, HasSubstr("level 4 is not unlocked yet: this progress reaches level 3"));
+    const ProgramRun beyond = pinflow(dir, "--headless --frames 10 --level 31");
+    EXPECT_EQ(beyond.exitCode, 2);
+    EXPECT_THAT(beyond.output, HasSubstr("--level goes up to 30, not 31"));
+
+    const ProgramRun run = pinflow(dir, "--headless --seconds 5 --level 3");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("RunActions pageType=InGame"));  // straight into the level
+    EXPECT_THAT(run.output, testing::Not(HasSubstr("RunActions pageType=Menu")));
+    platform::SqliteStore progress(dir.path() / "data/progress.db");
+    EXPECT_EQ(progress.getInt("SelectedLevel", 0), 3);
 }
 
 TEST(PinflowProgramTest, QuitSignalsEndEveryHeadlessModeThroughItsNormalPath) {

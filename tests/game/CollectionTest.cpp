@@ -167,8 +167,10 @@ TEST_F(CollectionTest, ACharacterDancesWhenItsOwnShareOutgrowsEightyNinePerCentA
 }
 
 TEST_F(CollectionTest, TheCharacterBlendsFromWhiteTowardItsColourAndPastIt) {
-    pour("CollectorBlue", "Type1", 5);  // a quarter of the blue liquid
     const CharacterController& blue = character("CollectorBlue");
+    EXPECT_EQ(blue.CharacterMaterial->pattern, engine::SurfacePattern::None);  // empty: plain white
+    pour("CollectorBlue", "Type1", 5);  // a quarter of the blue liquid
+    EXPECT_EQ(blue.CharacterMaterial->pattern, engine::SurfacePattern::Stripes);  // its liquid's marks
     EXPECT_FLOAT_EQ(blue.ratio, 0.25f);
     EXPECT_FLOAT_EQ(blue.CharacterMaterial->color.r, 0.75f);
     EXPECT_FLOAT_EQ(blue.CharacterMaterial->color.b, 1.0f);

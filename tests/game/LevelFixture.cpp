@@ -8,7 +8,7 @@ namespace testing_support {
 LevelFixture::LevelFixture(const std::string& levelJson, int selectedLevel) {
     for (int t = 1; t <= 5; ++t) {
         dir.write("resources/materials/character_type" + std::to_string(t) + ".json", R"({"color": [1, 1, 1]})");
-        dir.write("resources/materials/base_type" + std::to_string(t) + ".json", R"({"color": [1, 1, 1]})");
+        dir.write("resources/materials/base_type" + std::to_string(t) + ".json", R"({"color": [1, 1, 1], "pattern": "stripes"})");
     }
     dir.write("levels/test.json", levelJson);
     dir.write("scene.json", R"({"objects": [

@@ -23,19 +23,17 @@ protected:
     RewardsFixture fixture;
 };
 
-TEST_F(CoinRewardsTest, AwardsAddUpToTheLargestBalanceAndNegativeOnesAreRefused) {
+TEST_F(CoinRewardsTest, AwardsAddUpSaturatingAndANegativeOneLowersTheBalance) {
     constexpr int kMax = std::numeric_limits<int32_t>::max();
+    constexpr int kMin = std::numeric_limits<int32_t>::min();
     struct Case {
         int balance, award, expected;
-        bool logged;
     };
-    for (const Case& c : {Case{0, 0, 0, false}, Case{10, 50, 60, false}, Case{kMax - 5, 10, kMax, false},
-                          Case{kMax, kMax, kMax, false}, Case{100, -5, 100, true}}) {
+    for (const Case& c : {Case{0, 0, 0}, Case{10, 50, 60}, Case{kMax - 5, 10, kMax}, Case{kMax, kMax, kMax},
+                          Case{100, -5, 95}, Case{100, -100, 0}, Case{kMin + 1, -10, kMin}}) {
         StaticVariables::StoreCoins(c.balance);
-        testing_support::LogCapture log;
         CallbacksController::instance->AddCoins(c.award, RewardDescType::Gift, RewardType::Gift);
         EXPECT_EQ(fixture.coins(), c.expected) << c.balance << " + " << c.award;
-        EXPECT_EQ(log.contains("refusing a negative coin award of " + std::to_string(c.award)), c.logged);
     }
 }
 

@@ -190,7 +190,7 @@ TEST_F(AdScreenshotTest, TheExitPopUpShowsTheExitPicture) {
     manager().ExitAdTexture = solid(250, 140, 20);
     ExitPopUp::instance->SetExitAdTexture();
     engine::ScriptedInput(world->engine().input()).pressKey(engine::Key::Back);
-    world->frames(2);
+    world->seconds(1.0);  // the pop-in and its buttons
     const auto frame = shoot("exit_popup.png");
     EXPECT_GT(count(*frame, 90, 260, 450, 640, {250, 140, 20}), 100000);
     EXPECT_GT(count(*frame, 40, 130, 60, 800, kPurple), 8000);  // the panel around it

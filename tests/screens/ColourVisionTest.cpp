@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/desktop/GlWindow.h"
 #include "app/Runners.h"
@@ -91,31 +93,39 @@ Marks marksIn(const engine::Texture& picture, const Vision& vision, int x0, int 
     return m;
 }
 
-std::string patchesScene() {
+// Each liquid: a block of touching drops, and under it, when it has one, a character's base seen
+// from the front. Liquids are material names under materials/.
+struct Patch {
+    std::string liquid;
+    std::string base;  // empty: none
+};
+std::string patchesScene(const std::vector<Patch>& patches) {
     std::ostringstream out;
     out << R"({"objects": [
         {"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera", "orthographic": true,
             "orthographicSize": 4, "backgroundColor": "#20183c"}]},
         {"name": "Light", "rotation": [50, -30, 0], "components": [{"type": "Light"}]})";
-    // Each type: a block of touching drops, and under it a character's base seen from the front.
-    for (int t = 0; t < kTypes; ++t) {
+    for (size_t t = 0; t < patches.size(); ++t) {
         const float x = -1.8f + 0.9f * static_cast<float>(t);
         for (int row = 0; row < 12; ++row)
             for (int col = 0; col < 4; ++col)
                 out << R"(, {"name": "Drop", "position": [)" << x - 0.3f + 0.2f * col << ", " << 0.4f + 0.2f * row
                     << R"(, 0], "scale": [0.24, 0.24, 0.24], "components": [{"type": "MeshRenderer", "mesh": "Sphere",
-                        "material": "materials/liquid_type)" << t + 1 << R"("}]})";
+                        "material": "materials/)" << patches[t].liquid << R"("}]})";
+        if (patches[t].base.empty()) continue;
         out << R"(, {"name": "Base", "position": [)" << x << R"(, -1.6, 0], "scale": [0.84, 1.0, 0.3],
-                "components": [{"type": "MeshRenderer", "mesh": "Cube", "material": "materials/base_type)" << t + 1
+                "components": [{"type": "MeshRenderer", "mesh": "Cube", "material": "materials/)" << patches[t].base
             << R"("}]})";
     }
     out << "]}";
     return out.str();
 }
 
-TEST(ColourVisionTest, EachLiquidTypeKeepsMarksOfItsOwnInEveryColourVision) {
+// Photographs the patches and checks that every two of them differ by their marks in every
+// colour vision, in the liquid and, where there are bases, in the bases.
+void expectMarksApart(const std::vector<Patch>& patches, const char* picture_name) {
     testing_support::TempDir assets;
-    assets.write("scenes/Patches.json", patchesScene());
+    assets.write("scenes/Patches.json", patchesScene(patches));
     std::filesystem::create_directory_symlink(testing_support::shippedAssets() / "resources", assets.path() / "resources");
     platform::GlWindow window(platform::WindowOptions{{kWidth, kHeight}, true, false});
     testing_support::TestWorld world(assets.path());
@@ -126,7 +136,7 @@ TEST(ColourVisionTest, EachLiquidTypeKeepsMarksOfItsOwnInEveryColourVision) {
     const auto picture = renderer.captureScreen();
     const auto dir = std::filesystem::path(PINFLOW_SCREENSHOT_DIR);
     std::filesystem::create_directories(dir);
-    engine::writePng(*picture, dir / "liquid_types.png");
+    engine::writePng(*picture, dir / picture_name);
 
     auto px = [](float worldX, float worldY) {
         return glm::ivec2(static_cast<int>(kWidth / 2.0f + worldX * kUnit), static_cast<int>(kHeight / 2.0f - worldY * kUnit));
@@ -136,22 +146,38 @@ TEST(ColourVisionTest, EachLiquidTypeKeepsMarksOfItsOwnInEveryColourVision) {
         float top, bottom;  // world y
         float halfWidth;
     };
+    const bool bases = !patches.front().base.empty();
     const Area areas[] = {{"liquid", 2.4f, 0.8f, 0.3f}, {"base", -1.2f, -2.0f, 0.32f}};
     for (const Vision& vision : kVisions)
         for (const Area& area : areas) {
-            std::array<Marks, kTypes> marks;
-            for (int t = 0; t < kTypes; ++t) {
+            if (!bases && std::string(area.what) == "base") continue;
+            std::vector<Marks> marks;
+            for (size_t t = 0; t < patches.size(); ++t) {
                 const float x = -1.8f + 0.9f * static_cast<float>(t);
                 const glm::ivec2 a = px(x - area.halfWidth, area.top), b = px(x + area.halfWidth, area.bottom);
-                marks[static_cast<size_t>(t)] = marksIn(*picture, vision, a.x, a.y, b.x, b.y);
+                marks.push_back(marksIn(*picture, vision, a.x, a.y, b.x, b.y));
             }
-            for (int i = 0; i < kTypes; ++i)
-                for (int j = i + 1; j < kTypes; ++j) {
-                    const float d = marks[static_cast<size_t>(i)].distance(marks[static_cast<size_t>(j)]);
-                    EXPECT_GT(d, 3.0f) << vision.name << ", " << area.what << ": types " << i + 1 << " and " << j + 1
-                                       << " carry marks too much alike";
+            for (size_t i = 0; i < marks.size(); ++i)
+                for (size_t j = i + 1; j < marks.size(); ++j) {
+                    const float d = marks[i].distance(marks[j]);
+                    EXPECT_GT(d, 3.0f) << vision.name << ", " << area.what << ": " << patches[i].liquid << " and "
+                                       << patches[j].liquid << " carry marks too much alike";
                 }
         }
+}
+
+TEST(ColourVisionTest, EachLiquidTypeKeepsMarksOfItsOwnInEveryColourVision) {
+    std::vector<Patch> patches;
+    for (int t = 1; t <= kTypes; ++t)
+        patches.push_back({"liquid_type" + std::to_string(t), "base_type" + std::to_string(t)});
+    expectMarksApart(patches, "liquid_types.png");
+}
+
+// The steam chamber's water, lava and steam, beside the two liquids they share a level with.
+TEST(ColourVisionTest, TheSteamChambersLiquidsKeepMarksOfTheirOwnInEveryColourVision) {
+    expectMarksApart({{"liquid_type1", ""}, {"liquid_type2", ""}, {"particle_water", ""}, {"particle_lava", ""},
+                      {"particle_gas", ""}},
+                     "steam_chamber_liquids.png");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "screens/EndOfRoadHandler.h"
 #include "screens/LevelCompleteHandler.h"
 #include "screens/LevelFailHandler.h"
 #include "screens/SettingsPageHandler.h"
@@ -291,6 +292,27 @@ TEST_F(GameScreenshotTest, TheLevelMapShowsOpenTilesBrightAndLockedOnesDark) {
     for (int level : {4, 30}) {
         const glm::ivec2 c = centre(level);
         EXPECT_LT(count(*frame, c.x - 30, c.y - 30, c.x + 30, c.y + 30, light), 200) << "level " << level;
+    }
+}
+
+TEST_F(GameScreenshotTest, TheEndPageIsAWholePageWithItsStarsAndButtons) {
+    StaticVariables::_iSelectedLevel(30);
+    world->engine().scenes().loadSceneNow(1);
+    world->seconds(2.5);
+    EndOfRoadHandler::_Instance->Open();
+    world->seconds(1.5);
+    const auto frame = shoot("end_page.png");
+    // Nothing of the level shows: where the HUD's retry button lies, the page's own background.
+    EXPECT_EQ(unlike(*frame, 5, 20, 130, 90), 0) << "under the HUD's retry button";
+    const Box star = boxOf("Canvas/EndOfRoadPage/EndObj/PopUp/Star2");
+    const glm::ivec2 c = star.center();
+    EXPECT_TRUE(yellow(at(*frame, c.x, c.y)));
+    for (const char* button : {"ReplayButton", "LevelMapButton"}) {
+        const Box b = boxOf(std::string("Canvas/EndOfRoadPage/EndObj/PopUp/") + button);
+        // A rounded button: its corner pixel is the page's face, its middle is not.
+        const Pixel corner = at(*frame, static_cast<int>(b.min.x) + 1, static_cast<int>(b.min.y) + 1);
+        const Pixel middle = at(*frame, b.at(0.8f, 0.5f).x, b.at(0.8f, 0.5f).y);
+        EXPECT_FALSE(near(corner, middle, 30)) << button;
     }
 }
 

@@ -98,14 +98,23 @@ TEST_F(RealGameTest, TheLevelMapShowsEveryLevelsLockAndStarsAndOpensOnlyReachedL
 
     struct Case {
         int level;
-        const char* stars;
+        int stars;
         bool open;
     };
-    for (const Case& c : {Case{1, "***", true}, Case{2, "**", true}, Case{3, "", true}, Case{4, "", false},
-                          Case{30, "", false}}) {
+    // Which of a tile's three star slots show their filled star.
+    const auto filled = [](engine::GameObject& tile) {
+        int n = 0;
+        for (int i = 1; i <= 3; ++i) {
+            const engine::GameObject* star = tile.findChild("Stars/Slot" + std::to_string(i) + "/Star");
+            EXPECT_NE(star, nullptr);
+            if (star && star->activeSelf()) n = n == i - 1 ? i : -1;  // -1: not filled from the left
+        }
+        return n;
+    };
+    for (const Case& c : {Case{1, 3, true}, Case{2, 2, true}, Case{3, 0, true}, Case{4, 0, false}, Case{30, 0, false}}) {
         engine::GameObject& tile = *map.Tiles()[static_cast<size_t>(c.level - 1)];
         EXPECT_EQ(tile.findChild("Number")->getComponent<engine::ui::Text>()->text, std::to_string(c.level));
-        EXPECT_EQ(tile.findChild("Stars")->getComponent<engine::ui::Text>()->text, c.stars) << c.level;
+        EXPECT_EQ(filled(tile), c.stars) << c.level;
         EXPECT_EQ(tile.findChild("Lock")->activeSelf(), !c.open) << c.level;
         EXPECT_EQ(tile.getComponent<engine::ui::Button>()->interactable, c.open) << c.level;
     }

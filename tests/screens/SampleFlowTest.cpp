@@ -64,6 +64,14 @@ TEST_F(SampleFlowTest, TheMenuShowsTheSampleBalanceAndTheCountersAndAVideoPaysAT
     EXPECT_EQ(CoinsAddedPopUp::instance->Desc->text, "Thank you for Watching!");
 }
 
+TEST_F(SampleFlowTest, ShowAdAsksForTheInterstitialWithTheBuiltInFlags) {
+    testing_support::LogCapture log;
+    component<MenuSample>("Canvas/Menu").ShowAd();
+    EXPECT_EQ(log.count("----- Show Admobe Interstitial Ad"), 1u);
+    component<MenuSample>("Canvas/Menu").ShowAd();  // the interval holds the second one back
+    EXPECT_EQ(log.count("----- Show Admobe Interstitial Ad"), 1u);
+}
+
 TEST_F(SampleFlowTest, MenuLevelListUpgradesAndALevelWithItsCompleteAndFailPopUps) {
     go([&] { component<MenuSample>("Canvas/Menu").PlayClick(); });
     ASSERT_EQ(scene(), "LevelSelectionSample");

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "boot/StaticVariables.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "session/DesktopSharePlugin.h"
+#include "platform/share/SharePlugin.h"
 #include "platform/share/ShareSheet.h"
 #include "rewards/RewardsFixture.h"
 #include "screens/ToastHandler.h"
@@ -201,10 +206,71 @@ TEST_F(SocialTest, TheManagersOpenersReachTheirPagesAndLinks) {
          [&] { return fixture.openedLinks().back() == "https://store.example/store/apps/developer?id=Dravolin"; }},
         {"share plugin", [&] { fixture.manager().ShareIT(); }, [&] { return share->calls == 1; }},
     };
+    platform::setSharePlugin(app::makeDesktopSharePlugin());
     for (const Case& c : cases) {
         c.call();
         EXPECT_TRUE(c.happened()) << c.what;
     }
+    platform::setSharePlugin(nullptr);
+}
+
+// A plugin that writes down what it is asked and can be missing or fail.
+class RecordingSharePlugin final : public platform::SharePlugin {
+public:
+    struct Log {
+        std::vector<std::string> steps;
+        bool classMissing = false, callFails = false;
+    };
+    explicit RecordingSharePlugin(Log& log) : log_(log) {}
+    std::unique_ptr<Handle> open(const std::string& className) override {
+        log_.steps.push_back("open " + className);
+        if (log_.classMissing) throw platform::PluginError("class not found");
+        return std::make_unique<RecordingHandle>(log_);
+    }
+
+private:
+    class RecordingHandle final : public Handle {
+    public:
+        explicit RecordingHandle(Log& log) : log_(log) {}
+        ~RecordingHandle() override { log_.steps.push_back("release"); }
+        void callStatic(const std::string& method, int argument) override {
+            log_.steps.push_back(method + " " + std::to_string(argument));
+            if (log_.callFails) throw platform::PluginError("the call failed");
+        }
+
+    private:
+        Log& log_;
+    };
+    Log& log_;
+};
+
+TEST_F(SocialTest, ShareItCallsThePluginReleasesItAndPassesAFailureOn) {
+    const std::string open = std::string("open ") + AdManager::kSharePluginClass;
+    struct Case {
+        const char* what;
+        bool classMissing, callFails;
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        {"the plugin shares", false, false, {open, "shareIt 2", "release"}},
+        {"the call fails", false, true, {open, "shareIt 2", "release"}},
+        {"no such class", true, false, {open}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingSharePlugin::Log log{{}, c.classMissing, c.callFails};
+        platform::setSharePlugin(std::make_unique<RecordingSharePlugin>(log));
+        if (c.classMissing || c.callFails) {
+            EXPECT_THROW(fixture.manager().ShareIT(), platform::PluginError);
+        } else {
+            EXPECT_NO_THROW(fixture.manager().ShareIT());
+        }
+        EXPECT_EQ(log.steps, c.steps);
+        platform::setSharePlugin(nullptr);
+    }
+    // With no plugin at all, the call fails with the reason.
+    EXPECT_THROW(fixture.manager().ShareIT(), platform::PluginError);
+    EXPECT_EQ(share->calls, 0);
 }
 
 }  // namespace

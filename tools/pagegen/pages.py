@@ -39,12 +39,34 @@ def page(name, component, popup, dim="#000000a6", extra_components=None):
     comps = [full(), {"type": "Image", "color": dim}] + (extra_components or []) + [component]
     return {"name": name, "components": comps, "children": [popup]}
 def coins_effect(name):
+    # Coins that pop in an arc under the title as the reward lands.
     kids = []
-    for i, (x, y) in enumerate([(-300, 260), (-150, 340), (0, 380), (150, 340), (300, 260), (-230, 120), (230, 120)]):
-        kids.append(image("Coin%d" % (i + 1), "#ffd23f", (x, y), (70, 70),
-                          extra=[{"type": "ScaleTweenAnim", "AnimTime": 0.4, "AnimDelay": 0.05 * i},
-                                 {"type": "LoopScaleTweenAnim", "_xx": 1.25, "_yy": 1.25, "_time": 0.3}]))
+    for i, (x, y) in enumerate([(-300, 190), (-150, 245), (0, 265), (150, 245), (300, 190), (-230, 70), (230, 70)]):
+        kids.append({"name": "Coin%d" % (i + 1), "components": [rt((0.5, 0.5), None, (x, y), (74, 74)),
+                     {"type": "Icon", "shape": "Coin", "color": "#ffc83a", "outlineColor": "#7a4a06", "outlineWidth": 0.08,
+                      "shadowColor": "#00000066", "shadowOffset": [0, -5]},
+                     {"type": "ScaleTweenAnim", "AnimTime": 0.4, "AnimDelay": 0.05 * i},
+                     {"type": "LoopScaleTweenAnim", "_xx": 1.25, "_yy": 1.25, "_time": 0.3}]})
     return {"name": name, "active": False, "components": [full()], "children": kids}
+def shape(name, color, pos, size, radius, children=None, extra=None, rotation=None, **look):
+    # A rounded, glossy piece of a drawing (not a tap target).
+    face = {"type": "Panel", "color": color, "cornerRadius": radius, "raycastTarget": False}
+    face.update(look)
+    o = {"name": name, "components": [rt((0.5, 0.5), None, pos, size), face] + (extra or [])}
+    if rotation is not None: o["rotation"] = [0, 0, rotation]
+    if children: o["children"] = children
+    return o
+def icon_button(name, s, icon, color, method, pos, size=(560, 140), fontsize=56):
+    # A button with its icon at the left, the label in the room that leaves.
+    o = button(name, s, color, method, pos, size=size, fontsize=fontsize)
+    h = size[1]
+    o["children"] = [{"name": "Icon", "components": [rt((0, 0.5), None, (0.86 * h, 2), (0.56 * h, 0.56 * h)),
+                                                     {"type": "Icon", "shape": icon, "color": "#3b2470"}]},
+                     {"name": "Label", "components": [
+                         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0.36 * h, 0],
+                          "size": [-1.57 * h, 0]},
+                         {"type": "Text", "text": s, "fontSize": fontsize, "color": "#3b2470"}]}]
+    return o
 def coin_row(name_txt, value, pos):
     return {"name": "CoinRow", "components": [rt((0.5, 0.5), None, pos, (520, 150)),
                 {"type": "Panel", "color": "#00000059", "cornerRadius": 75, "shadowColor": "#00000000"}],
@@ -113,14 +135,19 @@ write('game/GiftBoxPopUp.json', page("GiftBoxPopUp",
     {"type": "GiftBoxPopUp", "PopUp": "PopUp", "ContinueBtn": "PopUp/ContinueBtn", "NoThanksBtn": "PopUp/NoThanksBtn"},
     panel([
         text("Title", "GIFT BOX", 96, "#ffd23f", (0, 380)),
-        image("Box", "#ff5c8a", (0, 90), (300, 260), children=[
-            image("RibbonV", "#ffd23f", (0, 0), (60, 260)),
-            image("RibbonH", "#ffd23f", (0, 40), (300, 50)),
-            image("Lid", "#e0446f", (0, 150), (340, 70))],
+        shape("Box", "#ff5c8a", (0, 30), (300, 260), 28, depth=10, sheen=0.25, shadowBlur=30, shadowOffset=[0, -12], children=[
+            shape("RibbonV", "#ffd23f", (0, 0), (60, 260), 12, sheen=0.3, shadowColor="#00000000"),
+            shape("RibbonH", "#ffd23f", (0, 40), (300, 50), 12, sheen=0.3, shadowColor="#00000000"),
+            shape("Lid", "#e0446f", (0, 150), (340, 70), 24, depth=8, sheen=0.3, shadowBlur=16, shadowOffset=[0, -8]),
+            shape("BowLeft", "#ffd23f", (-55, 215), (100, 60), 30, rotation=20, sheen=0.3, edgeColor="#e0a800", edgeWidth=8,
+                  shadowColor="#00000000"),
+            shape("BowRight", "#ffd23f", (55, 215), (100, 60), 30, rotation=-20, sheen=0.3, edgeColor="#e0a800", edgeWidth=8,
+                  shadowColor="#00000000"),
+            shape("Knot", "#ffc21a", (0, 202), (56, 56), 28, sheen=0.35, shadowColor="#00000000")],
             extra=[{"type": "LoopScaleTweenAnim", "_xx": 1.06, "_yy": 1.06, "_time": 0.6}]),
-        text("Desc", "watch a video to open your gift", 48, "#e8ddff", (0, -110)),
-        button("ContinueBtn", "OPEN  ▶", GREEN, "ContinueBtnClick", (0, -240)),
-        button("NoThanksBtn", "NO THANKS", GREY, "NoThanksBtnClick", (0, -400), size=(400, 100), fontsize=44),
+        text("Desc", "watch a video to open your gift", 48, "#e8ddff", (0, -160)),
+        icon_button("ContinueBtn", "OPEN", "Play", GREEN, "ContinueBtnClick", (0, -285)),
+        button("NoThanksBtn", "NO THANKS", GREY, "NoThanksBtnClick", (0, -420), size=(400, 100), fontsize=44),
     ])))
 
 # Watch to unlock

@@ -15,7 +15,7 @@ class Texture;
 
 // A mark drawn over a surface on top of its colour, so that surfaces that differ only in hue
 // still tell apart for a player who does not see that hue.
-enum class SurfacePattern { None, Dots, Stripes, Checks, Waves, Rings };
+enum class SurfacePattern { None, Dots, Stripes, Checks, Waves, Rings, Crosses, Zigzags, Bubbles };
 std::span<const std::pair<std::string_view, SurfacePattern>> surfacePatternNames();
 std::optional<SurfacePattern> surfacePatternNamed(std::string_view name);
 

@@ -13,7 +13,8 @@ namespace {
 
 constexpr std::pair<std::string_view, SurfacePattern> kPatterns[] = {
     {"none", SurfacePattern::None},   {"dots", SurfacePattern::Dots},   {"stripes", SurfacePattern::Stripes},
-    {"checks", SurfacePattern::Checks}, {"waves", SurfacePattern::Waves}, {"rings", SurfacePattern::Rings}};
+    {"checks", SurfacePattern::Checks}, {"waves", SurfacePattern::Waves}, {"rings", SurfacePattern::Rings},
+    {"crosses", SurfacePattern::Crosses}, {"zigzags", SurfacePattern::Zigzags}, {"bubbles", SurfacePattern::Bubbles}};
 
 std::string patternList() {
     std::string list;

@@ -137,9 +137,12 @@ void CharacterController::SetIndex(const std::string& _tag) {
     if (!game) return;
     const auto index = static_cast<size_t>(TypeIndex);
     CharacterMaterial = game->CharacterMaterials[index];
-    if (CharacterMaterial) CharacterMaterial->color = engine::Color::white();
-    if (CharacterMesh) CharacterMesh->material = CharacterMaterial;
     BaseMaterial = game->BaseMaterials[index];
+    if (CharacterMaterial) {
+        CharacterMaterial->color = engine::Color::white();
+        CharacterMaterial->pattern = engine::SurfacePattern::None;  // an empty body is plain white
+    }
+    if (CharacterMesh) CharacterMesh->material = CharacterMaterial;
     if (BaseMaterial) BaseMaterial->color = game->TypeColors[index];
     if (BaseMesh) BaseMesh->material = BaseMaterial;
 }
@@ -164,7 +167,11 @@ void CharacterController::ChangeColor(const std::string& LiquidTag) {
     greenColorCount = blend(c.g);
     blueColorCount = blend(c.b);
     newColor = engine::Color{redColorcount, greenColorCount, blueColorCount, 1.0f};
-    if (CharacterMaterial) CharacterMaterial->color = newColor;
+    if (CharacterMaterial) {
+        CharacterMaterial->color = newColor;
+        // As it fills it takes its liquid's marks too, so a full body tells its colour by shape.
+        if (BaseMaterial) CharacterMaterial->pattern = BaseMaterial->pattern;
+    }
 }
 
 void CharacterController::FireDance() {

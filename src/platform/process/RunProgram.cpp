@@ -13,8 +13,14 @@ extern char** environ;
 
 namespace platform {
 
-int runProgram(const std::vector<std::string>& argv, bool quiet) {
-    if (argv.empty()) return -1;
+namespace {
+
+ProgramRunner& replacement() {
+    static ProgramRunner runner;
+    return runner;
+}
+
+int spawnAndWait(const std::vector<std::string>& argv, bool quiet) {
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -34,6 +40,20 @@ int runProgram(const std::vector<std::string>& argv, bool quiet) {
     int status = 0;
     if (waitpid(pid, &status, 0) < 0) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+int runProgram(const std::vector<std::string>& argv, bool quiet) {
+    if (argv.empty()) return -1;
+    if (replacement()) return replacement()(argv, quiet);
+    return spawnAndWait(argv, quiet);
+}
+
+ProgramRunner setProgramRunner(ProgramRunner runner) {
+    ProgramRunner previous = std::move(replacement());
+    replacement() = std::move(runner);
+    return previous;
 }
 
 bool programOnPath(const std::string& program) {

@@ -1,14 +1,10 @@
 #include "platform/url/UrlOpener.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cctype>
 
 #include "platform/log/Log.h"
-
-extern char** environ;
+#include "platform/process/RunProgram.h"
 
 namespace platform {
 namespace {
@@ -21,6 +17,18 @@ std::unique_ptr<UrlOpener>& current() {
 std::string& storeWebHost() {
     static std::string host;
     return host;
+}
+
+LinkFailureHandler& failureHandler() {
+    static LinkFailureHandler handler;
+    return handler;
+}
+
+constexpr std::string_view kPublicStoreSite = "https://play.google.com";
+
+void reportFailure(const std::string& address) {
+    log::error("could not open '" + address + "'");
+    if (failureHandler()) failureHandler()(address);
 }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -53,40 +61,55 @@ bool isOpenableLink(std::string_view url) {
     return startsWithNoCase(url, kStoreScheme) && url.size() > kStoreScheme.size();
 }
 
+std::string storeWebSite(std::string_view storeWebHost) {
+    std::string site(storeWebHost);
+    while (!site.empty() && site.back() == '/') site.pop_back();
+    if (site.empty()) return std::string(kPublicStoreSite);
+    if (!startsWithNoCase(site, "https://") && !startsWithNoCase(site, "http://")) site = "https://" + site;
+    return site;
+}
+
 std::string storeWebAddress(std::string_view url, std::string_view storeWebHost) {
     if (!startsWithNoCase(url, kStoreScheme)) return std::string(url);
-    if (storeWebHost.empty()) return {};
-    return "https://" + std::string(storeWebHost) + "/store/apps/" + std::string(url.substr(kStoreScheme.size()));
+    return storeWebSite(storeWebHost) + "/store/apps/" + std::string(url.substr(kStoreScheme.size()));
 }
+
+std::string shownAddress(std::string_view url) { return storeWebAddress(url, storeWebHost()); }
 
 bool UrlOpener::open(const std::string& url) {
     if (!isOpenableLink(url)) {
         log::error("not opening '" + url + "': only web and store links are opened");
         return false;
     }
-    return launch(url);
+    if (launch(url)) return true;
+    reportFailure(shownAddress(url));
+    return false;
+}
+
+bool UrlOpener::openFile(const std::filesystem::path& file) {
+    const std::string address = "file://" + std::filesystem::absolute(file).lexically_normal().string();
+    if (launch(address)) return true;
+    reportFailure(address);
+    return false;
 }
 
 bool SystemUrlOpener::launch(const std::string& url) {
-    std::string address = storeWebAddress(url, storeWebHost());
-    if (address.empty()) {
-        log::error("not opening '" + url + "': no store host is set for store links (setting store_web_host)");
-        return false;
-    }
-    // The link is one argument of the opener; no shell ever sees it.
-    std::string program = "xdg-open";
-    char* argv[] = {program.data(), address.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) {
-        log::error("cannot start the link opener for '" + address + "'");
-        return false;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);  // the opener hands the link on and returns at once
-    return true;
+    // The address is one argument of the opener; no shell ever sees it. The opener hands it to
+    // the browser and returns; a failing status means nothing opened it.
+    const int status = runProgram({"xdg-open", shownAddress(url)});
+    if (status == 0) return true;
+    log::error(status < 0 ? std::string("no link opener (xdg-open) could be started")
+                          : "the link opener failed with status " + std::to_string(status));
+    return false;
 }
 
 void setStoreWebHost(std::string host) { storeWebHost() = std::move(host); }
+
+LinkFailureHandler setLinkFailureHandler(LinkFailureHandler handler) {
+    LinkFailureHandler previous = std::move(failureHandler());
+    failureHandler() = std::move(handler);
+    return previous;
+}
 
 UrlOpener& urlOpener() { return *current(); }
 

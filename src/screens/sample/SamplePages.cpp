@@ -109,10 +109,10 @@ void MenuSample::SubmitScore() {
     click();
     if (AdManager* m = manager()) m->SubmitScore(1000);
 }
-// The interstitial with its interval: an action report that the documents switch ads for.
+// The interstitial itself, held back only by the interval between interstitials.
 void MenuSample::ShowAd() {
     click();
-    if (AdManager* m = manager()) m->RunActions(AdManager::Actiontype::Menu_Play, 1, 0);
+    if (AdManager* m = manager()) m->ShowAd();
 }
 void MenuSample::AdsCheckButtonClick() {
     click();

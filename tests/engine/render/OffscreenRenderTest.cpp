@@ -170,6 +170,51 @@ TEST(OffscreenRenderTest, TouchingDropsOfOneLiquidMeltIntoOneSurface) {
     EXPECT_TRUE(water(at(*frame, beside.x, beside.y)));
 }
 
+// A resting pile of water whose top row of drops sits at two heights reads as liquid: its top is
+// one level line rather than a row of bumps, the top catches the light, and the water darkens
+// towards the bottom.
+TEST(OffscreenRenderTest, APileOfDropsHasALevelTopThatCatchesTheLightAndDarkensWithDepth) {
+    constexpr int kColumns = 8, kRows = 10;
+    constexpr float kSpacing = 0.2f, kBottom = -1.6f;
+    std::string drops;
+    for (int row = 0; row < kRows; ++row)
+        for (int col = 0; col < kColumns; ++col) {
+            // Every other drop of the top row sits higher by most of a radius.
+            const float lift = row == kRows - 1 && col % 2 ? 0.07f : 0.0f;
+            drops += R"(, {"name": "Drop", "position": [)" + std::to_string(-0.7f + kSpacing * col) + ", " +
+                     std::to_string(kBottom + kSpacing * row + lift) +
+                     R"(, 0], "scale": [0.2, 0.2, 0.2], "components": [{"type": "MeshRenderer", "mesh": "Sphere", "material": "materials/Water"}]})";
+        }
+    GlWorld gl(R"({"objects": [
+        {"name": "Camera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 2, "backgroundColor": [0, 0, 0, 1]}]})" +
+                   drops + "]}",
+               kMaterials, {300, 300});
+    const auto frame = gl.shoot();
+    auto liquid = [](Rgba p) { return p.b > 100; };
+    auto light = [](Rgba p) { return p.r + p.g + p.b; };
+    // The top edge over the middle six drops, column by column of pixels.
+    const glm::ivec2 left = pixelOf(gl.world, {-0.5f, 0, 0}), right = pixelOf(gl.world, {0.5f, 0, 0});
+    const glm::ivec2 middle = pixelOf(gl.world, {0, kBottom + kSpacing * (kRows - 1) * 0.5f, 0});
+    const glm::ivec2 bottom = pixelOf(gl.world, {0, kBottom, 0});
+    int highest = frame->height(), lowest = 0;
+    for (int x = left.x; x <= right.x; ++x) {
+        int y = 0;
+        while (y < middle.y && !liquid(at(*frame, x, y))) ++y;
+        ASSERT_LT(y, middle.y) << "no water over column " << x;
+        highest = std::min(highest, y);
+        lowest = std::max(lowest, y);
+    }
+    // The drops' tops differ by five pixels; the surface over them by at most two.
+    EXPECT_LE(lowest - highest, 2) << "the top runs from row " << highest << " to " << lowest;
+    // Just under the top, lighter than the middle of the pile; near the bottom, darker than it.
+    const Rgba underTop = at(*frame, middle.x, lowest + 2), inMiddle = at(*frame, middle.x, middle.y);
+    const Rgba nearBottom = at(*frame, bottom.x, bottom.y);
+    EXPECT_GT(light(underTop), light(inMiddle) + 60);
+    EXPECT_LT(light(nearBottom), light(inMiddle));
+    for (const Rgba& p : {underTop, inMiddle, nearBottom}) EXPECT_GT(p.b, p.r + 40) << "still water's blue";
+}
+
 // Each liquid of a frame keeps its own surface, and a pile that moves away leaves nothing of
 // itself behind in the next frame.
 TEST(OffscreenRenderTest, LiquidsDrawApartAndAMovedPileLeavesNoTrace) {

@@ -60,9 +60,9 @@ LiquidPass::Field& LiquidPass::nextField(int width, int height) {
     if (field.texture && field.width == width && field.height == height) return field;
     if (!field.texture) glGenTextures(1, &field.texture);
     glBindTexture(GL_TEXTURE_2D, field.texture);
-    const std::vector<uint8_t> zeros(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    const std::vector<uint8_t> zeros(static_cast<size_t>(width) * static_cast<size_t>(height) * 2, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, zeros.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, width, height, 0, GL_RG, GL_UNSIGNED_BYTE, zeros.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -168,6 +168,7 @@ void LiquidPass::splatField(Field& field, const glm::mat4& viewProjection) {
         return glm::vec2((ndc.x * 0.5f + 0.5f) * static_cast<float>(w), (ndc.y * 0.5f + 0.5f) * static_cast<float>(h));
     };
     sprites_.clear();
+    dropPixels_ = 0.0f;
     PixelRect reached{w, h, 0, 0};
     for (size_t i = 0; i + 3 < corners_.size(); i += 4) {
         const glm::vec2 p0 = toPixels(corners_[i]), p1 = toPixels(corners_[i + 1]);
@@ -180,10 +181,16 @@ void LiquidPass::splatField(Field& field, const glm::mat4& viewProjection) {
                             std::min(w, static_cast<int>(std::ceil(hi.x)) + 1), std::min(h, static_cast<int>(std::ceil(hi.y)) + 1)};
         if (box.empty()) continue;
         sprites_.push_back({0.25f * (p0 + p1 + p2 + p3), glm::inverse(axes), box});
+        dropPixels_ = std::max(dropPixels_, 0.5f * glm::distance(p0, p2) / kReach);
         reached = {std::min(reached.x0, box.x0), std::min(reached.y0, box.y0), std::max(reached.x1, box.x1),
                    std::max(reached.y1, box.y1)};
     }
     if (reached.empty()) reached = {};
+    // The smoothing spreads the field a little past the sprites.
+    const int radius = smoothingRadius();
+    if (!reached.empty())
+        reached = {std::max(0, reached.x0 - 2 * radius), std::max(0, reached.y0 - 2 * radius),
+                   std::min(w, reached.x1 + 2 * radius), std::min(h, reached.y1 + 2 * radius)};
     // The pixels to send: those reached now and those the picture's last use left non-zero.
     PixelRect send = reached;
     if (send.empty()) send = field.written;
@@ -216,12 +223,64 @@ void LiquidPass::splatField(Field& field, const glm::mat4& viewProjection) {
             }
         }
     }
-    bytes_.resize(sums_.size());
-    for (size_t i = 0; i < sums_.size(); ++i)
-        bytes_[i] = static_cast<uint8_t>(std::min(sums_[i], 1.0f) * 255.0f + 0.5f);
+    // Twice a box: close to a bell, and the drops of a resting pile melt into one level top.
+    for (int pass = 0; pass < 2; ++pass) boxBlur(sw, sh, radius);
+    writeFieldBytes(sw, sh);
     glBindTexture(GL_TEXTURE_2D, field.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, send.x0, send.y0, sw, sh, GL_RED, GL_UNSIGNED_BYTE, bytes_.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, send.x0, send.y0, sw, sh, GL_RG, GL_UNSIGNED_BYTE, bytes_.data());
+}
+
+int LiquidPass::smoothingRadius() const {
+    return std::clamp(static_cast<int>(kSmoothing * dropPixels_ + 0.5f), 1, 6);
+}
+
+void LiquidPass::boxBlur(int w, int h, int radius) {
+    // Along the rows into `blurred_`, then down the columns back into `sums_`, each with a
+    // running sum; outside the rectangle the field is zero.
+    const float scale = 1.0f / static_cast<float>(2 * radius + 1);
+    blurred_.resize(sums_.size());
+    for (int y = 0; y < h; ++y) {
+        const float* in = &sums_[static_cast<size_t>(y) * static_cast<size_t>(w)];
+        float* out = &blurred_[static_cast<size_t>(y) * static_cast<size_t>(w)];
+        float sum = 0.0f;
+        for (int x = 0; x < std::min(radius, w); ++x) sum += in[x];
+        for (int x = 0; x < w; ++x) {
+            if (x + radius < w) sum += in[x + radius];
+            out[x] = sum * scale;
+            if (x - radius >= 0) sum -= in[x - radius];
+        }
+    }
+    columns_.assign(static_cast<size_t>(w), 0.0f);
+    auto addRow = [&](int y, float sign) {
+        const float* row = &blurred_[static_cast<size_t>(y) * static_cast<size_t>(w)];
+        for (int x = 0; x < w; ++x) columns_[static_cast<size_t>(x)] += sign * row[x];
+    };
+    for (int y = 0; y < std::min(radius, h); ++y) addRow(y, 1.0f);
+    for (int y = 0; y < h; ++y) {
+        if (y + radius < h) addRow(y + radius, 1.0f);
+        float* out = &sums_[static_cast<size_t>(y) * static_cast<size_t>(w)];
+        for (int x = 0; x < w; ++x) out[x] = columns_[static_cast<size_t>(x)] * scale;
+        if (y - radius >= 0) addRow(y - radius, -1.0f);
+    }
+}
+
+void LiquidPass::writeFieldBytes(int w, int h) {
+    // The field, and beside it how far below the liquid's top each pixel lies: counted down each
+    // column from the last pixel outside the surface, in units of kDepthRadii drop radii.
+    bytes_.resize(sums_.size() * 2);
+    columns_.assign(static_cast<size_t>(w), 0.0f);
+    const float perPixel = 1.0f / std::max(kDepthRadii * dropPixels_, 1.0f);
+    for (int y = h - 1; y >= 0; --y) {  // the picture's rows run upwards
+        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(w);
+        for (int x = 0; x < w; ++x) {
+            const float f = std::min(sums_[row + static_cast<size_t>(x)], 1.0f);
+            float& depth = columns_[static_cast<size_t>(x)];
+            depth = f < kThreshold ? 0.0f : std::min(depth + perPixel, 1.0f);
+            bytes_[2 * (row + static_cast<size_t>(x))] = static_cast<uint8_t>(f * 255.0f + 0.5f);
+            bytes_[2 * (row + static_cast<size_t>(x)) + 1] = static_cast<uint8_t>(depth * 255.0f + 0.5f);
+        }
+    }
 }
 
 void LiquidPass::coverSprites(float minR, float minU, float maxR, float maxU, glm::vec3 right, glm::vec3 up,

@@ -44,6 +44,11 @@ public:
     static constexpr float kThreshold = 0.33f;
     // A moving drop draws out behind it over the way it went in this time.
     static constexpr float kTrailSeconds = 0.045f;
+    // The field is smoothed over this many drop radii, so a pile's top reads as one level surface
+    // rather than a row of bumps.
+    static constexpr float kSmoothing = 1.0f;
+    // Liquid this many drop radii below its top is drawn at its darkest.
+    static constexpr float kDepthRadii = 8.0f;
 
 private:
     // The surface program for one pattern, built the first time it is asked for.
@@ -63,6 +68,12 @@ private:
     // Sums the sprites in `corners_` into `field`, over the pixels they reach and those the last
     // use left non-zero, and sends those to the picture.
     void splatField(Field& field, const glm::mat4& viewProjection);
+    // The smoothing's box radius in field pixels, for the drops last summed.
+    int smoothingRadius() const;
+    // Blurs the `w` x `h` sums with a box of `radius` pixels.
+    void boxBlur(int w, int h, int radius);
+    // Fills `bytes_` with the `w` x `h` sums as field and depth.
+    void writeFieldBytes(int w, int h);
     // Fills `cover_` with triangles over the cells of the right-up plane the sprites reach, each
     // sprite grown by `margin`.
     void coverSprites(float minR, float minU, float maxR, float maxU, glm::vec3 right, glm::vec3 up, glm::vec3 plane,
@@ -78,7 +89,8 @@ private:
     std::vector<glm::vec3> corners_;
     struct Sprite;
     std::vector<Sprite> sprites_;
-    std::vector<float> sums_;
+    std::vector<float> sums_, blurred_, columns_;
+    float dropPixels_ = 0.0f;  // the largest drop radius last summed, in field pixels
     std::vector<uint8_t> bytes_;
     std::vector<Field> fields_;
     size_t fieldsUsed_ = 0;

@@ -13,7 +13,7 @@
 namespace engine::gl {
 namespace {
 
-static_assert(static_cast<int>(SurfacePattern::Rings) + 1 == kPatternCount,
+static_assert(static_cast<int>(SurfacePattern::Bubbles) + 1 == kPatternCount,
               "a pattern the shaders do not draw");
 
 // Everything here stays within GLSL ES 3.00: explicit attribute and output locations, no
@@ -56,8 +56,19 @@ float patternMark(vec2 world) {
     return 0.5 - 0.5 * sx * sy;
 #elif PATTERN == 4
     return patternBand(fract(p.y + 0.22 * sin(p.x * 3.14159)) - 0.5, 0.13, aa);
-#else
+#elif PATTERN == 5
     return patternBand(length(fract(p) - 0.5) - 0.27, 0.07, aa);
+#elif PATTERN == 6
+    // Plus signs, one a cell.
+    vec2 q = abs(fract(p) - 0.5);
+    return max(patternBand(q.x, 0.07, aa) * patternBand(q.y, 0.26, aa), patternBand(q.y, 0.07, aa) * patternBand(q.x, 0.26, aa));
+#elif PATTERN == 7
+    // Zigzag lines across.
+    return patternBand(fract(p.y + abs(fract(p.x) - 0.5)) - 0.5, 0.12, aa);
+#else
+    // Small bubbles, every other cell of a row shifted half a cell.
+    vec2 q = vec2(p.x + 0.5 * floor(p.y), p.y);
+    return patternBand(length(fract(q) - 0.5) - 0.13, 0.05, aa);
 #endif
 #endif
 }
@@ -210,8 +221,10 @@ void main() {
 }
 )";
 
-// Liquid: where the field (each drop's soft sprite summed) passes the threshold the surface is drawn, with a dark
-// edge, shading from the field's slope and a highlight along the edges that face the light.
+// Liquid: where the smoothed field (each drop's soft sprite summed) passes the threshold the surface is drawn.
+// It is rounded at its edges (the normal from the field's slope) and flat inside; lighter just under its
+// top and darker towards the bottom, as light fades through it; and the top catches the light in a bright
+// line. The field's second channel tells how far below the liquid's top a pixel lies.
 // Drawn over the patches of the screen the sprites reach, at the drops' depth.
 constexpr const char* kLiquidSurfaceVertex = R"(precision highp float;
 layout(location = 0) in vec3 aPosition;
@@ -234,7 +247,9 @@ uniform float uThreshold;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec2 uv = (gl_FragCoord.xy - uTargetOrigin) / uTargetSize;
-    float f = texture(uField, uv).r;
+    vec2 field = texture(uField, uv).rg;
+    float f = field.r;
+    float depth = field.g;
     // The slope from the screen derivatives of the one tap (taken before any pixel of the quad
     // leaves), in field texels: two target pixels each.
     float fx = 2.0 * dFdx(f);
@@ -243,21 +258,22 @@ void main() {
     if (f < uThreshold - aa) discard;
     // Deep inside, where the field is flat, the surface faces the eye.
     float inside = smoothstep(uThreshold, uThreshold + 0.3, f);
-    vec3 n = normalize(vec3(-fx * 5.0, -fy * 5.0, 1.0) * vec3(1.0 - 0.7 * inside, 1.0 - 0.7 * inside, 1.0));
+    float bend = 5.0 * (1.0 - 0.7 * inside);
+    vec3 n = normalize(vec3(-fx * bend, -fy * bend, 1.0));
     vec3 toLight = normalize(vec3(-0.55, 0.65, 0.55));
-    float diffuse = 0.72 + 0.38 * dot(n, toLight);
-    vec3 rgb = uColor.rgb * diffuse * mix(0.62, 1.0, inside);
-    #if PATTERN != 0
-    rgb *= 1.0 - 0.38 * patternMark(vWorld.xy);
+    float diffuse = 0.8 + 0.28 * dot(n, toLight);
+    vec3 rgb = uColor.rgb * diffuse * mix(1.05, 0.88, smoothstep(0.0, 1.0, depth)) * mix(0.7, 1.0, inside);
+    // The line of light along the top: the first few pixels below it.
+    float top = (1.0 - smoothstep(0.03, 0.09, depth)) * smoothstep(uThreshold - aa, uThreshold + 0.04, f);
+#if PATTERN != 0
+    rgb *= 1.0 - 0.38 * patternMark(vWorld.xy) * (1.0 - top);
 #endif
     float s8 = squaredTimes(max(dot(n, normalize(toLight + vec3(0.0, 0.0, 1.0))), 0.0), 3);
     float shine = s8 * s8 * s8;  // to the power 24
-    rgb += vec3(0.85) * shine * (1.0 - inside * 0.6);
-    // A band of gloss just inside the edges that face the light: where the field a few texels
-    // towards the light is weaker than here.
-    float fallTowardLight = 2.5 * (fx - fy);
-    float gloss = smoothstep(0.15, 0.6, fallTowardLight) * smoothstep(uThreshold + 0.05, uThreshold + 0.25, f);
-    rgb = mix(rgb, vec3(1.0), 0.45 * gloss);
+    rgb += vec3(0.7) * shine * (1.0 - inside * 0.6);
+    // Under the line, the light it lets in fades over a drop or two.
+    rgb += uColor.rgb * 0.12 * (1.0 - smoothstep(0.06, 0.3, depth));
+    rgb = mix(rgb, mix(uColor.rgb, vec3(1.0), 0.75), 0.85 * top);
     float alpha = smoothstep(uThreshold - aa, uThreshold + aa, f) * uColor.a;
     fragColor = vec4(rgb, alpha);
 }

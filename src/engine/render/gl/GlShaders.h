@@ -29,7 +29,7 @@ struct ShaderOption {
     const char* name;
     int value;
 };
-inline constexpr int kPatternCount = 6;
+inline constexpr int kPatternCount = 9;
 
 // Every combination of options that `source` is built with (one empty list for a source without
 // options).
