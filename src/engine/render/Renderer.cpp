@@ -147,8 +147,12 @@ void Renderer::renderFrame() {
     std::vector<Camera*> cameras = Camera::live();
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    // With no camera the screen shows black rather than whatever the last frame left.
-    bool screenCleared = false;
+    // Under a page that hides the whole screen, the cameras that draw to it would draw for nothing.
+    for (RenderOverlay* overlay : overlays_) stats_.sceneHidden |= overlay->coversScreen(*screen_);
+    if (stats_.sceneHidden) std::erase_if(cameras, [](const Camera* c) { return !c->targetTexture; });
+    // With no camera the screen shows black rather than whatever the last frame left (a page
+    // that covers it paints every pixel anyway).
+    bool screenCleared = stats_.sceneHidden;
     for (Camera* camera : cameras) screenCleared |= !camera->targetTexture;
     if (!screenCleared) {
         device_->bindTarget(*screen_);

@@ -16,7 +16,7 @@ namespace testing_support {
 class RecordingDevice final : public engine::RenderDevice {
 public:
     struct Call {
-        std::string kind;  // "clear", "meshes", "liquid", "world", "screen", "blit"
+        std::string kind;  // "clear", "meshes", "liquid", "world", "screen", "blit", "layer"
         const engine::RenderTexture* target = nullptr;
         engine::PrimitiveMesh mesh = engine::PrimitiveMesh::Cube;
         const engine::Material* material = nullptr;
@@ -68,6 +68,13 @@ public:
         c.vertices = vertices.size();
         c.screenVertices.assign(vertices.begin(), vertices.end());
         c.texture = texture;
+        calls.push_back(std::move(c));
+    }
+    void drawLayer(std::span<const engine::ScreenVertex> vertices, const engine::RenderTexture& layer) override {
+        Call c = call("layer");
+        c.source = &layer;
+        c.vertices = vertices.size();
+        c.screenVertices.assign(vertices.begin(), vertices.end());
         calls.push_back(std::move(c));
     }
     void blit(const engine::RenderTexture& source, const engine::RenderTexture& destination,

@@ -248,6 +248,25 @@ public:
         stream(screenVao_, screenVbo_, vertices.data(), vertices.size_bytes(), vertices.size());
     }
 
+    void drawLayer(std::span<const ScreenVertex> vertices, const RenderTexture& layer) override {
+        if (vertices.empty() || !bound_ || layer.isScreen()) return;
+        glUseProgram(screen_.name);
+        glUniform2f(screen_.at("uTargetSize"), static_cast<float>(bound_->width()),
+                    static_cast<float>(bound_->height()));
+        glUniform1i(screen_.at("uTexture"), 0);
+        bindTexture({nullptr, &layer});
+        // The picture is laid pixel on pixel: nearest sampling gives the same colours, and the
+        // software rasterizer draws it at about half the cost of filtered sampling.
+        setSampling(false);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        stream(screenVao_, screenVbo_, vertices.data(), vertices.size_bytes(), vertices.size());
+        setSampling(true);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+
     void blit(const RenderTexture& source, const RenderTexture& destination, const Material* material,
               std::span<const glm::vec2> texelOffsets) override {
         if (source.isScreen()) {

@@ -1,0 +1,144 @@
+#include "engine/ui/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
+
+namespace engine::ui {
+
+void DrawList::clear() {
+    vertices_.clear();
+    pieces_.clear();
+}
+
+void DrawList::add(std::span<const ScreenVertex> triangles, TextureRef texture) {
+    if (triangles.empty()) return;
+    Piece piece;
+    piece.first = vertices_.size();
+    piece.count = triangles.size();
+    piece.texture = texture;
+    if (texture.image) {
+        piece.imageId = texture.image->id();
+        piece.imageRevision = texture.image->revision();
+    }
+    pieces_.push_back(piece);
+    vertices_.insert(vertices_.end(), triangles.begin(), triangles.end());
+}
+
+void DrawList::draw(RenderDevice& device, size_t from, size_t to) const {
+    to = std::min(to, pieces_.size());
+    // Neighbouring pieces that sample the same texture lie side by side: one call for them all.
+    for (size_t i = from; i < to;) {
+        size_t j = i + 1;
+        while (j < to && pieces_[j].texture.image == pieces_[i].texture.image &&
+               pieces_[j].texture.picture == pieces_[i].texture.picture)
+            ++j;
+        const size_t end = pieces_[j - 1].first + pieces_[j - 1].count;
+        device.drawScreenTriangles(
+            std::span<const ScreenVertex>(vertices_).subspan(pieces_[i].first, end - pieces_[i].first), pieces_[i].texture);
+        i = j;
+    }
+}
+
+void DrawList::assign(const DrawList& other, size_t from, size_t to) {
+    clear();
+    for (size_t i = from; i < to && i < other.pieces_.size(); ++i) {
+        Piece piece = other.pieces_[i];
+        piece.first = vertices_.size();
+        pieces_.push_back(piece);
+        const auto begin = other.vertices_.begin() + static_cast<std::ptrdiff_t>(other.pieces_[i].first);
+        vertices_.insert(vertices_.end(), begin, begin + static_cast<std::ptrdiff_t>(piece.count));
+    }
+}
+
+bool DrawList::samePiece(size_t i, const DrawList& other, size_t j) const {
+    const Piece& a = pieces_[i];
+    const Piece& b = other.pieces_[j];
+    if (a.texture.picture || b.texture.picture) return false;
+    if (a.count != b.count || a.texture.image != b.texture.image || a.imageId != b.imageId ||
+        a.imageRevision != b.imageRevision)
+        return false;
+    static_assert(sizeof(ScreenVertex) == 8 * sizeof(float), "vertices are compared as plain bytes");
+    return std::memcmp(&vertices_[a.first], &other.vertices_[b.first], a.count * sizeof(ScreenVertex)) == 0;
+}
+
+bool DrawList::samePieces(size_t from, size_t to, const DrawList& other) const {
+    if (to - from != other.pieces_.size()) return false;
+    for (size_t i = from; i < to; ++i)
+        if (!samePiece(i, other, i - from)) return false;
+    return true;
+}
+
+DrawList::Extent DrawList::extent(size_t from, size_t to) const {
+    Extent e;
+    bool any = false;
+    for (size_t i = from; i < to && i < pieces_.size(); ++i) {
+        const Piece& piece = pieces_[i];
+        for (size_t k = piece.first; k + 2 < piece.first + piece.count; k += 3) {
+            const glm::vec2 a = vertices_[k].position, b = vertices_[k + 1].position, c = vertices_[k + 2].position;
+            e.coveredPixels += 0.5 * std::abs(static_cast<double>((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)));
+            const glm::vec2 low = glm::min(a, glm::min(b, c)), high = glm::max(a, glm::max(b, c));
+            e.min = any ? glm::min(e.min, low) : low;
+            e.max = any ? glm::max(e.max, high) : high;
+            any = true;
+        }
+    }
+    return e;
+}
+
+StillLayer::StillLayer() = default;
+StillLayer::~StillLayer() = default;
+
+void StillLayer::present(RenderDevice& device, const RenderTexture& screen, DrawList& frame) {
+    fromPictures_ = 0;
+    const size_t n = frame.pieces(), m = last_.pieces();
+    size_t below = 0;
+    while (below < n && below < m && frame.samePiece(below, last_, below)) ++below;
+    size_t above = 0;
+    while (above < n - below && above < m - below && frame.samePiece(n - 1 - above, last_, m - 1 - above)) ++above;
+
+    show(below_, device, screen, frame, 0, below);
+    frame.draw(device, below, n - above);
+    show(above_, device, screen, frame, n - above, n);
+    std::swap(frame, last_);
+}
+
+void StillLayer::show(Picture& picture, RenderDevice& device, const RenderTexture& screen, const DrawList& frame,
+                      size_t from, size_t to) {
+    if (from == to) return;
+    // The picture's rectangle in whole pixels, inside the screen.
+    DrawList::Extent e = frame.extent(from, to);
+    const glm::vec2 size(static_cast<float>(screen.width()), static_cast<float>(screen.height()));
+    e.min = glm::clamp(glm::floor(e.min), glm::vec2(0.0f), size);
+    e.max = glm::clamp(glm::ceil(e.max), glm::vec2(0.0f), size);
+    if (e.coveredPixels <= e.boxPixels()) {
+        frame.draw(device, from, to);
+        return;
+    }
+    if (!picture.texture || picture.texture->width() != screen.width() ||
+        picture.texture->height() != screen.height()) {
+        picture.texture = std::make_unique<RenderTexture>(screen.width(), screen.height(), false);
+        picture.valid = false;
+    }
+    if (!picture.valid || !frame.samePieces(from, to, picture.drawn)) {
+        device.bindTarget(*picture.texture);
+        device.clear(Color::clear(), false);
+        frame.draw(device, from, to);
+        device.bindTarget(screen);
+        picture.drawn.assign(frame, from, to);
+        picture.valid = true;
+    }
+    const glm::vec2 uvMin = e.min / size, uvMax = e.max / size;
+    const Color white = Color::white();
+    const ScreenVertex a{e.min, uvMin, white}, b{{e.max.x, e.min.y}, {uvMax.x, uvMin.y}, white},
+        c{e.max, uvMax, white}, d{{e.min.x, e.max.y}, {uvMin.x, uvMax.y}, white};
+    quad_.assign({a, b, c, a, c, d});
+    device.drawLayer(quad_, *picture.texture);
+    fromPictures_ += to - from;
+}
+
+}  // namespace engine::ui
