@@ -33,17 +33,26 @@ void print(const LevelReport& report, std::ostream& out) {
         out << line;
     }
     out << '\n';
+    if (report.stuckOrders() > 0) out << "  stuck: " << report.stuckOrders() << " orders end with the liquid at rest and no outcome\n";
+    if (!report.scanned.empty())
+        out << "  first-move scan: " << report.scanHangs.size() << " hangs / " << report.scanned.size() << " runs\n";
     for (const std::string& problem : report.problems) out << "  ! " << problem << '\n';
     for (const OrderResult& r : report.orders) {
         char line[320];
         std::string margin;
         if (r.outcome == Outcome::Win)
             margin = "page " + std::to_string(r.pagePercent) + "% (" + std::to_string(r.pageStars) + " stars)";
+        if (r.outcome == Outcome::Win && r.actions.size() > 1) {
+            char gap[64];
+            if (r.shortestWinningGap >= 0.0) std::snprintf(gap, sizeof gap, ", wins with %.1f s between moves", r.shortestWinningGap);
+            else std::snprintf(gap, sizeof gap, ", needs the liquid at rest between moves");
+            margin += gap;
+        }
         if (r.marginRuns > 0)
             margin += ", margin " + std::to_string(r.marginWins) + "/" + std::to_string(r.marginRuns) +
                       ", shifted page up to " + std::to_string(r.marginPagePercent) + "%";
         std::snprintf(line, sizeof line, "  %-52s x%-2d %-4s %6.2f s %4d%%  %s\n", report.orderText(r).c_str(), r.orders,
-                      outcomeName(r.outcome), r.outcome == Outcome::None ? 0.0 : r.secondsToOutcome, r.percent,
+                      r.stuck() ? "stuck" : outcomeName(r.outcome), r.outcome == Outcome::None ? 0.0 : r.secondsToOutcome, r.percent,
                       margin.c_str());
         out << line;
     }
@@ -55,6 +64,13 @@ int LevelReport::ordersWith(Outcome o) const {
     int count = 0;
     for (const OrderResult& r : orders)
         if (r.outcome == o) count += r.orders;
+    return count;
+}
+
+int LevelReport::stuckOrders() const {
+    int count = 0;
+    for (const OrderResult& r : orders)
+        if (r.stuck()) count += r.orders;
     return count;
 }
 
@@ -132,6 +148,13 @@ void judge(LevelReport& report, const CheckOptions& options) {
             problems.push_back("no margin: " + report.orderText(r) + " wins " + std::to_string(r.marginWins) + " of " +
                                std::to_string(r.marginRuns) + " shifted runs, needs " +
                                std::to_string(options.marginWinsNeeded));
+    for (const FirstMoveScan::Moment& m : report.scanHangs) {
+        char line[160];
+        std::snprintf(line, sizeof line, "the liquid hangs when the first move (%s) comes at %.2f s (seed %llu)",
+                      report.actionNames.at(static_cast<size_t>(m.action)).c_str(), m.at,
+                      static_cast<unsigned long long>(m.seed));
+        problems.push_back(line);
+    }
     report.passes = problems.empty();
 }
 
@@ -150,13 +173,16 @@ int runLevelCheck(const LevelCheckOptions& command, std::ostream& out) {
     const auto wallStart = std::chrono::steady_clock::now();
     bool allPass = true;
     double gameSeconds = 0.0;
-    int orders = 0, marginRuns = 0;
+    int orders = 0, marginRuns = 0, scanRuns = 0, scanHangs = 0, stuck = 0;
     std::vector<LevelReport> reports;
     checkLevels(levels, options, [&](const LevelReport& report) {
         allPass = allPass && report.passes;
         gameSeconds += report.gameSeconds;
         orders += static_cast<int>(report.orders.size());
         marginRuns += report.marginRunCount;
+        scanRuns += static_cast<int>(report.scanned.size());
+        stuck += report.stuckOrders();
+        scanHangs += static_cast<int>(report.scanHangs.size());
         print(report, out);
         out.flush();
         if (pictures || command.replays) reports.push_back(report);
@@ -168,6 +194,7 @@ int runLevelCheck(const LevelCheckOptions& command, std::ostream& out) {
                   "%.1f x real time\n",
                   levels.size(), orders, marginRuns, options.jobs, gameSeconds, wall, wall > 0 ? gameSeconds / wall : 0.0);
     out << line;
+    out << "first-move scan: " << scanHangs << " hangs / " << scanRuns << " runs; stuck orders: " << stuck << "\n";
     if (command.replays) {
         std::filesystem::create_directories(*command.replays);
         for (const LevelReport& report : reports) recordOrders(report, *command.replays);

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/FirstMoveScan.h"
 #include "app/LevelRun.h"
+#include "app/WinningGap.h"
 
 namespace app {
 
@@ -27,6 +29,10 @@ struct OrderResult {
     int orders = 1;                 // how many orders of all the actions play out this way
     int marginWins = 0;             // of the shifted runs of a winning order, how many won
     int marginRuns = 0;
+    // For a winning order of several moves: the shortest gap between its moves that still won
+    // (app/WinningGap.h), negative when none of the gaps tried did.
+    double shortestWinningGap = -1.0;
+    bool stuck() const { return outcome == Outcome::None; }  // every move made, nothing decided
 };
 
 struct LevelReport {
@@ -38,6 +44,11 @@ struct LevelReport {
     int escapedBeforeFirstAction = 0;  // batch drops out of their vessel when the first action comes
     double gameSeconds = 0.0;          // game time played in every run of this level
     int marginRunCount = 0;
+    // Every first move of the first-move scan (app/FirstMoveScan.h), and those that hung.
+    std::vector<FirstMoveScan::Moment> scanned;
+    std::vector<FirstMoveScan::Moment> scanHangs;
+    std::vector<WinningGap::Tried> gapsTried;
+    int stuckOrders() const;  // counted over every order of all the actions
     bool passes = false;
     std::vector<std::string> problems;  // why the level fails, or could not be checked
 

@@ -75,6 +75,14 @@ LevelReport parse(int level, const std::string& text) {
             r.moments.resize(count);
             for (size_t i = 0; i < count; ++i) in >> r.actions[i] >> r.moments[i];
             report.orders.push_back(std::move(r));
+        } else if (kind == "scan") {
+            std::string rest;
+            std::getline(in >> std::ws, rest);
+            if (FirstMoveScan::Moment m; FirstMoveScan::parse(rest, m)) report.scanned.push_back(m);
+        } else if (kind == "gap") {
+            std::string rest;
+            std::getline(in >> std::ws, rest);
+            if (WinningGap::Tried t; WinningGap::parse(rest, t)) report.gapsTried.push_back(t);
         } else if (kind == "margin") {
             size_t leaf = 0;
             int won = 0, stars = 0, percent = 0;
@@ -91,6 +99,9 @@ LevelReport parse(int level, const std::string& text) {
             }
         }
     }
+    report.scanHangs = FirstMoveScan::hangs(report.scanned);
+    for (size_t leaf = 0; leaf < report.orders.size(); ++leaf)
+        report.orders[leaf].shortestWinningGap = WinningGap::shortestWin(report.gapsTried, static_cast<int>(leaf));
     const int actions = static_cast<int>(report.actionNames.size());
     for (OrderResult& r : report.orders) {
         r.orders = factorial(actions - static_cast<int>(r.actions.size()));
@@ -198,6 +209,25 @@ void checkOne(int level, const CheckOptions& options, JobSlots& slots, const Wri
                 out("margin " + std::to_string(leaf) + " " + result + "\n");
             }));
     }
+    for (int leaf = 0; leaf < static_cast<int>(report.orders.size()); ++leaf) {
+        const OrderResult& r = report.orders[leaf];
+        if (r.outcome != Outcome::Win || r.actions.size() < 2) continue;
+        runs.push_back(forkChild([&, leaf](const Write& out) {
+            const OrderResult& order = report.orders[leaf];
+            WinningGap::run(loaded, leaf, order.actions, order.moments[0], slots, out);
+        }));
+    }
+    // The first move of each winning order, played all over the window in which piles come to rest.
+    std::vector<int> firstMoves;
+    for (const OrderResult& r : report.orders)
+        if (r.outcome == Outcome::Win && !r.actions.empty() &&
+            std::find(firstMoves.begin(), firstMoves.end(), r.actions[0]) == firstMoves.end())
+            firstMoves.push_back(r.actions[0]);
+    for (int action : firstMoves)
+        for (int s = 0; s < FirstMoveScan::kSeeds; ++s)
+            runs.push_back(forkChild([&, action, s](const Write& out) {
+                FirstMoveScan::run(loaded, action, engine::Random::kDefaultSeed + static_cast<uint64_t>(s), slots, out);
+            }));
     for (Child& child : runs) text += collect(child);
     write(text);
 }
