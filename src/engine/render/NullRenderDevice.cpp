@@ -13,7 +13,7 @@ public:
     void drawMeshes(const MeshBatch&) override {}
     void drawWorldTriangles(std::span<const WorldVertex>) override {}
     void drawScreenTriangles(std::span<const ScreenVertex>, TextureRef) override {}
-    void drawLayer(std::span<const ScreenVertex>, const RenderTexture&) override {}
+    void drawLayer(std::span<const ScreenVertex>, const RenderTexture&, bool) override {}
     void blit(const RenderTexture&, const RenderTexture&, const Material*,
               std::span<const glm::vec2>) override {}
     std::shared_ptr<Texture> readPixels(const RenderTexture&) override { return nullptr; }

@@ -88,7 +88,8 @@ public:
     virtual void drawScreenTriangles(std::span<const ScreenVertex> vertices, TextureRef texture) = 0;
     // Screen triangles that sample `layer`, a picture whose colours are already multiplied by
     // its alpha, as blended screen triangles leave them in a picture cleared to transparent black.
-    virtual void drawLayer(std::span<const ScreenVertex> vertices, const RenderTexture& layer) = 0;
+    // An `opaque` layer is known to hide everything under the triangles, and is copied unblended.
+    virtual void drawLayer(std::span<const ScreenVertex> vertices, const RenderTexture& layer, bool opaque) = 0;
     // Draws `source` over all of `destination`, averaging the taps at `texelOffsets` (source pixels).
     virtual void blit(const RenderTexture& source, const RenderTexture& destination, const Material* material,
                       std::span<const glm::vec2> texelOffsets) = 0;

@@ -93,7 +93,7 @@ DrawList::Extent DrawList::extent(size_t from, size_t to) const {
 StillLayer::StillLayer() = default;
 StillLayer::~StillLayer() = default;
 
-void StillLayer::present(RenderDevice& device, const RenderTexture& screen, DrawList& frame) {
+void StillLayer::present(RenderDevice& device, const RenderTexture& screen, DrawList& frame, size_t coverEnd) {
     fromPictures_ = 0;
     const size_t n = frame.pieces(), m = last_.pieces();
     size_t below = 0;
@@ -101,14 +101,14 @@ void StillLayer::present(RenderDevice& device, const RenderTexture& screen, Draw
     size_t above = 0;
     while (above < n - below && above < m - below && frame.samePiece(n - 1 - above, last_, m - 1 - above)) ++above;
 
-    show(below_, device, screen, frame, 0, below);
+    show(below_, device, screen, frame, 0, below, coverEnd > 0 && below >= coverEnd);
     frame.draw(device, below, n - above);
-    show(above_, device, screen, frame, n - above, n);
+    show(above_, device, screen, frame, n - above, n, false);
     std::swap(frame, last_);
 }
 
 void StillLayer::show(Picture& picture, RenderDevice& device, const RenderTexture& screen, const DrawList& frame,
-                      size_t from, size_t to) {
+                      size_t from, size_t to, bool opaque) {
     if (from == to) return;
     // The picture's rectangle in whole pixels, inside the screen.
     DrawList::Extent e = frame.extent(from, to);
@@ -137,7 +137,7 @@ void StillLayer::show(Picture& picture, RenderDevice& device, const RenderTextur
     const ScreenVertex a{e.min, uvMin, white}, b{{e.max.x, e.min.y}, {uvMax.x, uvMin.y}, white},
         c{e.max, uvMax, white}, d{{e.min.x, e.max.y}, {uvMin.x, uvMax.y}, white};
     quad_.assign({a, b, c, a, c, d});
-    device.drawLayer(quad_, *picture.texture);
+    device.drawLayer(quad_, *picture.texture, opaque);
     fromPictures_ += to - from;
 }
 

@@ -71,7 +71,9 @@ public:
 
     // Draws `frame` over the bound `screen`. Keeps the list for comparison with the next frame
     // (`frame` is left with the older one's storage, to refill without allocating).
-    void present(RenderDevice& device, const RenderTexture& screen, DrawList& frame);
+    // `coverEnd`, when not 0: one of the pieces before it covers the whole screen with opaque
+    // pixels (a page's background), so a picture that holds it hides whatever lies under it.
+    void present(RenderDevice& device, const RenderTexture& screen, DrawList& frame, size_t coverEnd = 0);
     // How many pieces the last frame took from pictures (tests and benchmarks).
     size_t lastPiecesFromPictures() const { return fromPictures_; }
 
@@ -82,7 +84,7 @@ private:
         bool valid = false;
     };
     void show(Picture& picture, RenderDevice& device, const RenderTexture& screen, const DrawList& frame,
-              size_t from, size_t to);
+              size_t from, size_t to, bool opaque);
 
     DrawList last_;
     Picture below_, above_;

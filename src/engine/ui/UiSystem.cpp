@@ -206,6 +206,7 @@ void UiSystem::drawOverlay(RenderDevice& device, const RenderTexture& screen) {
     prepareDrawing(screen);
     ++drawFrame_;
     frameList_.clear();
+    size_t coverEnd = 0;  // the pieces up to the page background that hides the screen
     {
         QuadBatch batch(frameList_);
         const Button* held = held_.get();
@@ -237,6 +238,7 @@ void UiSystem::drawOverlay(RenderDevice& device, const RenderTexture& screen) {
                 const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
                 r.max.x = r.min.x + r.size().x * fill;
                 uv.max.x = uv.min.x + uv.size().x * fill;
+                if (covered_ && i == firstVisible_) coverEnd = frameList_.pieces() + 1;
                 batch.add(node.toScreen, r, uv, multiply(image->color, tint), {t, nullptr});
             }
             if (const RawImage* raw = node.rawImage) {
@@ -266,7 +268,7 @@ void UiSystem::drawOverlay(RenderDevice& device, const RenderTexture& screen) {
             }
         }
     }
-    still_.present(device, screen, frameList_);
+    still_.present(device, screen, frameList_, coverEnd);
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (drawFrame_ - it->second.lastFrame > kTextIdleFrames || !it->second.owner) it = texts_.erase(it);
         else ++it;

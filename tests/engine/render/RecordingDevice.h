@@ -27,6 +27,7 @@ public:
         const engine::RenderTexture* source = nullptr;
         std::vector<glm::vec2> offsets;
         engine::TextureRef texture;
+        bool opaque = false;  // layer: copied unblended
         std::vector<glm::vec4> drops;  // liquid: centre and radius
         std::vector<glm::vec3> velocities;
     };
@@ -70,8 +71,10 @@ public:
         c.texture = texture;
         calls.push_back(std::move(c));
     }
-    void drawLayer(std::span<const engine::ScreenVertex> vertices, const engine::RenderTexture& layer) override {
+    void drawLayer(std::span<const engine::ScreenVertex> vertices, const engine::RenderTexture& layer,
+                   bool opaque) override {
         Call c = call("layer");
+        c.opaque = opaque;
         c.source = &layer;
         c.vertices = vertices.size();
         c.screenVertices.assign(vertices.begin(), vertices.end());

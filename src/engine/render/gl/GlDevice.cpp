@@ -248,7 +248,7 @@ public:
         stream(screenVao_, screenVbo_, vertices.data(), vertices.size_bytes(), vertices.size());
     }
 
-    void drawLayer(std::span<const ScreenVertex> vertices, const RenderTexture& layer) override {
+    void drawLayer(std::span<const ScreenVertex> vertices, const RenderTexture& layer, bool opaque) override {
         if (vertices.empty() || !bound_ || layer.isScreen()) return;
         glUseProgram(screen_.name);
         glUniform2f(screen_.at("uTargetSize"), static_cast<float>(bound_->width()),
@@ -260,8 +260,12 @@ public:
         setSampling(false);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        if (opaque) {
+            glDisable(GL_BLEND);
+        } else {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
         stream(screenVao_, screenVbo_, vertices.data(), vertices.size_bytes(), vertices.size());
         setSampling(true);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
