@@ -79,6 +79,7 @@ private:
     };
     struct Batch;
     struct Transparent;
+    struct Scratch;
 
     void drawCamera(Camera& camera);
     void drawScene(Camera& camera, const RenderTexture& target);
@@ -91,6 +92,7 @@ private:
     std::vector<Temporary> temporaries_;
     bool drawing_ = true;
     FrameStats stats_;
+    std::unique_ptr<Scratch> scratch_;
 };
 
 }  // namespace engine
