@@ -8,6 +8,7 @@ class NullRenderDevice final : public RenderDevice {
 public:
     bool isNull() const override { return true; }
     void bindTarget(const RenderTexture&) override {}
+    void setClip(std::optional<glm::ivec4>) override {}
     void clear(std::optional<Color>, bool) override {}
     void setView(const ViewSetup&) override {}
     void drawMeshes(const MeshBatch&) override {}

@@ -77,6 +77,9 @@ public:
 
     // Later draws go to `target`, over all of it.
     virtual void bindTarget(const RenderTexture& target) = 0;
+    // Later draws and clears touch only `rect` of the bound target (x, y, width, height in its
+    // pixels from the bottom left), until the clip is lifted (nullopt) or another target is bound.
+    virtual void setClip(std::optional<glm::ivec4> rect) = 0;
     virtual void clear(std::optional<Color> color, bool depth) = 0;
     virtual void setView(const ViewSetup& view) = 0;
     // One instanced call for the whole batch.

@@ -46,13 +46,15 @@ void DrawList::draw(RenderDevice& device, size_t from, size_t to) const {
 
 void DrawList::assign(const DrawList& other, size_t from, size_t to) {
     clear();
-    for (size_t i = from; i < to && i < other.pieces_.size(); ++i) {
-        Piece piece = other.pieces_[i];
-        piece.first = vertices_.size();
-        pieces_.push_back(piece);
-        const auto begin = other.vertices_.begin() + static_cast<std::ptrdiff_t>(other.pieces_[i].first);
-        vertices_.insert(vertices_.end(), begin, begin + static_cast<std::ptrdiff_t>(piece.count));
-    }
+    for (size_t i = from; i < to && i < other.pieces_.size(); ++i) append(other, i);
+}
+
+void DrawList::append(const DrawList& other, size_t i) {
+    Piece piece = other.pieces_[i];
+    piece.first = vertices_.size();
+    pieces_.push_back(piece);
+    const auto begin = other.vertices_.begin() + static_cast<std::ptrdiff_t>(other.pieces_[i].first);
+    vertices_.insert(vertices_.end(), begin, begin + static_cast<std::ptrdiff_t>(piece.count));
 }
 
 bool DrawList::samePiece(size_t i, const DrawList& other, size_t j) const {
@@ -93,6 +95,20 @@ DrawList::Extent DrawList::extent(size_t from, size_t to) const {
 StillLayer::StillLayer() = default;
 StillLayer::~StillLayer() = default;
 
+namespace {
+
+// A rectangle in whole pixels inside a screen of `size`.
+void snapInside(DrawList::Extent& e, glm::vec2 size) {
+    e.min = glm::clamp(glm::floor(e.min), glm::vec2(0.0f), size);
+    e.max = glm::clamp(glm::ceil(e.max), glm::vec2(0.0f), size);
+}
+
+bool overlaps(const DrawList::Extent& a, glm::vec2 min, glm::vec2 max) {
+    return a.min.x < max.x && min.x < a.max.x && a.min.y < max.y && min.y < a.max.y;
+}
+
+}  // namespace
+
 void StillLayer::present(RenderDevice& device, const RenderTexture& screen, DrawList& frame, size_t coverEnd) {
     fromPictures_ = 0;
     const size_t n = frame.pieces(), m = last_.pieces();
@@ -101,10 +117,78 @@ void StillLayer::present(RenderDevice& device, const RenderTexture& screen, Draw
     size_t above = 0;
     while (above < n - below && above < m - below && frame.samePiece(n - 1 - above, last_, m - 1 - above)) ++above;
 
-    show(below_, device, screen, frame, 0, below, coverEnd > 0 && below >= coverEnd);
-    frame.draw(device, below, n - above);
-    show(above_, device, screen, frame, n - above, n, false);
+    if (below + above > 0 && patchWhole(device, screen, frame, below, n - above, m - above, coverEnd > 0)) {
+        below_.valid = above_.valid = false;
+    } else {
+        whole_.valid = false;
+        show(below_, device, screen, frame, 0, below, coverEnd > 0 && below >= coverEnd);
+        frame.draw(device, below, n - above);
+        show(above_, device, screen, frame, n - above, n, false);
+    }
     std::swap(frame, last_);
+}
+
+void StillLayer::ensureSize(Picture& picture, const RenderTexture& screen) {
+    if (picture.texture && picture.texture->width() == screen.width() && picture.texture->height() == screen.height())
+        return;
+    picture.texture = std::make_unique<RenderTexture>(screen.width(), screen.height(), false);
+    picture.valid = false;
+}
+
+bool StillLayer::patchWhole(RenderDevice& device, const RenderTexture& screen, const DrawList& frame, size_t from,
+                            size_t to, size_t lastTo, bool opaque) {
+    const glm::vec2 size(static_cast<float>(screen.width()), static_cast<float>(screen.height()));
+    DrawList::Extent all = frame.extent(0, frame.pieces());
+    snapInside(all, size);
+    if (all.coveredPixels <= all.boxPixels()) return false;
+    // Where the moving pieces are now and where they were.
+    const bool movesNow = from < to, movedBefore = from < lastTo;
+    DrawList::Extent now = frame.extent(from, to), before = last_.extent(from, lastTo);
+    DrawList::Extent dirty = movesNow ? now : before;
+    if (movesNow && movedBefore) {
+        dirty.min = glm::min(now.min, before.min);
+        dirty.max = glm::max(now.max, before.max);
+    }
+    snapInside(dirty, size);
+    const bool anyDirty = (movesNow || movedBefore) && dirty.max.x > dirty.min.x && dirty.max.y > dirty.min.y;
+    if (anyDirty && dirty.boxPixels() * 4.0 > static_cast<double>(size.x * size.y)) return false;
+
+    ensureSize(whole_, screen);
+    // The picture must show the last frame for a patch to bring it up to this one.
+    if (!whole_.valid || !last_.samePieces(0, last_.pieces(), whole_.drawn)) {
+        device.bindTarget(*whole_.texture);
+        device.clear(Color::clear(), false);
+        frame.draw(device);
+        device.bindTarget(screen);
+    } else if (anyDirty) {
+        device.bindTarget(*whole_.texture);
+        const glm::ivec2 low(dirty.min), high(dirty.max);
+        device.setClip(glm::ivec4(low.x, low.y, high.x - low.x, high.y - low.y));
+        device.clear(Color::clear(), false);
+        // The pieces that reach the rectangle, gathered so that neighbours with one texture share a call.
+        patch_.clear();
+        for (size_t i = 0; i < frame.pieces(); ++i)
+            if (overlaps(frame.extent(i, i + 1), dirty.min, dirty.max)) patch_.append(frame, i);
+        patch_.draw(device);
+        device.setClip(std::nullopt);
+        device.bindTarget(screen);
+    }
+    whole_.drawn.assign(frame, 0, frame.pieces());
+    whole_.valid = true;
+    lay(device, screen, whole_, all.min, all.max, opaque);
+    fromPictures_ = frame.pieces() - (to - from);
+    return true;
+}
+
+void StillLayer::lay(RenderDevice& device, const RenderTexture& screen, const Picture& picture, glm::vec2 min,
+                     glm::vec2 max, bool opaque) {
+    const glm::vec2 size(static_cast<float>(screen.width()), static_cast<float>(screen.height()));
+    const glm::vec2 uvMin = min / size, uvMax = max / size;
+    const Color white = Color::white();
+    const ScreenVertex a{min, uvMin, white}, b{{max.x, min.y}, {uvMax.x, uvMin.y}, white}, c{max, uvMax, white},
+        d{{min.x, max.y}, {uvMin.x, uvMax.y}, white};
+    quad_.assign({a, b, c, a, c, d});
+    device.drawLayer(quad_, *picture.texture, opaque);
 }
 
 void StillLayer::show(Picture& picture, RenderDevice& device, const RenderTexture& screen, const DrawList& frame,
@@ -113,17 +197,12 @@ void StillLayer::show(Picture& picture, RenderDevice& device, const RenderTextur
     // The picture's rectangle in whole pixels, inside the screen.
     DrawList::Extent e = frame.extent(from, to);
     const glm::vec2 size(static_cast<float>(screen.width()), static_cast<float>(screen.height()));
-    e.min = glm::clamp(glm::floor(e.min), glm::vec2(0.0f), size);
-    e.max = glm::clamp(glm::ceil(e.max), glm::vec2(0.0f), size);
+    snapInside(e, size);
     if (e.coveredPixels <= e.boxPixels()) {
         frame.draw(device, from, to);
         return;
     }
-    if (!picture.texture || picture.texture->width() != screen.width() ||
-        picture.texture->height() != screen.height()) {
-        picture.texture = std::make_unique<RenderTexture>(screen.width(), screen.height(), false);
-        picture.valid = false;
-    }
+    ensureSize(picture, screen);
     if (!picture.valid || !frame.samePieces(from, to, picture.drawn)) {
         device.bindTarget(*picture.texture);
         device.clear(Color::clear(), false);
@@ -132,12 +211,7 @@ void StillLayer::show(Picture& picture, RenderDevice& device, const RenderTextur
         picture.drawn.assign(frame, from, to);
         picture.valid = true;
     }
-    const glm::vec2 uvMin = e.min / size, uvMax = e.max / size;
-    const Color white = Color::white();
-    const ScreenVertex a{e.min, uvMin, white}, b{{e.max.x, e.min.y}, {uvMax.x, uvMin.y}, white},
-        c{e.max, uvMax, white}, d{{e.min.x, e.max.y}, {uvMin.x, uvMax.y}, white};
-    quad_.assign({a, b, c, a, c, d});
-    device.drawLayer(quad_, *picture.texture, opaque);
+    lay(device, screen, picture, e.min, e.max, opaque);
     fromPictures_ += to - from;
 }
 

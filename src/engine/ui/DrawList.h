@@ -30,6 +30,8 @@ public:
     void draw(RenderDevice& device) const { draw(device, 0, pieces()); }
     // Makes this list a copy of pieces [from, to) of `other`.
     void assign(const DrawList& other, size_t from, size_t to);
+    // Appends a copy of piece `i` of `other`.
+    void append(const DrawList& other, size_t i);
 
     // Whether piece `i` gives the same pixels as piece `j` of `other`: the same triangles and the same
     // texture at the same revision. A rendered picture can change behind its handle, so a piece
@@ -59,11 +61,14 @@ private:
 
 // Draws the parts of the UI that stay still from pictures of them. Each frame's draw list is
 // held against the last one's: the pieces that are the same at its start (below whatever moves)
-// and at its end (above it) are drawn once into a picture each, which later frames lay over the
-// scene in one call until those pieces change; the pieces in between are drawn as they are. A part
-// is kept as a picture only when its triangles cover more pixels than the picture's rectangle,
-// so a small still part is never slower for it. Blending is "over", which groups either way,
-// so the pictures give the same frame as drawing every run in turn.
+// and at its end (above it) stand still. When what moves is small (a bobbing title, a ticking
+// counter), the whole UI is kept as one picture and only the rectangle where the moving pieces
+// were and are is drawn again into it, every piece that reaches that rectangle in turn, clipped
+// to it; the picture is then laid over the scene in one call. When what moves is large, the still
+// parts below and above it get a picture each and the pieces in between are drawn as they are. A
+// picture is kept only when the triangles it holds cover more pixels than its rectangle, so a
+// small still part is never slower for it. Blending is "over", which groups either way, so the
+// pictures give the same frame as drawing every piece in turn.
 class StillLayer {
 public:
     StillLayer();
@@ -85,9 +90,17 @@ private:
     };
     void show(Picture& picture, RenderDevice& device, const RenderTexture& screen, const DrawList& frame,
               size_t from, size_t to, bool opaque);
+    // The whole UI from one picture, patched where pieces [from, to) moved; false when that part
+    // is too large for it (or the picture would not pay).
+    bool patchWhole(RenderDevice& device, const RenderTexture& screen, const DrawList& frame, size_t from,
+                    size_t to, size_t lastTo, bool opaque);
+    void ensureSize(Picture& picture, const RenderTexture& screen);
+    void lay(RenderDevice& device, const RenderTexture& screen, const Picture& picture, glm::vec2 min,
+             glm::vec2 max, bool opaque);
 
     DrawList last_;
-    Picture below_, above_;
+    Picture below_, above_, whole_;
+    DrawList patch_;
     size_t fromPictures_ = 0;
     std::vector<ScreenVertex> quad_;
 };

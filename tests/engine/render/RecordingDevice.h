@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ public:
         std::vector<glm::vec2> offsets;
         engine::TextureRef texture;
         bool opaque = false;  // layer: copied unblended
+        std::optional<glm::ivec4> clip;  // the clip in force
         std::vector<glm::vec4> drops;  // liquid: centre and radius
         std::vector<glm::vec3> velocities;
     };
@@ -40,7 +42,11 @@ public:
         return out;
     }
 
-    void bindTarget(const engine::RenderTexture& target) override { bound_ = &target; }
+    void bindTarget(const engine::RenderTexture& target) override {
+        bound_ = &target;
+        clip_.reset();
+    }
+    void setClip(std::optional<glm::ivec4> rect) override { clip_ = rect; }
     void clear(std::optional<engine::Color>, bool) override { calls.push_back(call("clear")); }
     void setView(const engine::ViewSetup&) override {}
     void drawMeshes(const engine::MeshBatch& batch) override {
@@ -96,9 +102,11 @@ private:
         Call c;
         c.kind = kind;
         c.target = bound_;
+        c.clip = clip_;
         return c;
     }
     const engine::RenderTexture* bound_ = nullptr;
+    std::optional<glm::ivec4> clip_;
 };
 
 }  // namespace testing_support

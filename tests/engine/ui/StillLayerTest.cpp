@@ -37,22 +37,24 @@ std::string pile(const char* badgeColor = "#ff000080") {
 
 engine::ui::UiSystem& uiOf(engine::Engine& engine) { return *engine.system<engine::ui::UiSystem>(); }
 
-// A UI drawn from its pictures looks as it does drawn shape by shape, whether all of it stands
-// still or a part in the middle of it moves.
+// A UI drawn from its pictures looks as it does drawn shape by shape: all of it still, a small
+// part in the middle moving (the picture patched where it was and is), or a large part moving
+// (pictures below and above it).
 TEST(StillLayerTest, PicturesOfTheStillUiGiveTheFrameItsShapesGive) {
-    for (const bool badgeMoves : {false, true}) {
-        SCOPED_TRACE(badgeMoves ? "the badge moves" : "all still");
+    for (const char* mover : {"", "Canvas/Badge", "Canvas/PopUp"}) {
+        SCOPED_TRACE(*mover ? mover : "all still");
         GlWorld gl(pile(), {}, {540, 960});
-        auto& badge = gl.world.get<engine::ui::RectTransform>("Canvas/Badge");
+        engine::ui::RectTransform* moving = *mover ? &gl.world.get<engine::ui::RectTransform>(mover) : nullptr;
+        const glm::vec2 home = moving ? moving->anchoredPosition : glm::vec2(0.0f);
         const auto drawn = gl.shoot(1);  // the first frame has nothing to compare with
         ASSERT_EQ(uiOf(gl.world.engine()).lastPiecesFromPictures(), 0u);
         std::shared_ptr<engine::Texture> kept;
-        for (int frame = 0; frame < 3; ++frame) {
-            if (badgeMoves) badge.anchoredPosition.x = frame % 2 ? 0.0f : 2.0f;
+        for (int frame = 0; frame < 4; ++frame) {
+            if (moving) moving->anchoredPosition = home + glm::vec2(frame % 2 ? 0.0f : 6.0f, 0.0f);
             kept = gl.shoot(1);
         }
-        if (badgeMoves) {
-            badge.anchoredPosition.x = 0.0f;
+        if (moving) {
+            moving->anchoredPosition = home;
             kept = gl.shoot(1);
         }
         EXPECT_GT(uiOf(gl.world.engine()).lastPiecesFromPictures(), 0u);
@@ -97,8 +99,8 @@ TEST(StillLayerTest, StillRunsComeFromPicturesUntilTheyChange) {
     ASSERT_EQ(device.of("layer").size(), 1u);
     EXPECT_EQ(device.of("layer")[0]->target, screen);
 
-    // The badge changes colour every frame: what lies below and above it comes from two pictures,
-    // made once, and the badge alone is drawn.
+    // The badge changes colour every frame: the UI stays one picture, and only the badge's square
+    // of it is drawn again, clipped to it, before the picture is laid on the screen.
     auto& badge = w.get<engine::ui::Image>("Canvas/Badge");
     badge.color.g = 0.5f;
     frame();
@@ -106,10 +108,34 @@ TEST(StillLayerTest, StillRunsComeFromPicturesUntilTheyChange) {
     frame();
     badge.color.g = 0.7f;
     frame();
-    EXPECT_EQ(device.of("layer").size(), 2u);
-    EXPECT_EQ(screenCalls(false), 0u);
-    ASSERT_EQ(screenCalls(true), 1u);
-    EXPECT_EQ(device.of("screen")[0]->vertices, 6u);
+    ASSERT_EQ(device.of("layer").size(), 1u);
+    EXPECT_EQ(screenCalls(true), 0u);
+    ASSERT_GT(screenCalls(false), 0u);
+    // The badge is 160 reference pixels wide, 400 below the middle: 80 screen pixels, x 230..310
+    // and y 240..320 from the bottom.
+    const glm::ivec4 square(230, 240, 80, 80);
+    for (const auto* c : device.of("screen")) {
+        ASSERT_TRUE(c->clip.has_value());
+        EXPECT_LE(c->clip->x, square.x);
+        EXPECT_LE(c->clip->y, square.y);
+        EXPECT_GE(c->clip->x + c->clip->z, square.x + square.z);
+        EXPECT_GE(c->clip->y + c->clip->w, square.y + square.w);
+        EXPECT_LT(c->clip->z * c->clip->w, 2 * square.z * square.w);
+    }
+    const auto clears = device.of("clear");
+    ASSERT_EQ(clears.size(), 2u);  // the screen's, and the square's in the picture
+    EXPECT_TRUE(clears[1]->clip.has_value());
+
+    // A large part that changes (the whole pop-up moves) is drawn as it is, between pictures
+    // of what lies below and above it.
+    auto& popUp = w.get<engine::ui::RectTransform>("Canvas/PopUp");
+    auto& page = w.get<engine::ui::RectTransform>("Canvas/Page");
+    for (float x : {4.0f, 8.0f, 12.0f}) {
+        page.anchoredPosition.x = x;
+        popUp.anchoredPosition.x = x;
+        frame();
+    }
+    EXPECT_GT(screenCalls(true), 0u);
 }
 
 // A picture changed in place, or one rendered by a camera, is never taken from a stale copy.

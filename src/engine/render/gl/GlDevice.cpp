@@ -137,6 +137,18 @@ public:
         bound_ = &target;
     }
 
+    void setClip(std::optional<glm::ivec4> rect) override {
+        if (!bound_) return;
+        if (!rect) {
+            if (bound_->isScreen()) placeOnScreen(*bound_);
+            else glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+        const int x = bound_->isScreen() ? bound_->screenX() : 0, y = bound_->isScreen() ? bound_->screenY() : 0;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x + rect->x, y + rect->y, rect->z, rect->w);
+    }
+
     void clear(std::optional<Color> color, bool depth) override {
         GLbitfield bits = 0;
         if (color) {
