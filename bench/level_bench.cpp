@@ -35,12 +35,14 @@ struct Figures {
     double meanFrame = 0, p99Frame = 0, meanLibrary = 0;
 };
 
-// Times up to `frames` frames; `after`, called untimed after each, may say to stop sooner.
+// Times up to `frames` frames; `after`, called untimed after each, may say to stop sooner. With
+// `skipFirst` the first frame runs untimed: the level's first frame, which sets the level up.
 template <class After>
-Figures measure(engine::Engine& engine, int frames, After after) {
+Figures measure(engine::Engine& engine, int frames, After after, bool skipFirst = false) {
     std::vector<double> frame, library;
     auto* physics = engine.system<engine::Physics3D>();
-    for (int i = 0; i < frames; ++i) {
+    if (skipFirst) engine.runFrames(1);
+    for (int i = skipFirst ? 1 : 0; i < frames; ++i) {
         const auto t0 = Clock::now();
         engine.runFrames(1);
         frame.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
@@ -74,7 +76,7 @@ void run(int drops, int restFrames) {
     const double gameStart = engine.clock().time();
 
     // Four drops a frame appear; the pile settles, falls asleep if it can, then rests.
-    report("appearing", drops, measure(engine, drops / 4 + 10, [] { return true; }));
+    report("appearing", drops, measure(engine, drops / 4 + 10, [] { return true; }, true));
     const double appeared = engine.clock().time();
     report("settling", drops, measure(engine, kSettleFrames, [&] { return !bench_level::pileAsleep(engine); }));
     while (!bench_level::pileAsleep(engine) && engine.clock().time() - appeared < kSleepLimit) engine.runFrames(1);
