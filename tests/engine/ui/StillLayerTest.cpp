@@ -17,16 +17,21 @@ namespace {
 
 // Translucent cards piled over a camera's background, with a small badge in the middle of the
 // pile that a test can move: a pop-up over a page, with one thing on it that animates.
-std::string pile(const char* badgeColor = "#ff000080") {
+// With `covered`, an opaque page background hides the camera's picture.
+std::string pile(const char* badgeColor = "#ff000080", bool covered = false) {
     return std::string(R"({"objects": [
         {"name": "Camera", "components": [{"type": "Camera", "orthographic": true, "backgroundColor": "#204060"}]},
-        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)") +
+           (covered ? R"({"name": "Back", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+                                           {"type": "Image", "color": "#402060"}]},)"
+                    : "") +
+           R"(
             {"name": "Page", "components": [{"type": "RectTransform", "size": [900, 1500]},
                                             {"type": "Panel", "color": "#ffffff60", "cornerRadius": 80}]},
             {"name": "Card", "components": [{"type": "RectTransform", "anchoredPosition": [0, 200], "size": [800, 900]},
                                             {"type": "Panel", "color": "#30c06080", "cornerRadius": 60}]},
             {"name": "Badge", "components": [{"type": "RectTransform", "anchoredPosition": [0, -400], "size": [160, 160]},
-                                             {"type": "Image", "color": ")") +
+                                             {"type": "Image", "color": ")" +
            badgeColor + R"("}]},
             {"name": "Dim", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
                                            {"type": "Image", "color": "#00000060"}]},
@@ -39,11 +44,17 @@ engine::ui::UiSystem& uiOf(engine::Engine& engine) { return *engine.system<engin
 
 // A UI drawn from its pictures looks as it does drawn shape by shape: all of it still, a small
 // part in the middle moving (the picture patched where it was and is), or a large part moving
-// (pictures below and above it).
+// (pictures below and above it); over the scene, or on an opaque page that hides it.
 TEST(StillLayerTest, PicturesOfTheStillUiGiveTheFrameItsShapesGive) {
-    for (const char* mover : {"", "Canvas/Badge", "Canvas/PopUp"}) {
-        SCOPED_TRACE(*mover ? mover : "all still");
-        GlWorld gl(pile(), {}, {540, 960});
+    struct Case {
+        const char* mover;
+        bool covered;
+    };
+    for (const Case& c : {Case{"", false}, Case{"Canvas/Badge", false}, Case{"Canvas/PopUp", false},
+                          Case{"", true}, Case{"Canvas/Badge", true}, Case{"Canvas/PopUp", true}}) {
+        const char* mover = c.mover;
+        SCOPED_TRACE(std::string(*mover ? mover : "all still") + (c.covered ? " on an opaque page" : ""));
+        GlWorld gl(pile("#ff000080", c.covered), {}, {540, 960});
         engine::ui::RectTransform* moving = *mover ? &gl.world.get<engine::ui::RectTransform>(mover) : nullptr;
         const glm::vec2 home = moving ? moving->anchoredPosition : glm::vec2(0.0f);
         const auto drawn = gl.shoot(1);  // the first frame has nothing to compare with

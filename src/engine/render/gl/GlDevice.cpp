@@ -262,6 +262,22 @@ public:
 
     void drawLayer(std::span<const ScreenVertex> vertices, const RenderTexture& layer, bool opaque) override {
         if (vertices.empty() || !bound_ || layer.isScreen()) return;
+        if (opaque && layer.width() == bound_->width() && layer.height() == bound_->height()) {
+            // Nothing under it shows: a straight copy of its rectangle, which the software
+            // rasterizer does far faster than shading every pixel.
+            glm::vec2 low = vertices[0].position, high = low;
+            for (const ScreenVertex& v : vertices) {
+                low = glm::min(low, v.position);
+                high = glm::max(high, v.position);
+            }
+            const glm::ivec2 a(glm::floor(low)), b(glm::ceil(high));
+            const int x = bound_->isScreen() ? bound_->screenX() : 0, y = bound_->isScreen() ? bound_->screenY() : 0;
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, targetOf(layer).framebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, bound_->isScreen() ? 0 : targetOf(*bound_).framebuffer);
+            glBlitFramebuffer(a.x, a.y, b.x, b.y, x + a.x, y + a.y, x + b.x, y + b.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, bound_->isScreen() ? 0 : targetOf(*bound_).framebuffer);
+            return;
+        }
         glUseProgram(screen_.name);
         glUniform2f(screen_.at("uTargetSize"), static_cast<float>(bound_->width()),
                     static_cast<float>(bound_->height()));
