@@ -1,7 +1,8 @@
 // A level headless with 250, 1000 and 2000 drops, through the real game: the mean and
 // 99th-percentile cost of one frame (the physics step plus every game component) beside the cost
-// of Bullet's own step on the same bodies in the same frames, in three phases: while the new pile
-// settles, once it has fallen asleep, and while it pours after its pin is pulled. Also says how
+// of Bullet's own step on the same bodies in the same frames, in four phases: while the drops
+// appear (four a frame), while the new pile settles, once it has fallen asleep, and while it
+// pours after its pin is pulled. Also says how
 // long the pile took to fall asleep, counts the drops that got through a wall or the floor of the
 // vessel, and how many times faster than real time the whole run went.
 //
@@ -34,12 +35,14 @@ struct Figures {
     double meanFrame = 0, p99Frame = 0, meanLibrary = 0;
 };
 
-// Times up to `frames` frames; `after`, called untimed after each, may say to stop sooner.
+// Times up to `frames` frames; `after`, called untimed after each, may say to stop sooner. With
+// `skipFirst` the first frame runs untimed: the level's first frame, which sets the level up.
 template <class After>
-Figures measure(engine::Engine& engine, int frames, After after) {
+Figures measure(engine::Engine& engine, int frames, After after, bool skipFirst = false) {
     std::vector<double> frame, library;
     auto* physics = engine.system<engine::Physics3D>();
-    for (int i = 0; i < frames; ++i) {
+    if (skipFirst) engine.runFrames(1);
+    for (int i = skipFirst ? 1 : 0; i < frames; ++i) {
         const auto t0 = Clock::now();
         engine.runFrames(1);
         frame.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
@@ -55,7 +58,7 @@ Figures measure(engine::Engine& engine, int frames, After after) {
 }
 
 void report(const char* phase, int drops, const Figures& f) {
-    std::printf("%5d drops %-8s frame mean %6.2f ms  p99 %6.2f ms | Bullet step %6.2f ms | frame / Bullet %5.3f\n",
+    std::printf("%5d drops %-9s frame mean %6.2f ms  p99 %6.2f ms | Bullet step %6.2f ms | frame / Bullet %5.3f\n",
                 drops, phase, f.meanFrame, f.p99Frame, f.meanLibrary,
                 f.meanLibrary > 0 ? f.meanFrame / f.meanLibrary : 0.0);
 }
@@ -73,7 +76,7 @@ void run(int drops, int restFrames) {
     const double gameStart = engine.clock().time();
 
     // Four drops a frame appear; the pile settles, falls asleep if it can, then rests.
-    engine.runFrames(drops / 4 + 10);
+    report("appearing", drops, measure(engine, drops / 4 + 10, [] { return true; }, true));
     const double appeared = engine.clock().time();
     report("settling", drops, measure(engine, kSettleFrames, [&] { return !bench_level::pileAsleep(engine); }));
     while (!bench_level::pileAsleep(engine) && engine.clock().time() - appeared < kSleepLimit) engine.runFrames(1);

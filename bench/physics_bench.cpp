@@ -1,5 +1,6 @@
 // Piles of drops in a vessel, headless through the real engine: the wall time of each 3D physics
-// step against the time spent inside Bullet's own step, and whether any drop got out.
+// step against the time spent inside Bullet's own step, and whether any drop got out. The first
+// step, which builds every body of the pile, is shown on its own.
 //
 //   physics_bench [drops...]      (default: 250 1000 2000)
 
@@ -124,6 +125,8 @@ void run(int drops, const std::filesystem::path& dir) {
     engine.scenes().setBuildList({"pile.json"});
     engine.scenes().loadSceneNow(0);
 
+    // The first step makes the pile's bodies.
+    const Phase first = measure(engine, physics, 1);
     // Falling into place: the whole pile is awake and pressing down.
     const Phase settling = measure(engine, physics, 180);
     // Settled: what a vessel costs while the player looks at it.
@@ -138,6 +141,7 @@ void run(int drops, const std::filesystem::path& dir) {
             if (std::abs(p.x) > vessel.halfWidth || p.y < 0.0f || p.y > vessel.wallHeight) ++outside;
             if (drop->getComponent<engine::Rigidbody>()->isSleeping()) ++sleeping;
         }
+    printPhase("first", drops, first);
     printPhase("settling", drops, settling);
     printPhase("settled", drops, settled);
     std::printf("%6d  left the vessel: %d, asleep: %d of %d\n", drops, outside, sleeping, drops);

@@ -1,15 +1,18 @@
-// A level of 1000 and of 2000 drops played in a window through the real game loop, drawing
+// A level of 1000, 2000 and 5000 drops played in a window through the real game loop, drawing
 // included: the frame time (game frame, drawing and buffer swap, no vsync) while the batch
-// appears and settles, once it rests and while it pours after its pin is pulled. Each frame is
+// appears and settles, once it rests and while it pours after its pin is pulled, with each
+// phase's worst frame (the level's first frame, which builds the level, left out), and how many
+// drops got out of the closed vessel or through a wall. Each frame is
 // given the real time the last one took, as in the game, so a slow frame runs more physics steps
 // (up to the maximum frame time).
 //
-//   window_bench [drops...]      (default: 1000 2000)
+//   window_bench [drops...]      (default: 1000 2000 5000)
 // With no display it draws into SDL's off-screen window (the software renderer); under a virtual
 // X server (xvfb-run) into a real one.
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <numeric>
@@ -29,13 +32,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Figures {
-    double mean = 0, median = 0, p99 = 0, gameSeconds = 0, wallSeconds = 0;
+    double mean = 0, median = 0, p99 = 0, worst = 0, gameSeconds = 0, wallSeconds = 0;
     int frames = 0;
 };
 
 // Plays frames until `done` says so, each given the time the one before took.
 template <class Done>
-Figures play(engine::Engine& engine, platform::GlWindow& window, Done done) {
+Figures play(engine::Engine& engine, platform::GlWindow& window, Done done, bool skipFirst = false) {
     std::vector<double> ms;
     const double gameStart = engine.clock().time();
     const auto wallStart = Clock::now();
@@ -54,7 +57,9 @@ Figures play(engine::Engine& engine, platform::GlWindow& window, Done done) {
     f.frames = static_cast<int>(ms.size());
     f.gameSeconds = engine.clock().time() - gameStart;
     f.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
+    if (skipFirst && !ms.empty()) ms.erase(ms.begin());
     if (ms.empty()) return f;
+    f.worst = *std::max_element(ms.begin(), ms.end());
     f.mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
     std::sort(ms.begin(), ms.end());
     f.median = ms[ms.size() / 2];
@@ -63,9 +68,9 @@ Figures play(engine::Engine& engine, platform::GlWindow& window, Done done) {
 }
 
 void report(int drops, const char* phase, const Figures& f) {
-    std::printf("%5d drops %-9s %5d frames  mean %6.2f ms  median %6.2f ms  p99 %6.2f ms  (%4.1f fps; game ran at "
-                "%.2f x real time)\n",
-                drops, phase, f.frames, f.mean, f.median, f.p99, f.mean > 0 ? 1000.0 / f.mean : 0.0,
+    std::printf("%5d drops %-9s %5d frames  mean %6.2f ms  median %6.2f ms  p99 %6.2f ms  worst %6.2f ms  (%4.1f fps; "
+                "game ran at %.2f x real time)\n",
+                drops, phase, f.frames, f.mean, f.median, f.p99, f.worst, f.mean > 0 ? 1000.0 / f.mean : 0.0,
                 f.wallSeconds > 0 ? f.gameSeconds / f.wallSeconds : 0.0);
 }
 
@@ -88,10 +93,18 @@ void run(int drops, platform::GlWindow& window) {
     report(drops, "settling", play(engine, window, [&](int) {
                const double t = engine.clock().time();
                return t > 20.0 || (t > appearing + 0.5 && bench_level::pileAsleep(engine));
-           }));
+           }, true));
     report(drops, "resting", play(engine, window, [](int frames) { return frames >= 180; }));
+    const size_t escaped = bench_level::count(engine, [](glm::vec3 p) {
+        return p.y < bench_level::kFloorTop - 0.3f || std::abs(p.x) > bench_level::kHalfWidth + 0.3f;
+    });
     bench_level::pullPin(engine);
     report(drops, "pouring", play(engine, window, [](int frames) { return frames >= 180; }));
+    const size_t throughWalls = bench_level::count(engine, [](glm::vec3 p) {
+        return p.y > bench_level::kFloorTop && std::abs(p.x) > bench_level::kHalfWidth + 0.3f;
+    });
+    std::printf("%5d drops           %zu got out of the closed vessel while it rested, %zu went through a wall pouring\n",
+                drops, escaped, throughWalls);
 }
 
 }  // namespace
@@ -101,7 +114,7 @@ int main(int argc, char** argv) {
     app::registerAllComponents();
     std::vector<int> counts;
     for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
-    if (counts.empty()) counts = {1000, 2000};
+    if (counts.empty()) counts = {1000, 2000, 5000};
     const bool offscreen = !platform::displayAvailable();
     platform::GlWindow window(platform::WindowOptions{{540, 960}, offscreen, false});
     std::printf("drawing into %s window (%s), 540 x 960, no vsync\n", offscreen ? "an off-screen" : "a real",

@@ -119,9 +119,12 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 // --- Physics3D
 
-Physics3D::Physics3D(Settings settings) : settings_(settings), world_(std::make_unique<World>(settings)) {}
+// Bullet's world is made when the first body or collider comes: its pools and its sweep's
+// handles take several megabytes, which a start-up scene without physics does not need.
+Physics3D::Physics3D(Settings settings) : settings_(settings) {}
 
 Physics3D::World& Physics3D::world() {
+    if (!world_) world_ = std::make_unique<World>(settings_);
     if (world_->used && !world_->stepping && world_->bodies.empty() && world_->colliders.empty() && world_->standalone.empty()) world_ = std::make_unique<World>(settings_);
     world_->used = true;
     return *world_;
@@ -138,22 +141,23 @@ Physics3D& Physics3D::get() {
 
 std::optional<RaycastHit> Physics3D::raycast(const Ray& ray, float maxDistance) const {
     std::vector<RaycastHit> hits;
-    world_->raycast(ray, maxDistance, false, hits);
+    if (world_) world_->raycast(ray, maxDistance, false, hits);
     if (hits.empty()) return std::nullopt;
     return hits.front();
 }
 
 std::vector<RaycastHit> Physics3D::raycastAll(const Ray& ray, float maxDistance) const {
     std::vector<RaycastHit> hits;
-    world_->raycast(ray, maxDistance, true, hits);
+    if (world_) world_->raycast(ray, maxDistance, true, hits);
     return hits;
 }
 
 bool Physics3D::sphereMeetsFixedCollider(const glm::vec3& center, float radius) const {
-    return world_->sphereMeetsFixed(center, radius);
+    return world_ && world_->sphereMeetsFixed(center, radius);
 }
 
 void Physics3D::fixedUpdate(float step) {
+    if (!world_) return;
     World& stepped = *world_;
     struct Stepping {
         World& world;
@@ -164,15 +168,16 @@ void Physics3D::fixedUpdate(float step) {
 }
 
 double Physics3D::lastLibraryStepSeconds() const {
-    return world_->librarySeconds;
+    return world_ ? world_->librarySeconds : 0.0;
 }
 
 size_t Physics3D::bodyCount() const {
-    return world_->bodies.size();
+    return world_ ? world_->bodies.size() : 0;
 }
 
 Physics3D::Stir Physics3D::stir(float speed) const {
     Stir s;
+    if (!world_) return s;
     s.dynamic = world_->dynamicBodies;
     const float speed2 = speed * speed;
     for (const Rigidbody::Native* n : world_->moved) s.faster += n->body->getLinearVelocity().length2() > speed2;
@@ -180,6 +185,7 @@ Physics3D::Stir Physics3D::stir(float speed) const {
 }
 
 void Physics3D::forEachBody(const std::function<void(const Rigidbody&)>& visit) const {
+    if (!world_) return;
     for (const Rigidbody::Native* n : world_->bodies) visit(*n->owner);
 }
 

@@ -77,6 +77,9 @@ public:
 
     // Later draws go to `target`, over all of it.
     virtual void bindTarget(const RenderTexture& target) = 0;
+    // Later draws and clears touch only `rect` of the bound target (x, y, width, height in its
+    // pixels from the bottom left), until the clip is lifted (nullopt) or another target is bound.
+    virtual void setClip(std::optional<glm::ivec4> rect) = 0;
     virtual void clear(std::optional<Color> color, bool depth) = 0;
     virtual void setView(const ViewSetup& view) = 0;
     // One instanced call for the whole batch.
@@ -86,6 +89,10 @@ public:
     // is already drawn, at the drops' own depth.
     virtual void drawLiquid(const LiquidBatch& batch) { (void)batch; }
     virtual void drawScreenTriangles(std::span<const ScreenVertex> vertices, TextureRef texture) = 0;
+    // Screen triangles that sample `layer`, a picture whose colours are already multiplied by
+    // its alpha, as blended screen triangles leave them in a picture cleared to transparent black.
+    // An `opaque` layer is known to hide everything under the triangles, and is copied unblended.
+    virtual void drawLayer(std::span<const ScreenVertex> vertices, const RenderTexture& layer, bool opaque) = 0;
     // Draws `source` over all of `destination`, averaging the taps at `texelOffsets` (source pixels).
     virtual void blit(const RenderTexture& source, const RenderTexture& destination, const Material* material,
                       std::span<const glm::vec2> texelOffsets) = 0;

@@ -115,10 +115,30 @@ struct Renderer::Transparent {
     bool coarse = false;
     const TrailRenderer* trail = nullptr;
     const ParticleBurst* burst = nullptr;
+    size_t order = 0;  // where it was found, for a steady order at equal depth
+};
+
+// What a frame's drawing collects, kept from frame to frame so that a steady frame allocates
+// nothing: the lists are emptied, not freed, and a batch keeps the room its models took.
+struct Renderer::Scratch {
+    struct Liquid {
+        const Material* material = nullptr;
+        std::vector<glm::vec4> drops;
+        std::vector<glm::vec3> velocities;
+    };
+    std::vector<Camera*> cameras;
+    std::vector<ImageEffect*> effects;
+    std::vector<Batch> batches;
+    size_t batchCount = 0;
+    std::vector<Liquid> liquids;
+    size_t liquidCount = 0;
+    std::vector<Transparent> transparent;
+    std::vector<glm::mat4> run;
+    std::vector<WorldVertex> triangles;
 };
 
 Renderer::Renderer(std::unique_ptr<RenderDevice> device)
-    : device_(std::move(device)), screen_(RenderTexture::makeScreen(540, 960)) {
+    : device_(std::move(device)), screen_(RenderTexture::makeScreen(540, 960)), scratch_(std::make_unique<Scratch>()) {
     if (!device_) throw std::invalid_argument("the renderer needs a render device");
 }
 
@@ -144,11 +164,16 @@ void Renderer::renderFrame() {
     screen_->placeScreen(s.x(), s.y(), s.windowWidth(), s.windowHeight());
     device_->beginFrame();
 
-    std::vector<Camera*> cameras = Camera::live();
+    std::vector<Camera*>& cameras = scratch_->cameras;
+    cameras.assign(Camera::live().begin(), Camera::live().end());
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    // With no camera the screen shows black rather than whatever the last frame left.
-    bool screenCleared = false;
+    // Under a page that hides the whole screen, the cameras that draw to it would draw for nothing.
+    for (RenderOverlay* overlay : overlays_) stats_.sceneHidden |= overlay->coversScreen(*screen_);
+    if (stats_.sceneHidden) std::erase_if(cameras, [](const Camera* c) { return !c->targetTexture; });
+    // With no camera the screen shows black rather than whatever the last frame left (a page
+    // that covers it paints every pixel anyway).
+    bool screenCleared = stats_.sceneHidden;
     for (Camera* camera : cameras) screenCleared |= !camera->targetTexture;
     if (!screenCleared) {
         device_->bindTarget(*screen_);
@@ -168,7 +193,8 @@ void Renderer::renderFrame() {
 void Renderer::drawCamera(Camera& camera) {
     ++stats_.cameras;
     const RenderTexture& target = camera.targetTexture ? *camera.targetTexture : *screen_;
-    std::vector<ImageEffect*> effects;
+    std::vector<ImageEffect*>& effects = scratch_->effects;
+    effects.clear();
     for (const auto& c : camera.gameObject().components())
         if (auto* effect = dynamic_cast<ImageEffect*>(c.get()); effect && effect->isLive())
             effects.push_back(effect);
@@ -236,14 +262,18 @@ void Renderer::drawScene(Camera& camera, const RenderTexture& target) {
         return size * targetHeight / (2.0f * tanHalfFov * depth) < kCoarseBelowPixels;
     };
 
-    std::vector<Batch> batches;
-    std::vector<Transparent> transparent;
-    struct Liquid {
-        const Material* material;
-        std::vector<glm::vec4> drops;
-        std::vector<glm::vec3> velocities;
-    };
-    std::vector<Liquid> liquids;
+    Scratch& scratch = *scratch_;
+    std::vector<Batch>& batches = scratch.batches;
+    for (size_t i = 0; i < scratch.batchCount; ++i) batches[i].models.clear();
+    scratch.batchCount = 0;
+    std::vector<Scratch::Liquid>& liquids = scratch.liquids;
+    for (size_t i = 0; i < scratch.liquidCount; ++i) {
+        liquids[i].drops.clear();
+        liquids[i].velocities.clear();
+    }
+    scratch.liquidCount = 0;
+    std::vector<Transparent>& transparent = scratch.transparent;
+    transparent.clear();
     Batch* last = nullptr;
     for (const MeshRenderer* r : MeshRenderer::live()) {
         const Material* material = r->material.get();
@@ -253,8 +283,13 @@ void Renderer::drawScene(Camera& camera, const RenderTexture& target) {
             // A drop is a sphere of diameter 1 before scaling.
             const float radius = 0.5f * std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                                   glm::length(glm::vec3(model[2]))});
-            auto it = std::find_if(liquids.begin(), liquids.end(), [&](const Liquid& l) { return l.material == material; });
-            if (it == liquids.end()) it = liquids.insert(liquids.end(), Liquid{material, {}, {}});
+            const auto used = liquids.begin() + static_cast<std::ptrdiff_t>(scratch.liquidCount);
+            auto it = std::find_if(liquids.begin(), used, [&](const Scratch::Liquid& l) { return l.material == material; });
+            if (it == used) {
+                if (scratch.liquidCount == liquids.size()) liquids.emplace_back();
+                it = liquids.begin() + static_cast<std::ptrdiff_t>(scratch.liquidCount++);
+                it->material = material;
+            }
             it->drops.emplace_back(glm::vec3(model[3]), radius);
             const Rigidbody* body = r->gameObject().getComponent<Rigidbody>();
             it->velocities.push_back(body ? body->velocity() : glm::vec3(0.0f));
@@ -278,9 +313,16 @@ void Renderer::drawScene(Camera& camera, const RenderTexture& target) {
         };
         if (!last || !same(*last)) {
             last = nullptr;
-            for (Batch& b : batches)
-                if (same(b)) last = &b;
-            if (!last) last = &batches.emplace_back(Batch{r->mesh, material, mirrored, small, {}});
+            for (size_t i = 0; i < scratch.batchCount; ++i)
+                if (same(batches[i])) last = &batches[i];
+            if (!last) {
+                if (scratch.batchCount == batches.size()) batches.emplace_back();
+                last = &batches[scratch.batchCount++];
+                last->mesh = r->mesh;
+                last->material = material;
+                last->mirrored = mirrored;
+                last->coarse = small;
+            }
         }
         last->models.push_back(model);
     }
@@ -297,25 +339,31 @@ void Renderer::drawScene(Camera& camera, const RenderTexture& target) {
         transparent.push_back(t);
     }
 
-    for (const Batch& b : batches) {
+    for (size_t i = 0; i < scratch.batchCount; ++i) {
+        const Batch& b = batches[i];
         device_->drawMeshes({b.mesh, b.material, b.models, b.mirrored, b.coarse});
         ++stats_.meshCalls;
         stats_.meshInstances += b.models.size();
     }
     // Liquid after the solid shapes (which hide it where they are nearer) and before the glass
     // that holds it.
-    for (const Liquid& liquid : liquids) {
+    for (size_t i = 0; i < scratch.liquidCount; ++i) {
+        const Scratch::Liquid& liquid = liquids[i];
         device_->drawLiquid({liquid.material, liquid.drops, liquid.velocities});
         ++stats_.liquidCalls;
         stats_.liquidDrops += liquid.drops.size();
     }
 
-    // Far to near, so nearer glass blends over what is behind it.
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [](const Transparent& a, const Transparent& b) { return a.depth > b.depth; });
+    // Far to near, so nearer glass blends over what is behind it; at the same depth, in the order
+    // they were found (a sort that needs no buffer of its own).
+    for (size_t i = 0; i < transparent.size(); ++i) transparent[i].order = i;
+    std::sort(transparent.begin(), transparent.end(), [](const Transparent& a, const Transparent& b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+    });
     const double now = time::now();
-    std::vector<glm::mat4> run;
-    std::vector<WorldVertex> triangles;
+    std::vector<glm::mat4>& run = scratch.run;
+    run.clear();
+    std::vector<WorldVertex>& triangles = scratch.triangles;
     for (size_t i = 0; i < transparent.size(); ++i) {
         const Transparent& t = transparent[i];
         if (t.mesh) {

@@ -19,6 +19,12 @@ class RenderOverlay {
 public:
     virtual ~RenderOverlay() = default;
     virtual void drawOverlay(RenderDevice& device, const RenderTexture& screen) = 0;
+    // Asked before the cameras draw: true when this frame's overlay will cover all of `screen`
+    // with opaque pixels (a full-screen page), so the cameras that draw to the screen need not.
+    virtual bool coversScreen(const RenderTexture& screen) {
+        (void)screen;
+        return false;
+    }
 };
 
 // The engine system that draws a frame: every live camera in rising depth order (opaque meshes
@@ -61,6 +67,7 @@ public:
         size_t liquidCalls = 0;  // one a liquid material
         size_t liquidDrops = 0;
         size_t effects = 0;
+        bool sceneHidden = false;  // an overlay covered the screen, so no camera drew to it
     };
     const FrameStats& lastFrame() const { return stats_; }
 
@@ -72,6 +79,7 @@ private:
     };
     struct Batch;
     struct Transparent;
+    struct Scratch;
 
     void drawCamera(Camera& camera);
     void drawScene(Camera& camera, const RenderTexture& target);
@@ -84,6 +92,7 @@ private:
     std::vector<Temporary> temporaries_;
     bool drawing_ = true;
     FrameStats stats_;
+    std::unique_ptr<Scratch> scratch_;
 };
 
 }  // namespace engine

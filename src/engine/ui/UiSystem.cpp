@@ -46,46 +46,28 @@ int vertical(TextAnchor a) {
     }
 }
 
-// Collects quads and sends them in one call per texture run.
+// Collects quads into the frame's draw list, in runs of one texture.
 class QuadBatch {
 public:
-    explicit QuadBatch(RenderDevice& device) : device_(device) {}
-    ~QuadBatch() { flush(); }
+    explicit QuadBatch(DrawList& list) : list_(list) {}
 
     // A quad given by its local rectangle and uv rectangle, moved to the screen by `toScreen`.
     void add(const glm::mat3& toScreen, const Rect& r, const Rect& uv, Color color, TextureRef texture) {
         if (color.a <= 0.0f || r.size().x <= 0.0f || r.size().y <= 0.0f) return;
-        if (texture.image != current_.image || texture.picture != current_.picture) {
-            flush();
-            current_ = texture;
-        }
         auto at = [&](float x, float y) { return glm::vec2(toScreen * glm::vec3(x, y, 1.0f)); };
         const ScreenVertex a{at(r.min.x, r.min.y), {uv.min.x, uv.min.y}, color};
         const ScreenVertex b{at(r.max.x, r.min.y), {uv.max.x, uv.min.y}, color};
         const ScreenVertex c{at(r.max.x, r.max.y), {uv.max.x, uv.max.y}, color};
         const ScreenVertex d{at(r.min.x, r.max.y), {uv.min.x, uv.max.y}, color};
-        vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
+        const ScreenVertex quad[] = {a, b, c, a, c, d};
+        list_.add(quad, texture);
     }
 
     // Untextured triangles already in screen pixels (shapes).
-    void addTriangles(const std::vector<ScreenVertex>& triangles) {
-        if (triangles.empty()) return;
-        if (current_.image || current_.picture) {
-            flush();
-            current_ = {};
-        }
-        vertices_.insert(vertices_.end(), triangles.begin(), triangles.end());
-    }
-
-    void flush() {
-        if (!vertices_.empty()) device_.drawScreenTriangles(vertices_, current_);
-        vertices_.clear();
-    }
+    void addTriangles(const std::vector<ScreenVertex>& triangles) { list_.add(triangles, {}); }
 
 private:
-    RenderDevice& device_;
-    TextureRef current_;
-    std::vector<ScreenVertex> vertices_;
+    DrawList& list_;
 };
 
 // The part of a texture an image shows, in uv (v from the bottom).
@@ -98,9 +80,10 @@ Rect spriteUv(const Image& image) {
 }
 
 // Where drawing starts: at the last opaque picture that covers the whole screen (a page's
-// background), since nothing drawn before it would show.
-size_t firstVisible(const std::vector<UiNode>& nodes, glm::vec2 screenSize) {
+// background), since nothing drawn before it would show. `covered` tells whether there is one.
+size_t firstVisible(const std::vector<UiNode>& nodes, glm::vec2 screenSize, bool& covered) {
     size_t first = 0;
+    covered = false;
     for (size_t i = 0; i < nodes.size(); ++i) {
         const UiNode& node = nodes[i];
         const Image* image = node.image;
@@ -110,7 +93,10 @@ size_t firstVisible(const std::vector<UiNode>& nodes, glm::vec2 screenSize) {
         if (m[0][1] != 0.0f || m[1][0] != 0.0f) continue;  // turned
         const glm::vec2 a(m * glm::vec3(node.rect.min, 1.0f)), b(m * glm::vec3(node.rect.max, 1.0f));
         const glm::vec2 low = glm::min(a, b), high = glm::max(a, b);
-        if (low.x <= 0.0f && low.y <= 0.0f && high.x >= screenSize.x && high.y >= screenSize.y) first = i;
+        if (low.x <= 0.0f && low.y <= 0.0f && high.x >= screenSize.x && high.y >= screenSize.y) {
+            first = i;
+            covered = true;
+        }
     }
     return first;
 }
@@ -201,15 +187,31 @@ const Texture* UiSystem::textImage(const UiNode& node) {
     return cached.image.get();
 }
 
+void UiSystem::prepareDrawing(const RenderTexture& screen) {
+    const glm::ivec2 size(screen.width(), screen.height());
+    if (drawLayoutFrame_ == drawFrame_ + 1 && drawLayoutSize_ == size) return;
+    drawLayoutFrame_ = drawFrame_ + 1;
+    drawLayoutSize_ = size;
+    const glm::vec2 screenSize(static_cast<float>(size.x), static_cast<float>(size.y));
+    drawLayout_.build(screenSize);
+    firstVisible_ = firstVisible(drawLayout_.nodes(), screenSize, covered_);
+}
+
+bool UiSystem::coversScreen(const RenderTexture& screen) {
+    prepareDrawing(screen);
+    return covered_;
+}
+
 void UiSystem::drawOverlay(RenderDevice& device, const RenderTexture& screen) {
+    prepareDrawing(screen);
     ++drawFrame_;
-    drawLayout_.build({static_cast<float>(screen.width()), static_cast<float>(screen.height())});
+    frameList_.clear();
+    size_t coverEnd = 0;  // the pieces up to the page background that hides the screen
     {
-        QuadBatch batch(device);
+        QuadBatch batch(frameList_);
         const Button* held = held_.get();
         const std::vector<UiNode>& nodes = drawLayout_.nodes();
-        const glm::vec2 screenSize(static_cast<float>(screen.width()), static_cast<float>(screen.height()));
-        for (size_t i = firstVisible(nodes, screenSize); i < nodes.size(); ++i) {
+        for (size_t i = firstVisible_; i < nodes.size(); ++i) {
             const UiNode& node = nodes[i];
             const Button* button = node.button;
             const Color tint = button ? button->tint(button == held) : Color::white();
@@ -236,6 +238,7 @@ void UiSystem::drawOverlay(RenderDevice& device, const RenderTexture& screen) {
                 const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
                 r.max.x = r.min.x + r.size().x * fill;
                 uv.max.x = uv.min.x + uv.size().x * fill;
+                if (covered_ && i == firstVisible_) coverEnd = frameList_.pieces() + 1;
                 batch.add(node.toScreen, r, uv, multiply(image->color, tint), {t, nullptr});
             }
             if (const RawImage* raw = node.rawImage) {
@@ -265,6 +268,7 @@ void UiSystem::drawOverlay(RenderDevice& device, const RenderTexture& screen) {
             }
         }
     }
+    still_.present(device, screen, frameList_, coverEnd);
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (drawFrame_ - it->second.lastFrame > kTextIdleFrames || !it->second.owner) it = texts_.erase(it);
         else ++it;

@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/System.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/DrawList.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 
@@ -37,6 +38,7 @@ public:
 
     void beginFrame() override;
     void drawOverlay(RenderDevice& device, const RenderTexture& screen) override;
+    bool coversScreen(const RenderTexture& screen) override;
 
     // True when something that takes the pointer is at this screen point: game code checks it so
     // a tap on a button does not also act on the scene behind it.
@@ -47,6 +49,8 @@ public:
     const UiLayout& layout() const;
 
     FontLibrary& fonts();
+    // How many of the last frame's pieces came from pictures of the still UI.
+    size_t lastPiecesFromPictures() const { return still_.lastPiecesFromPictures(); }
 
 private:
     struct CachedText {
@@ -59,6 +63,8 @@ private:
         uint64_t lastFrame = 0;
     };
     const Texture* textImage(const UiNode& node);
+    // Lays the UI out for drawing on `screen`, once a frame.
+    void prepareDrawing(const RenderTexture& screen);
     void buildLayout() const;
 
     std::filesystem::path assetsDir_;
@@ -66,11 +72,17 @@ private:
     mutable UiLayout layout_;
     mutable bool layoutStale_ = true;
     UiLayout drawLayout_;
+    uint64_t drawLayoutFrame_ = 0;  // the drawing frame drawLayout_ was built for
+    glm::ivec2 drawLayoutSize_{0, 0};
+    size_t firstVisible_ = 0;
+    bool covered_ = false;
     Ref<Button> held_;
     std::map<const Text*, CachedText> texts_;
     std::vector<std::string> reportedFonts_;
     uint64_t drawFrame_ = 0;
     std::vector<ScreenVertex> shapes_;
+    DrawList frameList_;
+    StillLayer still_;
 };
 
 // Whether the running engine's pointer is over the UI (false with no UI).

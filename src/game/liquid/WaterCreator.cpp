@@ -37,8 +37,8 @@ void WaterCreator::describe(engine::SchemaBuilder<WaterCreator>& s) {
             if (w.isPipe && !w.waterContainer)
                 throw engine::FieldError("waterContainer: a pipe needs an object to hold its drops");
             if (w.rows < 0 || w.columns < 0) throw engine::FieldError("rows and columns cannot be negative");
-            // The game holds 60 frames a second up to about 2000 drops in a level.
-            constexpr long long kMostDrops = 4000;
+            // The largest pile the game is measured with (window_bench plays a 5000-drop level).
+            constexpr long long kMostDrops = 5000;
             if (w.rows > kMostDrops)
                 throw engine::FieldError("rows is " + std::to_string(w.rows) + " drops; a liquid holds at most " +
                                          std::to_string(kMostDrops));

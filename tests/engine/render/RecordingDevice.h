@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ namespace testing_support {
 class RecordingDevice final : public engine::RenderDevice {
 public:
     struct Call {
-        std::string kind;  // "clear", "meshes", "liquid", "world", "screen", "blit"
+        std::string kind;  // "clear", "meshes", "liquid", "world", "screen", "blit", "layer"
         const engine::RenderTexture* target = nullptr;
         engine::PrimitiveMesh mesh = engine::PrimitiveMesh::Cube;
         const engine::Material* material = nullptr;
@@ -27,6 +28,8 @@ public:
         const engine::RenderTexture* source = nullptr;
         std::vector<glm::vec2> offsets;
         engine::TextureRef texture;
+        bool opaque = false;  // layer: copied unblended
+        std::optional<glm::ivec4> clip;  // the clip in force
         std::vector<glm::vec4> drops;  // liquid: centre and radius
         std::vector<glm::vec3> velocities;
     };
@@ -39,7 +42,11 @@ public:
         return out;
     }
 
-    void bindTarget(const engine::RenderTexture& target) override { bound_ = &target; }
+    void bindTarget(const engine::RenderTexture& target) override {
+        bound_ = &target;
+        clip_.reset();
+    }
+    void setClip(std::optional<glm::ivec4> rect) override { clip_ = rect; }
     void clear(std::optional<engine::Color>, bool) override { calls.push_back(call("clear")); }
     void setView(const engine::ViewSetup&) override {}
     void drawMeshes(const engine::MeshBatch& batch) override {
@@ -70,6 +77,15 @@ public:
         c.texture = texture;
         calls.push_back(std::move(c));
     }
+    void drawLayer(std::span<const engine::ScreenVertex> vertices, const engine::RenderTexture& layer,
+                   bool opaque) override {
+        Call c = call("layer");
+        c.opaque = opaque;
+        c.source = &layer;
+        c.vertices = vertices.size();
+        c.screenVertices.assign(vertices.begin(), vertices.end());
+        calls.push_back(std::move(c));
+    }
     void blit(const engine::RenderTexture& source, const engine::RenderTexture& destination,
               const engine::Material* material, std::span<const glm::vec2> offsets) override {
         Call c = call("blit");
@@ -86,9 +102,11 @@ private:
         Call c;
         c.kind = kind;
         c.target = bound_;
+        c.clip = clip_;
         return c;
     }
     const engine::RenderTexture* bound_ = nullptr;
+    std::optional<glm::ivec4> clip_;
 };
 
 }  // namespace testing_support

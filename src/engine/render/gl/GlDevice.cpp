@@ -137,6 +137,18 @@ public:
         bound_ = &target;
     }
 
+    void setClip(std::optional<glm::ivec4> rect) override {
+        if (!bound_) return;
+        if (!rect) {
+            if (bound_->isScreen()) placeOnScreen(*bound_);
+            else glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+        const int x = bound_->isScreen() ? bound_->screenX() : 0, y = bound_->isScreen() ? bound_->screenY() : 0;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x + rect->x, y + rect->y, rect->z, rect->w);
+    }
+
     void clear(std::optional<Color> color, bool depth) override {
         GLbitfield bits = 0;
         if (color) {
@@ -250,6 +262,45 @@ public:
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         stream(screenVao_, screenVbo_, vertices.data(), vertices.size_bytes(), vertices.size());
+    }
+
+    void drawLayer(std::span<const ScreenVertex> vertices, const RenderTexture& layer, bool opaque) override {
+        if (vertices.empty() || !bound_ || layer.isScreen()) return;
+        if (opaque && layer.width() == bound_->width() && layer.height() == bound_->height()) {
+            // Nothing under it shows: a straight copy of its rectangle, which the software
+            // rasterizer does far faster than shading every pixel.
+            glm::vec2 low = vertices[0].position, high = low;
+            for (const ScreenVertex& v : vertices) {
+                low = glm::min(low, v.position);
+                high = glm::max(high, v.position);
+            }
+            const glm::ivec2 a(glm::floor(low)), b(glm::ceil(high));
+            const int x = bound_->isScreen() ? bound_->screenX() : 0, y = bound_->isScreen() ? bound_->screenY() : 0;
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, targetOf(layer).framebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, bound_->isScreen() ? 0 : targetOf(*bound_).framebuffer);
+            glBlitFramebuffer(a.x, a.y, b.x, b.y, x + a.x, y + a.y, x + b.x, y + b.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, bound_->isScreen() ? 0 : targetOf(*bound_).framebuffer);
+            return;
+        }
+        glUseProgram(screen_.name);
+        glUniform2f(screen_.at("uTargetSize"), static_cast<float>(bound_->width()),
+                    static_cast<float>(bound_->height()));
+        glUniform1i(screen_.at("uTexture"), 0);
+        bindTexture({nullptr, &layer});
+        // The picture is laid pixel on pixel: nearest sampling gives the same colours, and the
+        // software rasterizer draws it at about half the cost of filtered sampling.
+        setSampling(false);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        if (opaque) {
+            glDisable(GL_BLEND);
+        } else {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        stream(screenVao_, screenVbo_, vertices.data(), vertices.size_bytes(), vertices.size());
+        setSampling(true);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
 
     void blit(const RenderTexture& source, const RenderTexture& destination, const Material* material,
