@@ -164,6 +164,15 @@ TEST(ReplayTest, ADamagedOrForeignReplayIsRefusedWithAReason) {
          "unknown line 'backlag'"},
         {"a huge count", [](std::string t) { return std::regex_replace(t, std::regex("frames 1 "), "frames 99999999999 ", std::regex_constants::format_first_only); },
          "is not a whole number"},
+        // Counts that would take gigabytes are refused at their line, before anything is made for them.
+        {"a hundred million frames", [](std::string t) { return std::regex_replace(t, std::regex("frames 1 "), "frames 100000000 ", std::regex_constants::format_first_only); },
+         "is not a whole number from 1 to 432000"},
+        {"an end line declaring a hundred million frames", [](std::string t) { return std::regex_replace(t, std::regex("\nend [0-9]+ "), "\nend 100000000 "); },
+         "is not a whole number from 0 to 432000"},
+        {"runs of zero-time frames past the bound", [](std::string t) { return std::regex_replace(t, std::regex("\nend "), "\nframes 432000 0x0p+0\nend "); },
+         "more than 432000 frames (an hour of play)"},
+        {"frames longer than an hour together", [](std::string t) { return std::regex_replace(t, std::regex("\nend "), "\nframes 400000 0x1p-1\nend "); },
+         "more than an hour of play"},
     };
     for (const Case& c : cases) {
         const auto file = dir.write("bad.replay", c.damage(good));

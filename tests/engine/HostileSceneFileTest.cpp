@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 
@@ -59,6 +60,41 @@ const HostileFile kHostileFiles[] = {
          writeScene(dir, R"({"include": "p0.json"})");
      },
      "bad.json: more than 50000 objects once its includes are counted"},
+    {"a file that includes itself", [](const auto& dir) { writeScene(dir, R"({"include": "bad.json"})"); },
+     "files include each other in a cycle: "},
+    {"two parts that include each other",
+     [](const auto& dir) {
+         dir.write("a.json", R"({"name": "A", "children": [{"include": "b.json"}]})");
+         dir.write("b.json", R"({"name": "B", "children": [{"include": "a.json"}]})");
+         writeScene(dir, R"({"include": "a.json"})");
+     },
+     "files include each other in a cycle: bad.json -> a.json -> b.json -> a.json"},
+    {"an include chain deeper than any scene",
+     [](const auto& dir) {
+         char name[32], text[96];
+         for (int part = 0; part < 20; ++part) {
+             std::snprintf(name, sizeof name, "c%d.json", part);
+             std::snprintf(text, sizeof text, R"({"name": "C", "children": [{"include": "c%d.json"}]})", part + 1);
+             dir.write(name, text);
+         }
+         dir.write("c20.json", R"({"name": "End"})");
+         writeScene(dir, R"({"include": "c0.json"})");
+     },
+     "includes nested more than 16 deep: bad.json -> c0.json -> c1.json -> ... -> c15.json -> c16.json"},
+    {"a template that names itself",
+     [](const auto& dir) {
+         dir.write("resources/selfref.json",
+                   R"({"name": "S", "components": [{"type": "Recorder", "other": "resources:selfref"}]})");
+         writeScene(dir, R"({"name": "A", "components": [{"type": "Recorder", "other": "resources:selfref"}]})");
+     },
+     "templates name each other in a cycle: resources:selfref -> resources:selfref"},
+    {"two templates that name each other",
+     [](const auto& dir) {
+         dir.write("resources/ta.json", R"({"name": "TA", "components": [{"type": "Recorder", "other": "resources:tb"}]})");
+         dir.write("resources/tb.json", R"({"name": "TB", "components": [{"type": "Recorder", "other": "resources:ta"}]})");
+         writeScene(dir, R"({"name": "A", "components": [{"type": "Recorder", "other": "resources:ta"}]})");
+     },
+     "templates name each other in a cycle: resources:ta -> resources:tb -> resources:ta"},
     {"a name that is no string", [](const auto& dir) { writeScene(dir, R"({"name": 7})"); },
      "bad.json: object 'GameObject': field 'name': expected a string"},
     {"a child whose name is no string", [](const auto& dir) { writeScene(dir, R"({"name": "A", "children": [{"name": [1]}]})"); },
