@@ -6,6 +6,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -27,8 +28,8 @@ namespace {
 // Answers are read when asked for; nothing in the sample folder comes near this.
 constexpr std::uintmax_t kLargestFile = 16u << 20;
 // Requests in flight at once; more wait their turn, and idle ones are dropped after the timeout.
-constexpr size_t kWorkers = 8;
-constexpr time_t kIdleSeconds = 1;
+constexpr size_t kWorkers = 16;
+constexpr time_t kIdleMilliseconds = 250;
 
 const char* typeOf(const std::filesystem::path& file) {
     const std::string ext = file.extension().string();
@@ -100,9 +101,15 @@ int ServeCommand::run(std::ostream& out) {
     }
     httplib::Server server;
     server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
-    server.set_read_timeout(kIdleSeconds, 0);
-    server.set_write_timeout(kIdleSeconds, 0);
-    server.set_keep_alive_timeout(kIdleSeconds);
+    server.set_read_timeout(0, kIdleMilliseconds * 1000);
+    server.set_write_timeout(0, kIdleMilliseconds * 1000);
+    // One request a connection: a client that goes quiet after its answer holds no worker.
+    server.set_keep_alive_max_count(1);
+    // A connection has its request sent within moments on this machine; one that sends nothing
+    // is dropped at once rather than left holding a worker.
+    server.set_keep_alive_timeout(0);
+    // The listener looks up this often, so that a stop never waits on a blocked accept.
+    server.set_idle_interval(0, 100000);
     const int port = port_ == 0 ? server.bind_to_any_port("127.0.0.1") : (server.bind_to_port("127.0.0.1", port_) ? port_ : -1);
     if (port <= 0) {
         out << "pinflow serve: cannot listen on 127.0.0.1:" << port_ << " (is it in use? try --port 0)\n";
@@ -145,16 +152,16 @@ int ServeCommand::run(std::ostream& out) {
     sigemptyset(&quitSignals);
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&quitSignals, signal);
     pthread_sigmask(SIG_BLOCK, &quitSignals, &previous);
-    std::thread listener([&server] { server.listen_after_bind(); });
+    std::atomic<bool> ended{false};
+    std::thread listener([&server, &ended] {
+        server.listen_after_bind();
+        ended = true;
+    });
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    while (!platform::quitRequested() && server.is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    while (!platform::quitRequested() && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // A stop before the listener has begun would be lost, and the listener would never end.
+    while (!ended && !server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     server.stop();
-    // Closing the listening socket does not always wake a thread blocked in accept; a connection
-    // of our own does, and it finds the server stopped.
-    httplib::Client wake("127.0.0.1", port);
-    wake.set_connection_timeout(0, 200000);
-    wake.Get("/");
     listener.join();
     return 0;
 }
