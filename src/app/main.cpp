@@ -11,6 +11,7 @@
 #include "app/GameSession.h"
 #include "app/commands/Subcommand.h"
 #include "app/GlWindow.h"
+#include "app/PlayerNotice.h"
 #include "app/Runners.h"
 #include "engine/core/Object.h"
 #include "engine/render/RenderDevice.h"
@@ -30,6 +31,14 @@ namespace {
 void requireDefaultFont(const app::CommandLine& cl) {
     engine::ui::FontLibrary fonts(cl.assetsDir.value_or(app::defaultAssetsDir()));
     fonts.require(engine::ui::Text::kDefaultFont);
+}
+
+// Whether the run was to play in a window: a refusal then shows in a message box too.
+bool g_windowed = false;
+
+int refuse(const std::exception& e) {
+    app::tellPlayer(e.what(), g_windowed, true);
+    return 1;
 }
 
 }  // namespace
@@ -60,6 +69,7 @@ int main(int argc, char** argv) {
             std::fputs("pinflow: no display found: running headless\n", stderr);
             cl.headless = true;
         }
+        g_windowed = !cl.headless;
         // The window and its context come first: when they fail, nothing has touched the data.
         std::unique_ptr<app::GlWindow> window;
         std::unique_ptr<engine::RenderDevice> device;
@@ -78,28 +88,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pinflow: %s\n%s", e.what(), cli.help().c_str());
         return 2;
     } catch (const app::WindowError& e) {
-        std::fprintf(stderr, "pinflow: %s\n", e.what());
-        return 1;
+        return refuse(e);
     } catch (const engine::RenderError& e) {
-        std::fprintf(stderr, "pinflow: %s\n", e.what());
-        return 1;
+        return refuse(e);
     } catch (const engine::ui::FontError& e) {
-        std::fprintf(stderr, "pinflow: %s\n", e.what());
-        return 1;
+        return refuse(e);
     } catch (const engine::FatalError& e) {
-        std::fprintf(stderr, "pinflow: %s\n", e.what());
-        return 1;
+        return refuse(e);
     } catch (const platform::StoreError& e) {
-        std::fprintf(stderr, "pinflow: %s\n", e.what());
-        return 1;
+        return refuse(e);
     } catch (const platform::DataDirectoryError& e) {
-        std::fprintf(stderr, "pinflow: %s\n", e.what());
-        return 1;
+        return refuse(e);
     } catch (const platform::SettingsError& e) {
-        std::fprintf(stderr, "pinflow: %s\n", e.what());
-        return 1;
+        return refuse(e);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "pinflow: unexpected error: %s\n", e.what());
+        app::tellPlayer(std::string("unexpected error: ") + e.what(), g_windowed, true);
         return 1;
     }
 }

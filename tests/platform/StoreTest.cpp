@@ -61,18 +61,17 @@ TEST(StoreTest, EveryWriteIsThereAfterTheFileIsReopened) {
     EXPECT_EQ(again.getString("IsRated", "false"), "true");
 }
 
-TEST(StoreTest, AFileThatIsNotADatabaseIsReportedByNameAndLeftAlone) {
+TEST(StoreTest, AFileThatIsNotADatabaseIsKeptAsideByteForByteAndAFreshStoreTakesItsPlace) {
     testing_support::TempDir dir;
     const std::string text = "these are somebody's notes, not a database\n";
     const auto file = dir.write("progress.db", text);
-    try {
-        platform::SqliteStore store(file);
-        FAIL() << "opened a text file as a store";
-    } catch (const platform::StoreError& e) {
-        EXPECT_THAT(e.what(), HasSubstr(file.string()));
-        EXPECT_THAT(e.what(), HasSubstr("not a database"));
-    }
-    EXPECT_EQ(readAll(file), text);
+    platform::SqliteStore store(file);
+    ASSERT_FALSE(store.damagedFileKept().empty());
+    EXPECT_EQ(store.damagedFileKept().parent_path(), file.parent_path());
+    EXPECT_EQ(readAll(store.damagedFileKept()), text);
+    EXPECT_EQ(store.getInt("STORECOINS", 0), 0);
+    store.setInt("STORECOINS", 3);
+    EXPECT_EQ(store.getInt("STORECOINS", 0), 3);
 }
 
 TEST(SettingsTest, ReadsKeyValueLinesAndRejectsUnknownKeysAndBadLines) {
