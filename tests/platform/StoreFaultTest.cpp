@@ -47,6 +47,8 @@ TEST(StoreFaultTest, WhatTheDiskRefusesIsReadBackAndLandsOnceThereIsRoom) {
         EXPECT_EQ(store.getString("Name", ""), "kept");
         EXPECT_FALSE(store.hasKey("Gone"));
         EXPECT_EQ(store.getInt("Name", -1), -1) << "a text read as a number gives the default";
+        EXPECT_EQ(store.keysStartingWith("G"), std::vector<std::string>{});
+        EXPECT_EQ(store.keysStartingWith("N"), std::vector<std::string>{"Name"});
         ASSERT_EQ(failures.size(), 4u) << "the player is told at every write while the disk is full";
         EXPECT_THAT(failures[1], HasSubstr("key 'UnlockedLevel'"));
         EXPECT_THAT(failures[1], HasSubstr("2 values wait to be written"));

@@ -61,6 +61,17 @@ TEST(StoreTest, EveryWriteIsThereAfterTheFileIsReopened) {
     EXPECT_EQ(again.getString("IsRated", "false"), "true");
 }
 
+TEST(StoreTest, KeysAreListedByTheirExactBeginning) {
+    platform::MemoryStore memory;
+    platform::SqliteStore sqlite(":memory:");
+    for (platform::KeyValueStore* store : std::initializer_list<platform::KeyValueStore*>{&memory, &sqlite}) {
+        for (const char* key : {"a_1", "a_2", "ab", "a%", "b"}) store->setInt(key, 1);
+        EXPECT_EQ(store->keysStartingWith("a_"), (std::vector<std::string>{"a_1", "a_2"}));
+        EXPECT_EQ(store->keysStartingWith("a%"), std::vector<std::string>{"a%"});
+        EXPECT_EQ(store->keysStartingWith("c"), std::vector<std::string>{});
+    }
+}
+
 TEST(StoreTest, AFileThatIsNotADatabaseIsKeptAsideByteForByteAndAFreshStoreTakesItsPlace) {
     testing_support::TempDir dir;
     const std::string text = "these are somebody's notes, not a database\n";

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -24,6 +25,8 @@ public:
     // saturating at the 32-bit limits, and returns the new value. Two games on one store never
     // lose each other's increments.
     virtual int32_t addInt(std::string_view key, int32_t delta, int32_t fallback) = 0;
+    // Every key that begins with `prefix`, in order.
+    virtual std::vector<std::string> keysStartingWith(std::string_view prefix) const = 0;
 
     // Writes between beginBatch() and the matching endBatch() reach the disk together, as one
     // commit; reads see them at once. Batches nest; a store without a disk ignores them.

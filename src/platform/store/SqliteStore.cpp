@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <set>
 #include <vector>
 
 #include "platform/log/Log.h"
@@ -368,6 +369,29 @@ int32_t SqliteStore::addInt(std::string_view key, int32_t delta, int32_t fallbac
     const int32_t value = saturatingAdd(getInt(key, fallback), delta);
     keep(key, {Pending::Kind::Number, value, {}});
     return value;
+}
+
+std::vector<std::string> SqliteStore::keysStartingWith(std::string_view prefix) const {
+    std::set<std::string> keys;
+    sqlite3_stmt* stmt = nullptr;
+    // Compared byte for byte: LIKE would read '_' and '%' in the prefix as patterns.
+    if (sqlite3_prepare_v2(db_, "SELECT key FROM prefs WHERE substr(key, 1, length(?1)) = ?1", -1, &stmt, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, prefix.data(), static_cast<int>(prefix.size()), SQLITE_TRANSIENT);
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            keys.emplace(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                         static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+        if (rc != SQLITE_DONE) reportFailure("cannot read from");
+    } else {
+        reportFailure("cannot read from");
+    }
+    sqlite3_finalize(stmt);
+    for (auto it = pending_.lower_bound(prefix); it != pending_.end() && it->first.starts_with(prefix); ++it) {
+        if (it->second.kind == Pending::Kind::Deleted) keys.erase(it->first);
+        else keys.insert(it->first);
+    }
+    return {keys.begin(), keys.end()};
 }
 
 std::string SqliteStore::checkIntegrity() const {

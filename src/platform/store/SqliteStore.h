@@ -53,6 +53,7 @@ public:
     bool hasKey(std::string_view key) const override;
     void deleteKey(std::string_view key) override;
     int32_t addInt(std::string_view key, int32_t delta, int32_t fallback) override;
+    std::vector<std::string> keysStartingWith(std::string_view prefix) const override;
 
     void beginBatch() override;
     void endBatch() override;
