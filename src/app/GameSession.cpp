@@ -108,7 +108,7 @@ GameSession::GameSession(const CommandLine& cl) {
         throw platform::SettingsError("there is no settings file '" + cl.settingsFile->string() + "' (--settings)");
     settings_.loadFile(cl.settingsFile.value_or(dataDir / "settings.ini"), knownSettings());
     for (const auto& [key, value] : cl.settings) {
-        if (!knownSettings().contains(key)) throw platform::SettingsError("unknown setting '" + key + "'");
+        if (!knownSettings().contains(key)) throw platform::SettingsError("unknown setting '" + platform::shownInMessage(key) + "'");
         settings_.set(key, value);
     }
 

@@ -74,6 +74,7 @@ TEST(CommandLineTest, BadWindowSizesAndScreenshotCombinationsAreRefusedWithAReas
         {{"--clock-shift", "nan"}, "not 'nan'"},
         {{"--seed", "-3"}, "--seed needs a number that is not negative, not '-3'"},
         {{"--seed", "lucky"}, "not 'lucky'"},
+        {{"--frames", "2147483648"}, "--frames takes at most 2147483647, not '2147483648'"},
     };
     for (const Case& c : cases) EXPECT_THAT(usageError(c.args), testing::HasSubstr(c.message)) << c.args[0];
 }

@@ -125,7 +125,7 @@ const HostileFile kHostileFiles[] = {
      "object 'A': field 'layer': unknown layer 4294967296"},
     {"a whole number far beyond its type",
      [](const auto& dir) { writeScene(dir, R"({"name": "A", "components": [{"type": "Recorder", "number": 1e300}]})"); },
-     "field 'Recorder.number': expected a whole number from -2147483648 to 2147483647, found a number with a fraction"},
+     "field 'Recorder.number': expected a whole number from -2147483648 to 2147483647, found the number 1e+300"},
     {"a whole number just beyond its type",
      [](const auto& dir) { writeScene(dir, R"({"name": "A", "components": [{"type": "Recorder", "number": 2147483648}]})"); },
      "field 'Recorder.number': expected a whole number from -2147483648 to 2147483647"},

@@ -103,7 +103,11 @@ TEST(SettingsTest, ReadsKeyValueLinesAndRejectsUnknownKeysAndBadLines) {
     for (const Case& c : {Case{"promotoin_endpoint = x\n", "bad.ini:1: unknown setting 'promotoin_endpoint'"},
                           Case{"\n\nretries\n", "bad.ini:3: expected 'key = value'"},
                           Case{"retries\x1b[2J\n", "bad.ini:1: expected 'key = value', found 'retries\\x1b[2J'"},
-                          Case{"\a" "bell = 1\n", "unknown setting '\\x07bell'"}}) {
+                          Case{"\a" "bell = 1\n", "unknown setting '\\x07bell'"},
+                          // An 8-bit control (a terminal's CSI) and broken UTF-8 are shown as bytes; real text stays.
+                          Case{"csi\xc2\x9b" "2J = 1\n", "unknown setting 'csi\\xc2\\x9b2J'"},
+                          Case{"raw\x9b\xff = 1\n", "unknown setting 'raw\\x9b\\xff'"},
+                          Case{"caf\xc3\xa9 = 1\n", "unknown setting 'caf\xc3\xa9'"}}) {
         platform::Settings s;
         try {
             s.loadFile(dir.write("bad.ini", c.content), known);
