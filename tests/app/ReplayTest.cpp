@@ -1,4 +1,6 @@
 #include <gmock/gmock.h>
+
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -182,6 +184,18 @@ TEST(ReplayTest, ADamagedOrForeignReplayIsRefusedWithAReason) {
         } catch (const app::ReplayError& e) {
             EXPECT_THAT(e.what(), HasSubstr("bad.replay")) << c.what;
             EXPECT_THAT(e.what(), HasSubstr(c.message)) << c.what;
+        }
+    }
+
+    // A refusal of the end line names that line.
+    {
+        const std::string bomb = std::regex_replace(good, std::regex("\nend [0-9]+ "), "\nend 100000000 ");
+        const auto endLine = std::count(good.begin(), good.end(), '\n');
+        try {
+            app::readReplay(dir.write("bomb.replay", bomb));
+            ADD_FAILURE() << "read the bomb";
+        } catch (const app::ReplayError& e) {
+            EXPECT_THAT(e.what(), HasSubstr("bomb.replay:" + std::to_string(endLine) + ": '100000000'"));
         }
     }
 

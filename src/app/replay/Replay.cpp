@@ -72,7 +72,9 @@ std::string eventLine(const char* head, const engine::InputEvent& e) {
 
 class LineReader {
 public:
-    LineReader(const std::filesystem::path& file, std::string_view text) : file_(file), text_(text) {}
+    // `firstLine` is the number of the line `text` begins with, for messages.
+    LineReader(const std::filesystem::path& file, std::string_view text, int firstLine = 1)
+        : file_(file), text_(text), number_(firstLine - 1) {}
 
     bool next() {
         if (at_ >= text_.size()) return false;
@@ -198,7 +200,8 @@ Replay parseReplay(const std::filesystem::path& file) {
     const std::string_view body = std::string_view(text).substr(0, endLine + 1);
     // What the end line declares is checked before a single frame is made for it.
     {
-        LineReader end(file, std::string_view(text).substr(endLine + 1));
+        const auto lineOfEnd = static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(endLine + 1), '\n')) + 1;
+        LineReader end(file, std::string_view(text).substr(endLine + 1), lineOfEnd);
         end.next();
         if (end.words().size() == 3) end.integer(1, 0, kMostFrames);
     }
