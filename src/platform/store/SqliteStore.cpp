@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -97,7 +98,7 @@ void SqliteStore::quickCheck() {
     if (file_ == ":memory:") return;
     sqlite3_stmt* stmt = nullptr;
     std::string result;
-    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(8)", -1, &stmt, nullptr);
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
     if (rc == SQLITE_OK) {
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
             result += (result.empty() ? "" : "; ") + std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
@@ -106,6 +107,7 @@ void SqliteStore::quickCheck() {
     std::string error = rc == SQLITE_OK ? "" : sqlite3_errmsg(db_);
     sqlite3_finalize(stmt);
     if (rc != SQLITE_OK && !damage(rc)) throw StoreError("cannot use the progress store '" + file_.string() + "': " + error);
+    std::replace(result.begin(), result.end(), '\n', ' ');
     if (rc != SQLITE_OK || result != "ok")
         throw DamagedFile("the progress store '" + file_.string() + "' is damaged: " + (rc != SQLITE_OK ? error : result));
 }
