@@ -23,8 +23,10 @@ void keepDriverLoaded() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
             const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
-            if (name.find("_dri.so") != std::string_view::npos || name.find("libgallium") != std::string_view::npos ||
-                name.find("libLLVM") != std::string_view::npos) {
+            bool driver = false;
+            for (std::string_view part : {"_dri.so", "libgallium", "libLLVM", "libEGL_mesa", "libGLX_mesa", "libglapi"})
+                driver = driver || name.find(part) != std::string_view::npos;
+            if (driver) {
                 // Takes a reference that is never given back, and marks the library never to unload.
                 if (void* handle = dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) (void)handle;
             }
