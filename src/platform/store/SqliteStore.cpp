@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ctime>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/log/Log.h"
@@ -230,6 +231,7 @@ void SqliteStore::exec(const char* sql) {
         std::string message = "cannot use the progress store '" + file_.string() + "': " +
                               (err ? err : sqlite3_errmsg(db_));
         sqlite3_free(err);
+        if (damage(sqlite3_errcode(db_))) throw DamagedFile(message);
         throw StoreError(message);
     }
 }
@@ -299,7 +301,9 @@ bool SqliteStore::flush(std::string_view key) {
 
 int32_t SqliteStore::getInt(std::string_view key, int32_t fallback) const {
     if (const Pending* p = pending(key))
-        return p->kind == Pending::Kind::Number ? static_cast<int32_t>(p->number) : fallback;
+        // A number copied from a damaged file may lie beyond 32 bits; it reads as the default, as on disk.
+        return p->kind == Pending::Kind::Number && std::in_range<int32_t>(p->number) ? static_cast<int32_t>(p->number)
+                                                                                     : fallback;
     StatementUse use{select_};
     bindKey(select_, key);
     const int rc = sqlite3_step(select_);
