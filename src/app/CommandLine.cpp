@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 namespace app {
@@ -16,6 +17,8 @@ template <class T>
 T number(const std::string& flag, const std::string& text) {
     T value{};
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc::result_out_of_range && !text.empty() && text[0] != '-')
+        throw UsageError(flag + " takes at most " + std::to_string(std::numeric_limits<T>::max()) + ", not '" + text + "'");
     bool ok = ec == std::errc() && end == text.data() + text.size() && value >= T{};
     if constexpr (std::is_floating_point_v<T>) ok = ok && std::isfinite(value);
     if (!ok) throw UsageError(flag + " needs a number that is not negative, not '" + text + "'");

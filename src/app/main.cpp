@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "session/GameSession.h"
 #include "app/commands/Subcommand.h"
+#include "session/PlayerNotice.h"
 #include "checker/replay/ReplayRecorder.h"
 #include "app/Runners.h"
 #include "engine/core/Object.h"
@@ -18,6 +19,7 @@
 #include "platform/app/DataDirectory.h"
 #include "platform/desktop/ClipboardShareSheet.h"
 #include "platform/desktop/DesktopShell.h"
+#include "platform/desktop/MessageBox.h"
 #include "platform/share/Clipboard.h"
 #include "platform/log/Log.h"
 #include "platform/settings/Settings.h"
@@ -33,12 +35,21 @@ void requireDefaultFont(const app::CommandLine& cl) {
     fonts.require(engine::ui::Text::kDefaultFont);
 }
 
+// Whether the run was to play in a window: a refusal then shows in a message box too.
+bool g_windowed = false;
+
+int refuse(const std::exception& e) {
+    app::tellPlayer(e.what(), g_windowed, true);
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // The game handles the quit signals itself in every mode.
     platform::leaveQuitSignalsToTheProgram();
     platform::quitOnSignals();
+    app::setNoticeBox([](const std::string& text, bool error) { platform::showMessageBox("Pinflow", text, error); });
     CLI::App cli{"Pinflow: pull the pins, let the liquid run, fill the characters.", "pinflow"};
     app::GameOptions gameOptions(cli);
     std::vector<std::unique_ptr<app::Subcommand>> commands = app::allSubcommands();
@@ -60,6 +71,7 @@ int main(int argc, char** argv) {
             std::fputs("pinflow: no display found: running headless\n", stderr);
             cl.headless = true;
         }
+        g_windowed = !cl.headless;
         // The window and its context come first: when they fail, nothing has touched the data.
         std::unique_ptr<platform::DesktopShell> window;
         std::unique_ptr<engine::RenderDevice> device;
@@ -86,28 +98,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pinflow: %s\n%s", e.what(), cli.help().c_str());
         return 2;
     } catch (const platform::WindowError& e) {
-        std::fprintf(stderr, "pinflow: %s\n", e.what());
-        return 1;
+        return refuse(e);
     } catch (const engine::RenderError& e) {
-        std::fprintf(stderr, "pinflow: %s\n", e.what());
-        return 1;
+        return refuse(e);
     } catch (const engine::ui::FontError& e) {
-        std::fprintf(stderr, "pinflow: %s\n", e.what());
-        return 1;
+        return refuse(e);
     } catch (const engine::FatalError& e) {
-        std::fprintf(stderr, "pinflow: %s\n", e.what());
-        return 1;
+        return refuse(e);
     } catch (const platform::StoreError& e) {
-        std::fprintf(stderr, "pinflow: %s\n", e.what());
-        return 1;
+        return refuse(e);
     } catch (const platform::DataDirectoryError& e) {
-        std::fprintf(stderr, "pinflow: %s\n", e.what());
-        return 1;
+        return refuse(e);
     } catch (const platform::SettingsError& e) {
-        std::fprintf(stderr, "pinflow: %s\n", e.what());
-        return 1;
+        return refuse(e);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "pinflow: unexpected error: %s\n", e.what());
+        app::tellPlayer(std::string("unexpected error: ") + e.what(), g_windowed, true);
         return 1;
     }
 }

@@ -260,10 +260,12 @@ void checkLevels(const std::vector<int>& levels, const CheckOptions& options,
 
 void recordOrders(const LevelReport& report, const std::filesystem::path& folder) {
     for (const OrderResult& order : report.orders) {
-        std::unique_ptr<ReplayRecorder> recorder;
+        std::unique_ptr<ReplayRecorder> attached;
         LevelRun run(report.level, false, engine::Random::kDefaultSeed, [&](engine::Engine& engine) {
-            recorder = std::make_unique<ReplayRecorder>(engine, folder);
+            attached = std::make_unique<ReplayRecorder>(engine, folder);
         });
+        // Declared after the run, so it ends first: its end unhooks it from the run's engine.
+        const std::unique_ptr<ReplayRecorder> recorder = std::move(attached);
         const std::vector<CheckerAction*> actions = run.actions();
         run.settle(kFirstSettle);
         std::string name = "level" + std::to_string(report.level);

@@ -25,8 +25,13 @@ void NotificationHandler::describe(engine::SchemaBuilder<NotificationHandler>& s
 
 void NotificationHandler::onCreate() {
     Instance = this;
-    if (engine::prefs::getInt(kStopKey, 0) == 1) engine::prefs::setInt(kPositionKey, 0);
-    platform::notificationScheduler().cancelAll();
+    // Two commits, not one a row: the old schedule goes as a whole, then the new one comes.
+    {
+        const platform::StoreBatch cancelling(engine::prefs::store());
+        if (engine::prefs::getInt(kStopKey, 0) == 1) engine::prefs::setInt(kPositionKey, 0);
+        platform::notificationScheduler().cancelAll();
+    }
+    const platform::StoreBatch scheduling(engine::prefs::store());
     for (size_t pass = 0; pass < Allnotificaiontexts.size(); ++pass) {
         const int p = engine::prefs::getInt(kPositionKey, 0);
         Notificationindexvalue = p;

@@ -19,6 +19,7 @@
 #include "game/GameModule.h"
 #include "game/effects/EffectsModule.h"
 #include "platform/app/DataDirectory.h"
+#include "session/PlayerNotice.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/clock/WallClock.h"
 #include "platform/notifications/NotificationScheduler.h"
@@ -104,9 +105,13 @@ GameSession::GameSession(const CommandLine& cl) {
     dataDir_ = cl.dataDir.value_or(platform::defaultDataDirectory());
     const std::filesystem::path& dataDir = dataDir_;
     platform::prepareDataDirectory(dataDir);
+    // A settings file named on the command line must be there; the one beside the data is optional.
+    std::error_code missing;
+    if (cl.settingsFile && !std::filesystem::exists(*cl.settingsFile, missing))
+        throw platform::SettingsError("there is no settings file '" + cl.settingsFile->string() + "' (--settings)");
     settings_.loadFile(cl.settingsFile.value_or(dataDir / "settings.ini"), knownSettings());
     for (const auto& [key, value] : cl.settings) {
-        if (!knownSettings().contains(key)) throw platform::SettingsError("unknown setting '" + key + "'");
+        if (!knownSettings().contains(key)) throw platform::SettingsError("unknown setting '" + platform::shownInMessage(key) + "'");
         settings_.set(key, value);
     }
 
@@ -126,7 +131,12 @@ GameSession::GameSession(const CommandLine& cl) {
         check.scenes().setBuildList(scenes);
         check.scenes().checkBuildList();
     }
-    store_ = std::make_unique<platform::SqliteStore>(dataDir / "progress.db");
+    auto store = std::make_unique<platform::SqliteStore>(dataDir / "progress.db");
+    if (!store->damagedFileKept().empty())
+        tellPlayer(std::string(kProgressFileDamaged) + " (the damaged file is kept as '" +
+                       store->damagedFileKept().string() + "')",
+                   !cl.headless, false);
+    store_ = std::move(store);
     warnWhenProgressIsNotSaved(*store_);
     if (cl.level) startAtLevel(*cl.level);
     options.store = store_.get();

@@ -77,6 +77,7 @@ TEST(CommandLineTest, BadWindowSizesAndScreenshotCombinationsAreRefusedWithAReas
         {{"--level", "0"}, "--level counts from 1, not '0'"},
         {{"--level", "two"}, "--level needs a number that is not negative, not 'two'"},
         {{"--level", "3", "--sample"}, "--level plays the game: give it without --sample or --scene"},
+        {{"--frames", "2147483648"}, "--frames takes at most 2147483647, not '2147483648'"},
     };
     for (const Case& c : cases) EXPECT_THAT(usageError(c.args), testing::HasSubstr(c.message)) << c.args[0];
 }

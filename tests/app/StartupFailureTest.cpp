@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "session/PlayerNotice.h"
 #include "platform/store/SqliteStore.h"
 #include "support/TestWorld.h"
 
@@ -63,12 +64,28 @@ TEST(StartupFailureTest, AnUnusableDataDirectoryOrStoreFileGivesAClearMessage) {
     EXPECT_EQ(run.status, 1);
     EXPECT_THAT(run.output, HasSubstr("cannot create the data directory"));
 
-    dir.write("data/progress.db", "not sqlite at all");
-    run = runPinflow("--frames 1 --data-dir " + (dir.path() / "data").string());
+    run = runPinflow("--frames 1 --settings " + (dir.path() / "absent.ini").string() + " --data-dir " +
+                     (dir.path() / "data").string());
     EXPECT_EQ(run.status, 1);
-    EXPECT_THAT(run.output, HasSubstr((dir.path() / "data/progress.db").string()));
-    std::ifstream in(dir.path() / "data/progress.db");
+    EXPECT_THAT(run.output, HasSubstr("there is no settings file '" + (dir.path() / "absent.ini").string() + "'"));
+}
+
+// A progress file that is no store is kept aside, byte for byte, and the game starts afresh.
+TEST(StartupFailureTest, ADamagedStoreFileIsKeptAsideAndTheGameStarts) {
+    testing_support::TempDir dir;
+    dir.write("data/progress.db", "not sqlite at all");
+    const ProgramRun run = runPinflow("--frames 1 --data-dir " + (dir.path() / "data").string());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr(app::kProgressFileDamaged));
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path() / "data"))
+        if (entry.path().filename().string().starts_with("progress.db.damaged-")) kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    std::ifstream in(kept[0]);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not sqlite at all");
+    platform::SqliteStore store(dir.path() / "data/progress.db");
+    EXPECT_EQ(store.getInt("SessionCount", 0), 1);
+    EXPECT_EQ(store.checkIntegrity(), "ok");
 }
 
 TEST(StartupFailureTest, AHeadlessRunCountsTheStartAndExitsCleanly) {

@@ -1,4 +1,6 @@
 #include <gmock/gmock.h>
+
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -178,6 +180,15 @@ TEST(ReplayTest, ADamagedOrForeignReplayIsRefusedWithAReason) {
          "unknown line 'backlag'"},
         {"a huge count", [](std::string t) { return std::regex_replace(t, std::regex("frames 1 "), "frames 99999999999 ", std::regex_constants::format_first_only); },
          "is not a whole number"},
+        // Counts that would take gigabytes are refused at their line, before anything is made for them.
+        {"a hundred million frames", [](std::string t) { return std::regex_replace(t, std::regex("frames 1 "), "frames 100000000 ", std::regex_constants::format_first_only); },
+         "is not a whole number from 1 to 432000"},
+        {"an end line declaring a hundred million frames", [](std::string t) { return std::regex_replace(t, std::regex("\nend [0-9]+ "), "\nend 100000000 "); },
+         "is not a whole number from 0 to 432000"},
+        {"runs of zero-time frames past the bound", [](std::string t) { return std::regex_replace(t, std::regex("\nend "), "\nframes 432000 0x0p+0\nend "); },
+         "more than 432000 frames (an hour of play)"},
+        {"frames longer than an hour together", [](std::string t) { return std::regex_replace(t, std::regex("\nend "), "\nframes 400000 0x1p-1\nend "); },
+         "more than an hour of play"},
     };
     for (const Case& c : cases) {
         const auto file = dir.write("bad.replay", c.damage(good));
@@ -187,6 +198,18 @@ TEST(ReplayTest, ADamagedOrForeignReplayIsRefusedWithAReason) {
         } catch (const app::ReplayError& e) {
             EXPECT_THAT(e.what(), HasSubstr("bad.replay")) << c.what;
             EXPECT_THAT(e.what(), HasSubstr(c.message)) << c.what;
+        }
+    }
+
+    // A refusal of the end line names that line.
+    {
+        const std::string bomb = std::regex_replace(good, std::regex("\nend [0-9]+ "), "\nend 100000000 ");
+        const auto endLine = std::count(good.begin(), good.end(), '\n');
+        try {
+            app::readReplay(dir.write("bomb.replay", bomb));
+            ADD_FAILURE() << "read the bomb";
+        } catch (const app::ReplayError& e) {
+            EXPECT_THAT(e.what(), HasSubstr("bomb.replay:" + std::to_string(endLine) + ": '100000000'"));
         }
     }
 

@@ -33,6 +33,9 @@ TEST(DownloadedImage, OnlyPngAndJpegWithinTheLargestSideAreDecoded) {
     std::vector<uint8_t> lyingHeader = encode(Format::Png, 8, 8);
     // The header says 100000 x 8; the refusal comes before any pixel memory is asked for.
     lyingHeader[16] = 0x00, lyingHeader[17] = 0x01, lyingHeader[18] = 0x86, lyingHeader[19] = 0xa0;
+    // 60000 x 60000: past what the decoder itself will look at, still named by its size.
+    std::vector<uint8_t> vast = encode(Format::Png, 8, 8);
+    for (size_t at : {16u, 20u}) vast[at] = 0x00, vast[at + 1] = 0x00, vast[at + 2] = 0xea, vast[at + 3] = 0x60;
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -44,6 +47,7 @@ TEST(DownloadedImage, OnlyPngAndJpegWithinTheLargestSideAreDecoded) {
         {"too wide", encode(Format::Png, 4097, 1), "is 4097 x 1 pixels; at most 4096 x 4096"},
         {"too tall", encode(Format::Png, 1, 4097), "is 1 x 4097 pixels"},
         {"header claims a huge picture", lyingHeader, "is 100000 x 8 pixels"},
+        {"header claims a vast picture", vast, "is 60000 x 60000 pixels"},
         {"bmp", encode(Format::Bmp, 2, 2), "is not a PNG or JPEG file"},
         {"gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}, "is not a PNG or JPEG file"},
         {"empty", {}, "is not a PNG or JPEG file"},
@@ -63,6 +67,21 @@ TEST(DownloadedImage, OnlyPngAndJpegWithinTheLargestSideAreDecoded) {
         } catch (const engine::ResourceError& e) {
             EXPECT_THAT(e.what(), testing::HasSubstr(c.refusal));
         }
+    }
+}
+
+TEST(DownloadedImage, AnImageLargerThanWhereItIsDrawnIsKeptAtThatSize) {
+    const struct {
+        int w, h;
+        int keptW, keptH;
+    } cases[] = {{4096, 4096, 1080, 1080}, {4000, 1000, 1080, 270}, {500, 3840, 250, 1920}, {300, 200, 300, 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        const auto texture = engine::decodeDownloadedImage(encode(Format::Png, c.w, c.h), "test", {1080, 1920});
+        EXPECT_EQ(texture->width(), c.keptW);
+        EXPECT_EQ(texture->height(), c.keptH);
+        EXPECT_EQ(texture->pixels().size(), static_cast<size_t>(c.keptW) * c.keptH * 4);
+        EXPECT_EQ(texture->pixels()[0], 200) << "the colour survives the scaling";
     }
 }
 

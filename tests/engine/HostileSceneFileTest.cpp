@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 
@@ -67,6 +68,41 @@ const HostileFile kHostileFiles[] = {
          writeScene(dir, R"({"include": "p0.json"})");
      },
      "bad.json: more than 50000 objects once its includes are counted"},
+    {"a file that includes itself", [](const auto& dir) { writeScene(dir, R"({"include": "bad.json"})"); },
+     "files include each other in a cycle: "},
+    {"two parts that include each other",
+     [](const auto& dir) {
+         dir.write("a.json", R"({"name": "A", "children": [{"include": "b.json"}]})");
+         dir.write("b.json", R"({"name": "B", "children": [{"include": "a.json"}]})");
+         writeScene(dir, R"({"include": "a.json"})");
+     },
+     "files include each other in a cycle: bad.json -> a.json -> b.json -> a.json"},
+    {"an include chain deeper than any scene",
+     [](const auto& dir) {
+         char name[32], text[96];
+         for (int part = 0; part < 20; ++part) {
+             std::snprintf(name, sizeof name, "c%d.json", part);
+             std::snprintf(text, sizeof text, R"({"name": "C", "children": [{"include": "c%d.json"}]})", part + 1);
+             dir.write(name, text);
+         }
+         dir.write("c20.json", R"({"name": "End"})");
+         writeScene(dir, R"({"include": "c0.json"})");
+     },
+     "includes nested more than 16 deep: bad.json -> c0.json -> c1.json -> ... -> c15.json -> c16.json"},
+    {"a template that names itself",
+     [](const auto& dir) {
+         dir.write("resources/selfref.json",
+                   R"({"name": "S", "components": [{"type": "Recorder", "other": "resources:selfref"}]})");
+         writeScene(dir, R"({"name": "A", "components": [{"type": "Recorder", "other": "resources:selfref"}]})");
+     },
+     "templates name each other in a cycle: resources:selfref -> resources:selfref"},
+    {"two templates that name each other",
+     [](const auto& dir) {
+         dir.write("resources/ta.json", R"({"name": "TA", "components": [{"type": "Recorder", "other": "resources:tb"}]})");
+         dir.write("resources/tb.json", R"({"name": "TB", "components": [{"type": "Recorder", "other": "resources:ta"}]})");
+         writeScene(dir, R"({"name": "A", "components": [{"type": "Recorder", "other": "resources:ta"}]})");
+     },
+     "templates name each other in a cycle: resources:ta -> resources:tb -> resources:ta"},
     {"a name that is no string", [](const auto& dir) { writeScene(dir, R"({"name": 7})"); },
      "bad.json: object 'GameObject': field 'name': expected a string"},
     {"a child whose name is no string", [](const auto& dir) { writeScene(dir, R"({"name": "A", "children": [{"name": [1]}]})"); },
@@ -97,7 +133,7 @@ const HostileFile kHostileFiles[] = {
      "object 'A': field 'layer': unknown layer 4294967296"},
     {"a whole number far beyond its type",
      [](const auto& dir) { writeScene(dir, R"({"name": "A", "components": [{"type": "Recorder", "number": 1e300}]})"); },
-     "field 'Recorder.number': expected a whole number from -2147483648 to 2147483647, found a number with a fraction"},
+     "field 'Recorder.number': expected a whole number from -2147483648 to 2147483647, found the number 1e+300"},
     {"a whole number just beyond its type",
      [](const auto& dir) { writeScene(dir, R"({"name": "A", "components": [{"type": "Recorder", "number": 2147483648}]})"); },
      "field 'Recorder.number': expected a whole number from -2147483648 to 2147483647"},

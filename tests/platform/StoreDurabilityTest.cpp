@@ -34,11 +34,16 @@ void makeDatabase(const std::filesystem::path& file, const char* sql) {
     sqlite3_close(db);
 }
 
+// The file a store moved aside, read whole.
+std::string keptAside(const platform::SqliteStore& store) {
+    return store.damagedFileKept().empty() ? std::string("(nothing kept)") : readAll(store.damagedFileKept());
+}
+
 TEST(StoreLayoutTest, OlderStoresAreBroughtUpToDateAndForeignOrNewerFilesAreLeftUntouched) {
     struct Case {
         const char* what;
         const char* sql;
-        const char* refusal;  // empty: the store opens and keeps its values
+        const char* refusal;  // empty: the store opens and keeps its values; "aside": moved aside
     };
     const Case cases[] = {
         {"a store of the builds before the layout had a version",
@@ -49,10 +54,8 @@ TEST(StoreLayoutTest, OlderStoresAreBroughtUpToDateAndForeignOrNewerFilesAreLeft
          "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL, changed INTEGER);"
          "PRAGMA user_version = 7;",
          "was written by a newer build of the game (layout 7, this build knows up to 1); it is left as it is"},
-        {"another program's database", "CREATE TABLE songs (title TEXT, artist TEXT);",
-         "is a database but not a progress store (it holds songs); it is left as it is"},
-        {"a prefs table of another shape", "CREATE TABLE prefs (name TEXT, amount INTEGER, changed INTEGER);",
-         "is a database but not a progress store (it holds prefs)"},
+        {"another program's database", "CREATE TABLE songs (title TEXT, artist TEXT);", "aside"},
+        {"a prefs table of another shape", "CREATE TABLE prefs (name TEXT, amount INTEGER, changed INTEGER);", "aside"},
     };
     for (const Case& c : cases) {
         testing_support::TempDir dir;
@@ -67,6 +70,14 @@ TEST(StoreLayoutTest, OlderStoresAreBroughtUpToDateAndForeignOrNewerFilesAreLeft
             }
             platform::SqliteStore again(file);
             EXPECT_EQ(again.getInt("STORECOINS", 0), 80) << c.what;
+            continue;
+        }
+        if (std::string(c.refusal) == "aside") {
+            platform::SqliteStore store(file);
+            EXPECT_EQ(keptAside(store), before) << c.what;
+            EXPECT_EQ(store.valuesRecovered(), 0) << c.what;
+            store.setInt("STORECOINS", 5);
+            EXPECT_EQ(store.getInt("STORECOINS", 0), 5) << c.what;
             continue;
         }
         try {

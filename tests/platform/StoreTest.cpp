@@ -61,18 +61,28 @@ TEST(StoreTest, EveryWriteIsThereAfterTheFileIsReopened) {
     EXPECT_EQ(again.getString("IsRated", "false"), "true");
 }
 
-TEST(StoreTest, AFileThatIsNotADatabaseIsReportedByNameAndLeftAlone) {
+TEST(StoreTest, KeysAreListedByTheirExactBeginning) {
+    platform::MemoryStore memory;
+    platform::SqliteStore sqlite(":memory:");
+    for (platform::KeyValueStore* store : std::initializer_list<platform::KeyValueStore*>{&memory, &sqlite}) {
+        for (const char* key : {"a_1", "a_2", "ab", "a%", "b"}) store->setInt(key, 1);
+        EXPECT_EQ(store->keysStartingWith("a_"), (std::vector<std::string>{"a_1", "a_2"}));
+        EXPECT_EQ(store->keysStartingWith("a%"), std::vector<std::string>{"a%"});
+        EXPECT_EQ(store->keysStartingWith("c"), std::vector<std::string>{});
+    }
+}
+
+TEST(StoreTest, AFileThatIsNotADatabaseIsKeptAsideByteForByteAndAFreshStoreTakesItsPlace) {
     testing_support::TempDir dir;
     const std::string text = "these are somebody's notes, not a database\n";
     const auto file = dir.write("progress.db", text);
-    try {
-        platform::SqliteStore store(file);
-        FAIL() << "opened a text file as a store";
-    } catch (const platform::StoreError& e) {
-        EXPECT_THAT(e.what(), HasSubstr(file.string()));
-        EXPECT_THAT(e.what(), HasSubstr("not a database"));
-    }
-    EXPECT_EQ(readAll(file), text);
+    platform::SqliteStore store(file);
+    ASSERT_FALSE(store.damagedFileKept().empty());
+    EXPECT_EQ(store.damagedFileKept().parent_path(), file.parent_path());
+    EXPECT_EQ(readAll(store.damagedFileKept()), text);
+    EXPECT_EQ(store.getInt("STORECOINS", 0), 0);
+    store.setInt("STORECOINS", 3);
+    EXPECT_EQ(store.getInt("STORECOINS", 0), 3);
 }
 
 TEST(SettingsTest, ReadsKeyValueLinesAndRejectsUnknownKeysAndBadLines) {
@@ -93,7 +103,11 @@ TEST(SettingsTest, ReadsKeyValueLinesAndRejectsUnknownKeysAndBadLines) {
     for (const Case& c : {Case{"promotoin_endpoint = x\n", "bad.ini:1: unknown setting 'promotoin_endpoint'"},
                           Case{"\n\nretries\n", "bad.ini:3: expected 'key = value'"},
                           Case{"retries\x1b[2J\n", "bad.ini:1: expected 'key = value', found 'retries\\x1b[2J'"},
-                          Case{"\a" "bell = 1\n", "unknown setting '\\x07bell'"}}) {
+                          Case{"\a" "bell = 1\n", "unknown setting '\\x07bell'"},
+                          // An 8-bit control (a terminal's CSI) and broken UTF-8 are shown as bytes; real text stays.
+                          Case{"csi\xc2\x9b" "2J = 1\n", "unknown setting 'csi\\xc2\\x9b2J'"},
+                          Case{"raw\x9b\xff = 1\n", "unknown setting 'raw\\x9b\\xff'"},
+                          Case{"caf\xc3\xa9 = 1\n", "unknown setting 'caf\xc3\xa9'"}}) {
         platform::Settings s;
         try {
             s.loadFile(dir.write("bad.ini", c.content), known);

@@ -151,4 +151,29 @@ TEST(NotificationScheduleTest, TheScheduleIsKeptInTheStoreUnderItsIdsAndSurvives
     EXPECT_FALSE(store.hasKey("NotificationHelper.5.Message"));
 }
 
+// A game stopped between a notification's fields and its listing leaves rows no list names; the
+// next cancel takes them with the rest, and withdraws what was handed on, leaving other keys.
+TEST(NotificationScheduleTest, CancellingRemovesRowsThatNoListNames) {
+    ClockOverride clock;
+    platform::MemoryStore store;
+    platform::ScriptedNotificationScheduler scheduler(store);
+    platform::LocalNotification n;
+    n.id = 7;
+    n.delay = 1h;
+    scheduler.schedule(n);
+    store.setString("NotificationHelper.41.Due", "100");
+    store.setString("NotificationHelper.41.Title", "Pinflow");
+    store.setString("NotificationHelper.42.Message", "fields of an id whose Due was never written");
+    store.setString("NotificationHelper.junk", "x");
+    store.setInt("Notificationtimerindex", 3);
+    store.setString("NotificationHelperless", "not a schedule row");
+
+    scheduler.cancelAll();
+    EXPECT_EQ(store.keysStartingWith("NotificationHelper."),
+              std::vector<std::string>{platform::NotificationScheduler::kScheduledKey});
+    EXPECT_EQ(scheduler.withdrawn, (std::vector<int>{7, 41}));
+    EXPECT_EQ(store.getInt("Notificationtimerindex", 0), 3);
+    EXPECT_TRUE(store.hasKey("NotificationHelperless"));
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Sequence.h"
 #include "engine/core/System.h"
@@ -11,6 +12,24 @@ namespace engine {
 class Engine;
 class Texture;
 }  // namespace engine
+
+// Decoded promotion images held at once are bounded together: each is kept at most at the size
+// of the canvas it is drawn on, and one that would take the total past the limit is refused.
+class ImageBudget {
+public:
+    static constexpr size_t kDefaultBytes = 64u << 20;
+
+    explicit ImageBudget(size_t limit = kDefaultBytes) : limit_(limit) {}
+    size_t limit() const { return limit_; }
+    // What the images still in use take.
+    size_t held() const;
+    bool admits(size_t bytes) const { return held() + bytes <= limit_; }
+    void hold(const std::shared_ptr<engine::Texture>& texture);
+
+private:
+    size_t limit_;
+    std::vector<std::weak_ptr<engine::Texture>> held_;
+};
 
 // The game's HTTP client as a part of the engine: transfers move on once a frame, before the
 // sequences that wait for them, and whatever is still in flight is cancelled with the engine.
@@ -28,8 +47,11 @@ public:
     // The running engine's system, or null when it has none.
     static DownloadSystem* find();
 
+    ImageBudget& imageBudget() { return imageBudget_; }
+
 private:
     std::unique_ptr<platform::http::Client> client_;
+    ImageBudget imageBudget_;
 };
 
 // Starts a GET through the running engine's client. With no client the download has already

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "app/commands/Subcommand.h"
 
@@ -14,6 +16,9 @@ class ServeCommand : public Subcommand {
 public:
     CLI::App& add(CLI::App& program) override;
     int run(std::ostream& out) override;
+
+    // `text` with control bytes written as %XX, fit for one line of the log.
+    static std::string printable(std::string_view text);
 
 private:
     int port_ = 8089;

@@ -1,10 +1,13 @@
 #include "checker/replay/Replay.h"
 
 #include <charconv>
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <new>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
+#include <string_view>
 #include <system_error>
 
 #ifndef PINFLOW_BUILD_ID
@@ -15,7 +18,12 @@ namespace app {
 namespace {
 
 constexpr const char* kMagic = "pinflow-replay";
-constexpr std::uintmax_t kLargestFile = 64u << 20;
+// An hour of play at 120 frames a second: what a player records is far shorter, and what the
+// reader holds for it (about 32 bytes a frame) stays a few megabytes.
+constexpr long long kMostFrames = 3600LL * 120;
+constexpr double kLongestPlaySeconds = 3600.0;
+// A file of the most frames, each with input, is well within this.
+constexpr std::uintmax_t kLargestFile = 16u << 20;
 
 const char* kindName(engine::InputEvent::Kind kind) {
     using K = engine::InputEvent::Kind;
@@ -64,14 +72,23 @@ std::string eventLine(const char* head, const engine::InputEvent& e) {
 
 class LineReader {
 public:
-    LineReader(const std::filesystem::path& file, std::string text) : file_(file), in_(std::move(text)) {}
+    // `firstLine` is the number of the line `text` begins with, for messages.
+    LineReader(const std::filesystem::path& file, std::string_view text, int firstLine = 1)
+        : file_(file), text_(text), number_(firstLine - 1) {}
 
     bool next() {
-        if (!std::getline(in_, line_)) return false;
+        if (at_ >= text_.size()) return false;
+        const size_t eol = std::min(text_.find('\n', at_), text_.size());
+        const std::string_view line = text_.substr(at_, eol - at_);
+        at_ = eol + 1;
         ++number_;
         words_.clear();
-        std::istringstream split(line_);
-        for (std::string w; split >> w;) words_.push_back(w);
+        for (size_t i = 0; i < line.size();) {
+            while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+            const size_t start = i;
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+            if (i > start) words_.emplace_back(line.substr(start, i - start));
+        }
         return true;
     }
     const std::vector<std::string>& words() const { return words_; }
@@ -118,8 +135,8 @@ public:
 
 private:
     std::filesystem::path file_;
-    std::istringstream in_;
-    std::string line_;
+    std::string_view text_;
+    size_t at_ = 0;
     std::vector<std::string> words_;
     int number_ = 0;
 };
@@ -166,7 +183,9 @@ void writeReplay(const Replay& replay, const std::filesystem::path& file) {
     if (ec) throw ReplayError("cannot write the replay '" + file.string() + "': " + ec.message());
 }
 
-Replay readReplay(const std::filesystem::path& file) {
+namespace {
+
+Replay parseReplay(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) throw ReplayError(file.string() + ": no such replay file");
     const auto size = std::filesystem::file_size(file, ec);
@@ -178,7 +197,15 @@ Replay readReplay(const std::filesystem::path& file) {
     const auto endLine = text.rfind("\nend ");
     if (text.rfind(kMagic, 0) != 0) throw ReplayError(file.string() + ": not a replay file");
     if (endLine == std::string::npos) throw ReplayError(file.string() + ": the replay is cut short (no end line)");
-    const std::string body = text.substr(0, endLine + 1);
+    const std::string_view body = std::string_view(text).substr(0, endLine + 1);
+    // What the end line declares is checked before a single frame is made for it.
+    {
+        const auto lineOfEnd = static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(endLine + 1), '\n')) + 1;
+        LineReader end(file, std::string_view(text).substr(endLine + 1), lineOfEnd);
+        end.next();
+        if (end.words().size() == 3) end.integer(1, 0, kMostFrames);
+    }
+    double playSeconds = 0.0;
 
     Replay replay;
     LineReader r(file, text);
@@ -223,16 +250,19 @@ Replay readReplay(const std::filesystem::path& file) {
             events.push_back(r.event());
         } else if (head == "frames") {
             r.expectWords(3);
-            const auto run = r.integer(1, 1, 100000000);
+            const auto run = r.integer(1, 1, kMostFrames);
             const float delta = r.real(2);
             if (delta < 0.0f || delta > 10.0f) r.fail("a frame of " + r.words()[2] + " s");
-            if (replay.frames.size() + static_cast<size_t>(run) > 100000000) r.fail("too many frames");
+            if (replay.frames.size() + static_cast<size_t>(run) > static_cast<size_t>(kMostFrames))
+                r.fail("more than " + std::to_string(kMostFrames) + " frames (an hour of play)");
+            playSeconds += static_cast<double>(run) * delta;
+            if (playSeconds > kLongestPlaySeconds) r.fail("more than an hour of play");
             replay.frames.push_back({delta, std::move(events)});
             events.clear();
             replay.frames.resize(replay.frames.size() + static_cast<size_t>(run) - 1, ReplayFrame{delta, {}});
         } else if (head == "end") {
             r.expectWords(3);
-            if (static_cast<size_t>(r.integer(1, 0, 100000000)) != replay.frames.size())
+            if (static_cast<size_t>(r.integer(1, 0, kMostFrames)) != replay.frames.size())
                 r.fail("the end line counts other frames than the file holds");
             if (r.words()[2] != std::to_string(checksum(body))) r.fail("the replay is damaged (its checksum differs)");
             ended = true;
@@ -244,6 +274,16 @@ Replay readReplay(const std::filesystem::path& file) {
     if (replay.level == 0 || replay.frames.empty() || replay.build.empty())
         throw ReplayError(file.string() + ": the replay names no build, level or frames");
     return replay;
+}
+
+}  // namespace
+
+Replay readReplay(const std::filesystem::path& file) {
+    try {
+        return parseReplay(file);
+    } catch (const std::bad_alloc&) {
+        throw ReplayError(file.string() + ": not enough memory to read the replay");
+    }
 }
 
 }  // namespace app

@@ -32,7 +32,27 @@ GameObject& Resources::prefab(std::string_view path) {
     if (!prefabLoader_) throw ResourceError("template objects cannot be loaded here");
     std::filesystem::path file = resolve(path);
     file += ".json";
-    auto object = prefabLoader_(file);
+    // A template is cached only once it has loaded, so one whose fields name itself, directly or
+    // through others, would load without end: the chain being loaded tells.
+    for (const std::string& loading : loading_) {
+        if (loading != path) continue;
+        std::string chain;
+        bool inCycle = false;
+        for (const std::string& name : loading_) {
+            inCycle = inCycle || name == path;
+            if (inCycle) chain += "resources:" + name + " -> ";
+        }
+        throw ResourceError("templates name each other in a cycle: " + chain + "resources:" + std::string(path));
+    }
+    loading_.emplace_back(path);
+    std::unique_ptr<GameObject> object;
+    try {
+        object = prefabLoader_(file);
+    } catch (...) {
+        loading_.pop_back();
+        throw;
+    }
+    loading_.pop_back();
     GameObject& ref = *object;
     prefabs_.emplace(std::string(path), std::move(object));
     return ref;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <vector>
 
 namespace engine {
 
@@ -68,6 +69,8 @@ private:
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> assets_;
     std::map<std::string, std::unique_ptr<GameObject>, std::less<>> prefabs_;
     PrefabLoader prefabLoader_;
+    // Templates whose loading has begun and not ended, outermost first.
+    std::vector<std::string> loading_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/SceneFile.h"
 
 #include <cmath>
+#include <memory>
 #include <set>
 
 #include "engine/core/Component.h"
@@ -102,12 +103,33 @@ std::filesystem::path SceneFileBuilder::includePath(const json& node, const std:
 size_t SceneFileBuilder::countObjects(const json& root, const std::filesystem::path& rootFile) {
     // A list of what is still to count rather than recursion: the depth of a file is the
     // file's to choose, the depth of the stack is not.
+    // The files whose includes led to an object, innermost first: a file met again on its own
+    // chain includes itself, however many files lie between.
+    struct Chain {
+        std::filesystem::path file;
+        std::shared_ptr<const Chain> outer;
+    };
     struct Item {
         const json* node;
         std::filesystem::path file;
         int includeDepth;
+        std::shared_ptr<const Chain> chain;
     };
-    std::vector<Item> todo{{&root, rootFile, 0}};
+    // Files named as the includes name them, within the assets folder; a chain too deep to read
+    // is shortened in its middle.
+    auto describeChain = [this](const Chain* chain, const std::filesystem::path& last) {
+        std::vector<std::string> files{last.lexically_relative(assetsRoot_).generic_string()};
+        for (; chain; chain = chain->outer.get()) files.push_back(chain->file.lexically_relative(assetsRoot_).generic_string());
+        std::string text;
+        for (size_t i = files.size(); i-- > 0;) {
+            const size_t fromTop = files.size() - 1 - i;
+            if (files.size() > 6 && fromTop == 3) text += " -> ...";
+            if (files.size() > 6 && fromTop >= 3 && i >= 2) continue;
+            text += (text.empty() ? "" : " -> ") + files[i];
+        }
+        return text;
+    };
+    std::vector<Item> todo{{&root, rootFile, 0, std::make_shared<const Chain>(Chain{rootFile, nullptr})}};
     size_t count = 0;
     while (!todo.empty()) {
         Item item = std::move(todo.back());
@@ -119,16 +141,23 @@ size_t SceneFileBuilder::countObjects(const json& root, const std::filesystem::p
             throw SceneFileError(rootFile, "", "",
                                  "more than " + std::to_string(kMaxObjects) + " objects once its includes are counted");
         if (node.contains("include")) {
-            if (item.includeDepth >= kMaxIncludeDepth)
-                throw SceneFileError(item.file, nameOf(node), "include", "files include each other");
             const auto path = includePath(node, item.file);
+            for (const Chain* c = item.chain.get(); c; c = c->outer.get())
+                if (c->file == path)
+                    throw SceneFileError(item.file, nameOf(node), "include",
+                                         "files include each other in a cycle: " + describeChain(item.chain.get(), path));
+            if (item.includeDepth >= kMaxIncludeDepth)
+                throw SceneFileError(item.file, nameOf(node), "include",
+                                     "includes nested more than " + std::to_string(kMaxIncludeDepth) +
+                                         " deep: " + describeChain(item.chain.get(), path));
             const json& included = parseFile(path);
             --count;  // the included file's object is this one
-            todo.push_back({&included, path, item.includeDepth + 1});
+            todo.push_back({&included, path, item.includeDepth + 1,
+                            std::make_shared<const Chain>(Chain{path, item.chain})});
         }
         if (auto it = node.find("children"); it != node.end()) {
             if (!it->is_array()) throw SceneFileError(item.file, nameOf(node), "children", "expected a list");
-            for (const json& child : *it) todo.push_back({&child, item.file, item.includeDepth});
+            for (const json& child : *it) todo.push_back({&child, item.file, item.includeDepth, item.chain});
         }
     }
     return count;

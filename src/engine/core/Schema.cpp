@@ -51,7 +51,11 @@ std::string describeJsonType(const Json& value) {
         case Json::value_t::string: return "a string";
         case Json::value_t::array: return "a list";
         case Json::value_t::object: return "an object";
-        case Json::value_t::number_float: return "a number with a fraction";
+        case Json::value_t::number_float: {
+            // A whole number written with an exponent (1e300) has no fraction: name it.
+            const double v = value.get<double>();
+            return std::isfinite(v) && v == std::trunc(v) ? "the number " + value.dump() : "a number with a fraction";
+        }
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned: return "a whole number";
         default: return "an unusable value";

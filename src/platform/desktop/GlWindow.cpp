@@ -10,6 +10,8 @@
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <dlfcn.h>
+
+#include "engine/render/gl/KeepDriverLoaded.h"
 #endif
 
 namespace platform {
@@ -128,6 +130,7 @@ GlWindow::GlWindow(const WindowOptions& options) {
                           why);
     }
     SDL_GL_MakeCurrent(window_, context_);
+    engine::gl::keepDriverLoaded();
     vsync_ = options.vsync && !options.offscreen && SDL_GL_SetSwapInterval(1) == 0;
     if (!vsync_) SDL_GL_SetSwapInterval(0);
 }

@@ -1,6 +1,8 @@
 #include "platform/notifications/NotificationScheduler.h"
 
+#include <algorithm>
 #include <charconv>
+#include <string_view>
 
 #include "platform/clock/WallClock.h"
 #include "platform/log/Log.h"
@@ -49,11 +51,23 @@ int NotificationScheduler::schedule(const LocalNotification& n) {
 }
 
 void NotificationScheduler::cancelAll() {
-    for (const ScheduledNotification& entry : scheduled()) {
-        withdraw(entry);
-        forget(entry.id);
+    const StoreBatch batch(store_);
+    for (const ScheduledNotification& entry : scheduled()) withdraw(entry);
+    // Every row of the schedule goes, listed or not: a game stopped between writing a
+    // notification's fields and listing its id leaves rows that no list names.
+    constexpr std::string_view kPrefix = "NotificationHelper.";
+    const std::vector<int> listed = ids();
+    for (const std::string& key : store_.keysStartingWith(kPrefix)) {
+        if (key == kScheduledKey) continue;
+        int64_t id = 0;
+        const std::string_view rest = std::string_view(key).substr(kPrefix.size());
+        ScheduledNotification orphan;
+        if (parseInt64(rest.substr(0, rest.find('.')), id) && id >= 0 && id <= INT32_MAX &&
+            std::find(listed.begin(), listed.end(), static_cast<int>(id)) == listed.end() &&
+            key.ends_with(".Due") && find(static_cast<int>(id), orphan))
+            withdraw(orphan);
+        store_.deleteKey(key);
     }
-    // Ids whose fields were lost go too.
     store_.setString(kScheduledKey, "");
 }
 

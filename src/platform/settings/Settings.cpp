@@ -1,6 +1,7 @@
 #include "platform/settings/Settings.h"
 
 #include <charconv>
+#include <cstdint>
 #include <fstream>
 
 namespace platform {
@@ -9,23 +10,49 @@ namespace {
 // The longest settings file read: a few dozen lines of addresses and keys.
 constexpr std::uintmax_t kLargestFile = 64 * 1024;
 
-// A piece of the file fit to be shown in a message: control bytes become \xNN, and it is cut short.
-std::string shown(std::string_view text) {
+// Length of the well-formed UTF-8 sequence at the start of `text` that is no control character
+// (C1 included, which a terminal may obey), or 0.
+size_t printableSequence(std::string_view text) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead >= 0x20 && lead < 0x7f) return 1;
+    size_t length = lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3 : lead >= 0xf0 && lead <= 0xf4 ? 4 : 0;
+    if (length == 0 || text.size() < length) return 0;
+    uint32_t code = lead & (0x7f >> length);
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xc0) != 0x80) return 0;
+        code = code << 6 | (byte(i) & 0x3f);
+    }
+    const uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < smallest[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff) || code <= 0x9f) return 0;
+    return length;
+}
+
+}  // namespace
+
+std::string shownInMessage(std::string_view text) {
     constexpr size_t kLongest = 60;
+    const std::string_view head = text.substr(0, kLongest);
     std::string out;
-    for (unsigned char c : text.substr(0, kLongest)) {
-        if (c < 0x20 || c == 0x7f) {
-            static const char* digits = "0123456789abcdef";
-            out += "\\x";
-            out += digits[c >> 4];
-            out += digits[c & 15];
-        } else {
-            out += static_cast<char>(c);
+    for (size_t i = 0; i < head.size();) {
+        if (const size_t n = printableSequence(head.substr(i))) {
+            out += head.substr(i, n);
+            i += n;
+            continue;
         }
+        static const char* digits = "0123456789abcdef";
+        const auto c = static_cast<unsigned char>(head[i++]);
+        out += "\\x";
+        out += digits[c >> 4];
+        out += digits[c & 15];
     }
     if (text.size() > kLongest) out += "...";
     return out;
 }
+
+namespace {
+
+std::string shown(std::string_view text) { return shownInMessage(text); }
 
 std::string_view trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");

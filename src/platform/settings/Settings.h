@@ -17,6 +17,10 @@ public:
 
 // Deployment values (document addresses, store hosts, identifiers). Read from a settings file of
 // "key = value" lines ('#' starts a comment) and overridden by command-line flags.
+// A value fit to be shown in a message on a terminal: bytes that are no printable text (control
+// characters, broken UTF-8) become \xNN, and a long value is cut short.
+std::string shownInMessage(std::string_view text);
+
 class Settings {
 public:
     // Reads a settings file. Keys not in `knownKeys` are rejected so a typo does not pass

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -24,6 +25,13 @@ public:
     // saturating at the 32-bit limits, and returns the new value. Two games on one store never
     // lose each other's increments.
     virtual int32_t addInt(std::string_view key, int32_t delta, int32_t fallback) = 0;
+    // Every key that begins with `prefix`, in order.
+    virtual std::vector<std::string> keysStartingWith(std::string_view prefix) const = 0;
+
+    // Writes between beginBatch() and the matching endBatch() reach the disk together, as one
+    // commit; reads see them at once. Batches nest; a store without a disk ignores them.
+    virtual void beginBatch() {}
+    virtual void endBatch() {}
 
     // Called with a reason when a write could not be stored, so the game can tell the player
     // whatever the log switch says. One handler; an empty one removes it.
@@ -38,6 +46,18 @@ protected:
 
 private:
     std::function<void(const std::string&)> writeFailure_;
+};
+
+// Holds the writes of a scope in one batch.
+class StoreBatch {
+public:
+    explicit StoreBatch(KeyValueStore& store) : store_(store) { store_.beginBatch(); }
+    ~StoreBatch() { store_.endBatch(); }
+    StoreBatch(const StoreBatch&) = delete;
+    StoreBatch& operator=(const StoreBatch&) = delete;
+
+private:
+    KeyValueStore& store_;
 };
 
 // a + b held within the 32-bit range.

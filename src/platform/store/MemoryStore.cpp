@@ -37,4 +37,11 @@ int32_t MemoryStore::addInt(std::string_view key, int32_t delta, int32_t fallbac
     return value;
 }
 
+std::vector<std::string> MemoryStore::keysStartingWith(std::string_view prefix) const {
+    std::vector<std::string> keys;
+    for (auto it = values_.lower_bound(prefix); it != values_.end() && it->first.starts_with(prefix); ++it)
+        keys.push_back(it->first);
+    return keys;
+}
+
 }  // namespace platform

@@ -19,6 +19,7 @@ public:
     bool hasKey(std::string_view key) const override;
     void deleteKey(std::string_view key) override;
     int32_t addInt(std::string_view key, int32_t delta, int32_t fallback) override;
+    std::vector<std::string> keysStartingWith(std::string_view prefix) const override;
 
 private:
     std::map<std::string, std::variant<int32_t, std::string>, std::less<>> values_;

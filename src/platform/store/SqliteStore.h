@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -17,19 +18,24 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The player's progress on SQLite. Every write is its own committed transaction (WAL journal,
+// The player's progress on SQLite. Every write outside a batch is committed at once (WAL journal,
 // synchronous=FULL), so nothing written is lost when the game is killed. A second game on the
 // same file waits its turn for each write (a busy timeout) instead of failing it.
 //
+// A write the disk refuses is kept: reads return it for the rest of the run, and it is tried
+// again with the next write and when the store closes, until it lands.
+//
 // The file carries its layout's version (SQLite's user_version). A store of an older build is
-// brought up to date; a file of a newer build, or a database that is not a progress store, is
-// left exactly as it is and reported through StoreError.
+// brought up to date; a file of a newer build is left exactly as it is and reported through
+// StoreError. A damaged file, or a database that is not a progress store, is moved aside under a
+// name with the time in it, and what can still be read from it is copied into a fresh store.
 class SqliteStore final : public KeyValueStore {
 public:
     static constexpr int kSchemaVersion = 1;
 
     struct Options {
         int busyTimeoutMs = 5000;  // how long a write waits for another game holding the file
+        const char* fileLayer = nullptr;  // SQLite's name of the file layer (VFS); null: the default
     };
 
     // Opens or creates the file. A file that is not a database is left as it is and
@@ -47,18 +53,40 @@ public:
     bool hasKey(std::string_view key) const override;
     void deleteKey(std::string_view key) override;
     int32_t addInt(std::string_view key, int32_t delta, int32_t fallback) override;
+    std::vector<std::string> keysStartingWith(std::string_view prefix) const override;
+
+    void beginBatch() override;
+    void endBatch() override;
 
     const std::filesystem::path& file() const { return file_; }
+    // Where a damaged file found at open was moved to; empty when the file was sound.
+    const std::filesystem::path& damagedFileKept() const { return damagedKept_; }
+    // Values copied from the damaged file into the fresh store.
+    int valuesRecovered() const { return recovered_; }
     // SQLite's own check of the file: "ok" when it is sound.
     std::string checkIntegrity() const;
 
 private:
+    // A value written and not yet on disk.
+    struct Pending {
+        enum class Kind { Number, Text, Deleted } kind;
+        int64_t number = 0;
+        std::string text;
+    };
+
+    void open(const Options& options);
+    void close();
     sqlite3_stmt* prepare(const char* sql);
     void exec(const char* sql);
     void checkLayout();
-    // Runs a write statement, retrying while another connection holds the file; false when it
-    // could not be stored (the failure is logged and reported).
-    bool write(sqlite3_stmt* stmt, std::string_view key);
+    void quickCheck();
+    void moveAsideAndRecover(const Options& options, const std::string& damage);
+    void keep(std::string_view key, Pending value);
+    // Writes every pending value in one transaction, retrying while another connection holds the
+    // file; false when they could not be stored (the failure is logged and reported, naming `key`).
+    bool flush(std::string_view key);
+    bool writeOne(const std::string& key, const Pending& value);
+    const Pending* pending(std::string_view key) const;
     void reportFailure(const char* what) const;
     std::string describe(const char* what) const;
 
@@ -68,6 +96,10 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* add_ = nullptr;
+    std::map<std::string, Pending, std::less<>> pending_;
+    int batchDepth_ = 0;
+    std::filesystem::path damagedKept_;
+    int recovered_ = 0;
 };
 
 }  // namespace platform
