@@ -11,7 +11,7 @@
 #include <X11/Xatom.h>
 #include <dlfcn.h>
 
-#include "engine/render/gl/KeepDriverLoaded.h"
+#include "platform/process/KeepDriverLoaded.h"
 #endif
 
 namespace platform {
@@ -130,7 +130,7 @@ GlWindow::GlWindow(const WindowOptions& options) {
                           why);
     }
     SDL_GL_MakeCurrent(window_, context_);
-    engine::gl::keepDriverLoaded();
+    platform::keepDriverLoaded();
     vsync_ = options.vsync && !options.offscreen && SDL_GL_SetSwapInterval(1) == 0;
     if (!vsync_) SDL_GL_SetSwapInterval(0);
 }

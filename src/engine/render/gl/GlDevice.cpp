@@ -10,7 +10,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/Gl.h"
-#include "engine/render/gl/KeepDriverLoaded.h"
+#include "platform/process/KeepDriverLoaded.h"
 #include "engine/render/gl/GlLiquid.h"
 #include "engine/render/gl/GlShaders.h"
 
@@ -56,7 +56,7 @@ struct Program {
 class GlDevice final : public RenderDevice {
 public:
     GlDevice() {
-        gl::keepDriverLoaded();
+        platform::keepDriverLoaded();
         GLint major = 0, minor = 0;
         glGetIntegerv(GL_MAJOR_VERSION, &major);
         glGetIntegerv(GL_MINOR_VERSION, &minor);

@@ -1,4 +1,4 @@
-#include "engine/render/gl/KeepDriverLoaded.h"
+#include "platform/process/KeepDriverLoaded.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -16,7 +16,7 @@
 #include <string_view>
 #endif
 
-namespace engine::gl {
+namespace platform {
 
 void keepDriverLoaded() {
 #ifdef PINFLOW_LEAK_CHECKED
@@ -36,4 +36,4 @@ void keepDriverLoaded() {
 #endif
 }
 
-}  // namespace engine::gl
+}  // namespace platform

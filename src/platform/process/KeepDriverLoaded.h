@@ -1,6 +1,6 @@
 #pragma once
 
-namespace engine::gl {
+namespace platform {
 
 // In a build with the leak checker: keeps the GL driver's libraries loaded until the process
 // ends. The driver unloads them when its last context goes, and the memory it keeps for the
@@ -8,4 +8,4 @@ namespace engine::gl {
 // it does nothing.
 void keepDriverLoaded();
 
-}  // namespace engine::gl
+}  // namespace platform
