@@ -41,9 +41,9 @@ public:
     static constexpr float kThreshold = 0.33f;
     // A moving drop draws out behind it over the way it went in this time.
     static constexpr float kTrailSeconds = 0.045f;
-    // The field is smoothed over this many drop radii, so a pile's top reads as one level surface
-    // rather than a row of bumps.
-    static constexpr float kSmoothing = 1.0f;
+    // The field is smoothed with a box reaching this many drop radii, so a pile's top reads as one
+    // level surface rather than a row of bumps.
+    static constexpr float kSmoothing = 1.4f;
     // Liquid this many drop radii below its top is drawn at its darkest.
     static constexpr float kDepthRadii = 8.0f;
 
