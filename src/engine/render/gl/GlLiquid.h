@@ -13,8 +13,9 @@
 namespace engine::gl {
 
 // Draws liquid as one surface per material: every drop adds a soft round sprite to a field
-// picture at half the target's resolution (summed on the processor), then the target gets the
-// surface wherever the field passes a threshold. Two drops that touch make one blob, a line of
+// picture at half the target's resolution (summed and smoothed on the processor, with how far
+// below the liquid's top each pixel lies beside it), then the target gets the surface wherever
+// the field passes a threshold. Two drops that touch make one blob, a line of
 // falling drops a stream. Each surface drawn in a frame has a field picture of its own: the
 // software rasteriser would otherwise have to finish everything drawn so far before the next
 // surface could change the picture.
