@@ -189,8 +189,8 @@ void LiquidPass::splatField(Field& field, const glm::mat4& viewProjection) {
     // The smoothing spreads the field a little past the sprites.
     const int radius = smoothingRadius();
     if (!reached.empty())
-        reached = {std::max(0, reached.x0 - 2 * radius), std::max(0, reached.y0 - 2 * radius),
-                   std::min(w, reached.x1 + 2 * radius), std::min(h, reached.y1 + 2 * radius)};
+        reached = {std::max(0, reached.x0 - radius), std::max(0, reached.y0 - radius),
+                   std::min(w, reached.x1 + radius), std::min(h, reached.y1 + radius)};
     // The pixels to send: those reached now and those the picture's last use left non-zero.
     PixelRect send = reached;
     if (send.empty()) send = field.written;
@@ -223,8 +223,9 @@ void LiquidPass::splatField(Field& field, const glm::mat4& viewProjection) {
             }
         }
     }
-    // Twice a box: close to a bell, and the drops of a resting pile melt into one level top.
-    for (int pass = 0; pass < 2; ++pass) boxBlur(sw, sh, radius);
+    // The drops of a resting pile melt into one level top. One box is enough: each sprite is
+    // already a smooth bump.
+    boxBlur(sw, sh, radius);
     writeFieldBytes(sw, sh);
     glBindTexture(GL_TEXTURE_2D, field.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -232,7 +233,7 @@ void LiquidPass::splatField(Field& field, const glm::mat4& viewProjection) {
 }
 
 int LiquidPass::smoothingRadius() const {
-    return std::clamp(static_cast<int>(kSmoothing * dropPixels_ + 0.5f), 1, 6);
+    return std::clamp(static_cast<int>(kSmoothing * dropPixels_ + 0.5f), 1, 8);
 }
 
 void LiquidPass::boxBlur(int w, int h, int radius) {

@@ -13,8 +13,9 @@
 namespace engine::gl {
 
 // Draws liquid as one surface per material: every drop adds a soft round sprite to a field
-// picture at half the target's resolution (summed on the processor), then the target gets the
-// surface wherever the field passes a threshold. Two drops that touch make one blob, a line of
+// picture at half the target's resolution (summed and smoothed on the processor, with how far
+// below the liquid's top each pixel lies beside it), then the target gets the surface wherever
+// the field passes a threshold. Two drops that touch make one blob, a line of
 // falling drops a stream. Each surface drawn in a frame has a field picture of its own: the
 // software rasteriser would otherwise have to finish everything drawn so far before the next
 // surface could change the picture.
@@ -44,9 +45,9 @@ public:
     static constexpr float kThreshold = 0.33f;
     // A moving drop draws out behind it over the way it went in this time.
     static constexpr float kTrailSeconds = 0.045f;
-    // The field is smoothed over this many drop radii, so a pile's top reads as one level surface
-    // rather than a row of bumps.
-    static constexpr float kSmoothing = 1.0f;
+    // The field is smoothed with a box reaching this many drop radii, so a pile's top reads as one
+    // level surface rather than a row of bumps.
+    static constexpr float kSmoothing = 1.4f;
     // Liquid this many drop radii below its top is drawn at its darkest.
     static constexpr float kDepthRadii = 8.0f;
 

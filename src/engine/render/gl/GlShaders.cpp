@@ -262,17 +262,17 @@ void main() {
     vec3 n = normalize(vec3(-fx * bend, -fy * bend, 1.0));
     vec3 toLight = normalize(vec3(-0.55, 0.65, 0.55));
     float diffuse = 0.8 + 0.28 * dot(n, toLight);
-    vec3 rgb = uColor.rgb * diffuse * mix(1.05, 0.88, smoothstep(0.0, 1.0, depth)) * mix(0.7, 1.0, inside);
+    // Lighter just under the top (the light let in fades over a drop or two), darker deeper down.
+    float glow = 1.0 - clamp((depth - 0.06) * 4.2, 0.0, 1.0);
+    vec3 rgb = uColor.rgb * (diffuse * mix(0.7, 1.0, inside) * mix(1.05, 0.88, depth) + 0.12 * glow);
     // The line of light along the top: the first few pixels below it.
-    float top = (1.0 - smoothstep(0.03, 0.09, depth)) * smoothstep(uThreshold - aa, uThreshold + 0.04, f);
+    float top = (1.0 - clamp((depth - 0.03) * 16.7, 0.0, 1.0)) * clamp((f - uThreshold + aa) * 10.0, 0.0, 1.0);
 #if PATTERN != 0
     rgb *= 1.0 - 0.38 * patternMark(vWorld.xy) * (1.0 - top);
 #endif
     float s8 = squaredTimes(max(dot(n, normalize(toLight + vec3(0.0, 0.0, 1.0))), 0.0), 3);
     float shine = s8 * s8 * s8;  // to the power 24
     rgb += vec3(0.7) * shine * (1.0 - inside * 0.6);
-    // Under the line, the light it lets in fades over a drop or two.
-    rgb += uColor.rgb * 0.12 * (1.0 - smoothstep(0.06, 0.3, depth));
     rgb = mix(rgb, mix(uColor.rgb, vec3(1.0), 0.75), 0.85 * top);
     float alpha = smoothstep(uThreshold - aa, uThreshold + aa, f) * uColor.a;
     fragColor = vec4(rgb, alpha);
