@@ -141,13 +141,31 @@ sqlite3_stmt* SqliteStore::prepare(const char* sql) {
     return stmt;
 }
 
+namespace {
+std::function<void(const std::filesystem::path&)>& commitListener() {
+    static std::function<void(const std::filesystem::path&)> listener;
+    return listener;
+}
+}  // namespace
+
+void SqliteStore::setCommitListener(std::function<void(const std::filesystem::path&)> listener) {
+    commitListener() = std::move(listener);
+}
+
+void SqliteStore::committed() const {
+    if (commitListener() && file_ != ":memory:") commitListener()(file_);
+}
+
 void SqliteStore::reportFailure(const char* what) const { log::error(describe(what)); }
 
 bool SqliteStore::write(sqlite3_stmt* stmt, std::string_view key) {
     int rc = SQLITE_OK;
     for (int attempt = 0; attempt < kWriteTries; ++attempt) {
         rc = sqlite3_step(stmt);
-        if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
+            committed();
+            return true;
+        }
         sqlite3_reset(stmt);
         if (!transient(rc)) break;
     }
@@ -222,7 +240,10 @@ int32_t SqliteStore::addInt(std::string_view key, int32_t delta, int32_t fallbac
         if (rc == SQLITE_ROW) {
             const auto value = static_cast<int32_t>(sqlite3_column_int64(add_, 0));
             // Step on to the end so the statement's transaction commits now.
-            if (sqlite3_step(add_) == SQLITE_DONE) return value;
+            if (sqlite3_step(add_) == SQLITE_DONE) {
+                committed();
+                return value;
+            }
             rc = sqlite3_errcode(db_);
         }
         sqlite3_reset(add_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -49,6 +50,9 @@ public:
     int32_t addInt(std::string_view key, int32_t delta, int32_t fallback) override;
 
     const std::filesystem::path& file() const { return file_; }
+    // Called with the file after every committed write of every store on a file. Where files
+    // live in memory until they are copied out (the browser), this is when the copy is made.
+    static void setCommitListener(std::function<void(const std::filesystem::path&)> listener);
     // SQLite's own check of the file: "ok" when it is sound.
     std::string checkIntegrity() const;
 
@@ -60,6 +64,7 @@ private:
     // could not be stored (the failure is logged and reported).
     bool write(sqlite3_stmt* stmt, std::string_view key);
     void reportFailure(const char* what) const;
+    void committed() const;
     std::string describe(const char* what) const;
 
     std::filesystem::path file_;

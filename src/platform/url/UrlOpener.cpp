@@ -1,14 +1,10 @@
 #include "platform/url/UrlOpener.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cctype>
 
 #include "platform/log/Log.h"
-
-extern char** environ;
+#include "platform/url/SystemOpen.h"
 
 namespace platform {
 namespace {
@@ -73,17 +69,7 @@ bool SystemUrlOpener::launch(const std::string& url) {
         log::error("not opening '" + url + "': no store host is set for store links (setting store_web_host)");
         return false;
     }
-    // The link is one argument of the opener; no shell ever sees it.
-    std::string program = "xdg-open";
-    char* argv[] = {program.data(), address.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) {
-        log::error("cannot start the link opener for '" + address + "'");
-        return false;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);  // the opener hands the link on and returns at once
-    return true;
+    return openInSystem(address);
 }
 
 void setStoreWebHost(std::string host) { storeWebHost() = std::move(host); }

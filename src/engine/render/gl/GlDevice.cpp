@@ -63,9 +63,9 @@ public:
                               std::to_string(minor) + "; the game needs 3.3");
         // The plainest mesh program now, so a driver that cannot build the mesh shader fails here.
         meshProgram(MeshSurface::Lit, false, SurfacePattern::None);
-        world_.name = gl::buildProgram(gl::shaderSource("world"), gl::kDesktopHeader);
-        screen_.name = gl::buildProgram(gl::shaderSource("screen"), gl::kDesktopHeader);
-        blit_.name = gl::buildProgram(gl::shaderSource("blit"), gl::kDesktopHeader);
+        world_.name = gl::buildProgram(gl::shaderSource("world"), gl::kContextHeader);
+        screen_.name = gl::buildProgram(gl::shaderSource("screen"), gl::kContextHeader);
+        blit_.name = gl::buildProgram(gl::shaderSource("blit"), gl::kContextHeader);
 
         liquid_ = std::make_unique<gl::LiquidPass>();
         glGenBuffers(1, &instances_);
@@ -324,7 +324,7 @@ private:
             const gl::ShaderOption options[] = {{"SURFACE", static_cast<int>(surface)},
                                                 {"TEXTURED", textured ? 1 : 0},
                                                 {"PATTERN", static_cast<int>(pattern)}};
-            program.name = gl::buildProgram(gl::shaderSource("mesh"), gl::kDesktopHeader, options);
+            program.name = gl::buildProgram(gl::shaderSource("mesh"), gl::kContextHeader, options);
         }
         return program;
     }

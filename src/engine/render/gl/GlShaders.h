@@ -15,6 +15,12 @@ struct ShaderSource {
 
 inline constexpr const char* kDesktopHeader = "#version 330 core\n";
 inline constexpr const char* kEmbeddedHeader = "#version 300 es\n";
+// The dialect of the contexts this build draws in: OpenGL ES 3.0 (WebGL 2) in the browser.
+#ifdef __EMSCRIPTEN__
+inline constexpr const char* kContextHeader = kEmbeddedHeader;
+#else
+inline constexpr const char* kContextHeader = kDesktopHeader;
+#endif
 
 std::span<const ShaderSource> shaderSources();
 const ShaderSource& shaderSource(const char* name);

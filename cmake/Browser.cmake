@@ -1,0 +1,15 @@
+# Settings of the browser build (emcmake, with build/web-deps.cmake from scripts/web/build-deps.sh
+# as its initial cache): the game only, and pkg-config reading the built libraries' files alone.
+set(PINFLOW_BUILD_TESTS OFF CACHE BOOL "" FORCE)
+set(PINFLOW_BUILD_BENCH OFF CACHE BOOL "" FORCE)
+set(PINFLOW_BUILD_FUZZERS OFF CACHE BOOL "" FORCE)
+set(pkg_config_dirs "")
+foreach(prefix ${CMAKE_FIND_ROOT_PATH})
+  if(EXISTS "${prefix}/lib/pkgconfig")
+    list(APPEND pkg_config_dirs "${prefix}/lib/pkgconfig")
+  endif()
+endforeach()
+list(JOIN pkg_config_dirs ":" pkg_config_dirs)
+set(ENV{PKG_CONFIG_LIBDIR} "${pkg_config_dirs}")
+set(ENV{PKG_CONFIG_PATH} "")
+set(PKG_CONFIG_USE_CMAKE_PREFIX_PATH OFF)
