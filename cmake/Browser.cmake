@@ -13,3 +13,15 @@ list(JOIN pkg_config_dirs ":" pkg_config_dirs)
 set(ENV{PKG_CONFIG_LIBDIR} "${pkg_config_dirs}")
 set(ENV{PKG_CONFIG_PATH} "")
 set(PKG_CONFIG_USE_CMAKE_PREFIX_PATH OFF)
+
+# The browser's SDL libraries are static builds, whose packages name only their -static
+# targets: the usual names point at them.
+function(pinflow_static_alias target)
+  if(NOT TARGET ${target} AND TARGET ${target}-static)
+    add_library(${target} ALIAS ${target}-static)
+  endif()
+endfunction()
+
+# The browser's compiler takes the coroutine library from std::experimental (engine/core/Coroutine.h)
+# and says so at every coroutine.
+add_compile_options(-Wno-deprecated-experimental-coroutine)

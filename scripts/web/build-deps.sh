@@ -134,6 +134,20 @@ if(NOT TARGET $2)
   set_target_properties($2 PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "\${CMAKE_CURRENT_LIST_DIR}/../../../$3")
 endif()
 CMAKE
+    # The version the Debian package says, compatible within its major version (Debian's own
+    # version files also demand a 64-bit build for glm).
+    local version
+    version=$(sed -n 's/^ *set(PACKAGE_VERSION "\([^"]*\)").*/\1/p' "/usr/share/cmake/$1/$1ConfigVersion.cmake" | head -1)
+    cat >"$prefix/lib/cmake/$1/$1ConfigVersion.cmake" <<CMAKE
+set(PACKAGE_VERSION "$version")
+string(REGEX MATCH "^[0-9]+" _major "\${PACKAGE_VERSION}")
+if(NOT PACKAGE_FIND_VERSION OR PACKAGE_FIND_VERSION_MAJOR STREQUAL _major)
+  set(PACKAGE_VERSION_COMPATIBLE TRUE)
+endif()
+if(PACKAGE_FIND_VERSION STREQUAL PACKAGE_VERSION)
+  set(PACKAGE_VERSION_EXACT TRUE)
+endif()
+CMAKE
   done
   # The image code's implementations are compiled into the game (no prebuilt library here).
   printf 'prefix=%s\nName: stb\nDescription: stb headers\nVersion: 0.0\nCflags: -I${prefix}/include/stb\n' \

@@ -75,7 +75,7 @@ void start(bool storageOk) {
         game->session = std::make_unique<app::GameSession>(game->commandLine);
         app::addRenderer(game->session->engine(), engine::makeGlRenderDevice());
         game->page = std::make_unique<app::browser::BrowserPage>(game->session->engine());
-        app::browser::probe().attach(game->session->engine(), game->events);
+        app::browser::probe().attach(game->session->engine());
         game->session->engine().screen().setFullScreenHandler([](bool on) {
             if (on) emscripten_request_fullscreen("#canvas", EM_TRUE);
             else emscripten_exit_fullscreen();

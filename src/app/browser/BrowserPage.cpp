@@ -47,6 +47,12 @@ BrowserPage::BrowserPage(engine::Engine& engine) : engine_(engine) {
 
 BrowserPage::~BrowserPage() { emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr); }
 
+glm::ivec2 BrowserPage::canvasCssSize() {
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+    return {std::max(1, static_cast<int>(cssWidth)), std::max(1, static_cast<int>(cssHeight))};
+}
+
 glm::ivec2 BrowserPage::fitCanvas() {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);

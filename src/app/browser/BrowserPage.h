@@ -19,6 +19,8 @@ public:
     BrowserPage(const BrowserPage&) = delete;
     BrowserPage& operator=(const BrowserPage&) = delete;
 
+    // The canvas's size on the page in CSS pixels.
+    static glm::ivec2 canvasCssSize();
     // Sizes the canvas's drawing buffer to its place on the page; returns that size.
     glm::ivec2 fitCanvas();
     // Presses Back for every press of the browser's back button since the last frame.

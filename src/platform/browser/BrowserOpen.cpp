@@ -11,7 +11,8 @@ namespace {
 EM_JS(int, openTab, (const char* address), {
     const opened = window.open(UTF8ToString(address), "_blank", "noopener,noreferrer");
     // With noopener the browser gives no window back even when it opened one.
-    return opened === null && !navigator.userActivation?.isActive ? 0 : 1;
+    const active = navigator.userActivation ? navigator.userActivation.isActive : true;
+    return opened === null && !active ? 0 : 1;
 });
 
 }  // namespace

@@ -1,0 +1,17 @@
+# The browser's program: pinflow.html with its script, its WebAssembly and the packed assets.
+list(TRANSFORM browser_app PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/app/" OUTPUT_VARIABLE browser_program_sources)
+add_executable(pinflow ${browser_program_sources})
+target_link_libraries(pinflow PRIVATE pinflow_app_lib pinflow_warnings)
+set_target_properties(pinflow PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}" SUFFIX ".html")
+set(shell "${CMAKE_CURRENT_SOURCE_DIR}/app/browser/shell.html")
+target_link_options(pinflow PRIVATE
+  "--shell-file=${shell}"
+  # The sample remote documents stay out: the page fetches them like any other address.
+  "--preload-file=${PINFLOW_ASSETS_DIR}@/assets"
+  "--exclude-file=${PINFLOW_ASSETS_DIR}/remote"
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+  -sENVIRONMENT=web
+  -sEXIT_RUNTIME=0)
+file(GLOB_RECURSE packed_assets CONFIGURE_DEPENDS "${PINFLOW_ASSETS_DIR}/*")
+set_property(TARGET pinflow APPEND PROPERTY LINK_DEPENDS "${shell}" ${packed_assets})

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace app {
+struct CommandLine;
+}
+
+namespace app::browser {
+
+// The page address's query as the game's flags: any known setting by its name
+// (?house_ads_load_delay=0), and seed. Throws UsageError for a bad seed; an unknown name is
+// logged and left out, since anyone can write one into an address.
+void applyPageQuery(CommandLine& commandLine);
+
+// Puts an error where the player sees it, over the canvas.
+void showPageError(const std::string& message);
+
+}  // namespace app::browser
