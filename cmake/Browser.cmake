@@ -25,3 +25,8 @@ endfunction()
 # The browser's compiler takes the coroutine library from std::experimental (engine/core/Coroutine.h)
 # and says so at every coroutine.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+# The game catches what it throws (a bad file, a full store): C++ exceptions on, which the
+# browser's compiler leaves off unless asked.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
