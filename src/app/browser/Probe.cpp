@@ -76,6 +76,8 @@ int Probe::storedInt(const std::string& key, int fallback) const {
     return engine_ ? engine_->store().getInt(key, fallback) : fallback;
 }
 
+double Probe::gameTime() const { return engine_ ? engine_->clock().time() : 0.0; }
+
 std::string Probe::takeFrameTimes() {
     std::string json = "[";
     char number[32];
@@ -110,6 +112,8 @@ EMSCRIPTEN_KEEPALIVE int pinflow_probe_int(const char* key, int fallback) {
 }
 
 EMSCRIPTEN_KEEPALIVE long pinflow_probe_frames() { return app::browser::probe().frames(); }
+
+EMSCRIPTEN_KEEPALIVE double pinflow_probe_time() { return app::browser::probe().gameTime(); }
 
 EMSCRIPTEN_KEEPALIVE int pinflow_probe_saving() { return platform::browser::flushing() ? 1 : 0; }
 

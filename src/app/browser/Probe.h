@@ -25,6 +25,8 @@ public:
     bool shown(const std::string& path) const;
     int storedInt(const std::string& key, int fallback) const;
     long frames() const { return frames_; }
+    // Seconds of game time so far.
+    double gameTime() const;
     // The frame times since the last call, as a JSON array of milliseconds.
     std::string takeFrameTimes();
 

@@ -171,3 +171,5 @@ void Client::cancelAll() {
     }
 }
 
+
+}  // namespace platform::http

@@ -1,0 +1,154 @@
+// The browser build played in Debian's headless Chromium: a first visit claims the welcome gift,
+// plays level 1 by touch to its complete page, and a reload finds level 2 open and the coins
+// kept; a frame of level 1 matches the desktop's off-screen frame of the same moment.
+//
+// PINFLOW_WEB_DIR: the browser build (build/web); PINFLOW_SCREENSHOT_DIR: the desktop tests'
+// pictures (the desktop test that draws level1_before_pull.png runs first).
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { serve } from "./serve.mjs";
+import { launch, openGame } from "./browser.mjs";
+
+const webDir = process.env.PINFLOW_WEB_DIR || path.resolve("../../build/web");
+const shotsDir = process.env.PINFLOW_SCREENSHOT_DIR || path.resolve("../../build/release/screenshots");
+
+const claimButton = "AdManager/Rewards/WelcomeGiftCanvas/WelcomeGiftPage/PopUp/ClaimBtn";
+const tapToPlay = "Canvas/MenuPage/MenuObj/TapToContinue";
+const levelOnePin = "Levels/Level1/Pin/Body";
+const completePage = "Canvas/LevelCompletePage/LCObj";
+const budget = { polling: "raf", timeout: 60000 };
+
+let server;
+let address;
+before(async () => {
+  server = await serve(webDir);
+  address = `http://127.0.0.1:${server.address().port}/`;
+});
+after(() => server && server.close());
+
+// Where a shown object has stood still for ten frames (pop-ups open with a tween).
+async function settledPlace(page, objectPath) {
+  const handle = await page.waitForFunction((p) => {
+    const at = window.pinflow.locate(p);
+    const seen = (window.pinflowStill ||= {});
+    const last = seen[p];
+    seen[p] = at && last && last.x === at.x && last.y === at.y ? { ...at, frames: last.frames + 1 } : at && { ...at, frames: 0 };
+    return seen[p] && seen[p].frames >= 10 ? at : false;
+  }, budget, objectPath);
+  return handle.jsonValue();
+}
+
+// Taps the middle of a shown object with a finger.
+async function tap(page, objectPath) {
+  const at = await settledPlace(page, objectPath);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+async function click(page, objectPath) {
+  const at = await settledPlace(page, objectPath);
+  await page.mouse.click(at.x, at.y);
+}
+
+const storedInt = (page, key) => page.evaluate((k) => window.pinflow.storedInt(k, -1), key);
+
+test("a first visit claims the gift, wins level 1 by touch, and a reload keeps the progress", async () => {
+  const { browser, userDataDir, close } = await launch();
+  try {
+    const { page, problems } = await openGame(browser, address);
+    await tap(page, claimButton);
+    await page.waitForFunction((p) => !window.pinflow.shown(p), budget, claimButton);
+    assert.equal(await storedInt(page, "WelcomeGiftClaimed"), 1);
+    const giftCoins = await storedInt(page, "STORECOINS");
+    assert.ok(giftCoins > 0, `the gift paid ${giftCoins} coins`);
+
+    await tap(page, tapToPlay);
+    await page.waitForFunction((p) => window.pinflow.locate(p), budget, levelOnePin);
+    // The liquid lands in its vessel before the pin is pulled, as a player would wait for it.
+    const shownAt = await page.evaluate(() => window.pinflow.time());
+    await page.waitForFunction((t) => window.pinflow.time() > t + 2.5, budget, shownAt);
+    await tap(page, levelOnePin);
+    await page.waitForFunction((p) => window.pinflow.shown(p), budget, completePage);
+    const coins = await storedInt(page, "STORECOINS");
+    assert.ok(coins > giftCoins, `the win paid: ${giftCoins} -> ${coins} coins`);
+    // Next opens level 2.
+    await tap(page, `${completePage}/PopUp/NextButton`);
+    await page.waitForFunction(() => window.pinflow.storedInt("UnlockedLevel", 1) === 2, budget);
+
+    // Every write goes to the page's storage as it is committed; once that is done a reload
+    // starts from the store alone.
+    await page.waitForFunction(() => !window.pinflow.saving(), budget);
+    await page.reload({ waitUntil: "load" });
+    await page.waitForFunction(() => window.pinflow && window.pinflow.frames() > 0, budget);
+    await page.waitForFunction((p) => window.pinflow.shown(p), budget, tapToPlay);
+    assert.equal(await storedInt(page, "UnlockedLevel"), 2, "level 2 is open after the reload");
+    assert.equal(await storedInt(page, "STORECOINS"), coins, "the coins are kept");
+    assert.equal(await page.evaluate((p) => window.pinflow.shown(p), claimButton), false, "the gift is not offered again");
+    assert.deepEqual(problems, []);
+    fs.rmSync(userDataDir, { recursive: true, force: true });
+  } finally {
+    await close();
+  }
+});
+
+// Mean difference per colour channel (0-255) between the page's frame and a PNG, both decoded
+// by the page itself, over cells of 12 x 12 pixels so that single drops a pixel apart count
+// little while a missing vessel, wrong colours or a blank frame count a lot.
+async function frameDifference(page, pngFile) {
+  const shot = await page.screenshot({ encoding: "base64" });
+  const desktop = fs.readFileSync(pngFile).toString("base64");
+  return page.evaluate(async (a, b) => {
+    const pixels = async (base64) => {
+      const image = new Image();
+      image.src = "data:image/png;base64," + base64;
+      await image.decode();
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const context = canvas.getContext("2d");
+      context.drawImage(image, 0, 0);
+      return context.getImageData(0, 0, image.width, image.height);
+    };
+    const [x, y] = [await pixels(a), await pixels(b)];
+    if (x.width !== y.width || x.height !== y.height) return { size: [x.width, x.height, y.width, y.height] };
+    const cell = 12;
+    let total = 0, cells = 0;
+    for (let cy = 0; cy + cell <= x.height; cy += cell)
+      for (let cx = 0; cx + cell <= x.width; cx += cell) {
+        for (let c = 0; c < 3; ++c) {
+          let sx = 0, sy = 0;
+          for (let j = cy; j < cy + cell; ++j)
+            for (let i = cx; i < cx + cell; ++i) {
+              const at = (j * x.width + i) * 4 + c;
+              sx += x.data[at];
+              sy += y.data[at];
+            }
+          total += Math.abs(sx - sy) / (cell * cell);
+        }
+        ++cells;
+      }
+    return { mean: total / (cells * 3) };
+  }, shot, desktop);
+}
+
+test("a frame of level 1 in the browser matches the desktop's frame of the same moment", async () => {
+  const reference = path.join(shotsDir, "level1_before_pull.png");
+  assert.ok(fs.existsSync(reference), `${reference} is drawn by the desktop tests`);
+  const { browser, close } = await launch();
+  try {
+    // The desktop's picture size, on a desktop page.
+    const { page } = await openGame(browser, address, { width: 540, height: 960, phone: false });
+    await click(page, claimButton);
+    await page.waitForFunction((p) => !window.pinflow.shown(p), budget, claimButton);
+    await click(page, tapToPlay);
+    await page.waitForFunction((p) => window.pinflow.locate(p), budget, levelOnePin);
+    const shownAt = await page.evaluate(() => window.pinflow.time());
+    await page.waitForFunction((t) => window.pinflow.time() > t + 2.5, budget, shownAt);
+    const difference = await frameDifference(page, reference);
+    assert.equal(difference.size, undefined, `frame sizes differ: ${difference.size}`);
+    // Measured: a few units (drops settle a little differently at the browser's frame times);
+    // a blank frame or a missing level is far above this.
+    assert.ok(difference.mean < 12, `mean difference ${difference.mean.toFixed(2)} per channel`);
+  } finally {
+    await close();
+  }
+});
