@@ -130,7 +130,7 @@ async function frameDifference(page, pngFile) {
   }, shot, desktop);
 }
 
-test("a frame of level 1 in the browser matches the desktop's frame of the same moment", async () => {
+test("a frame of level 1 in the browser matches the desktop's frame of the same moment", async (t) => {
   const reference = path.join(shotsDir, "level1_before_pull.png");
   assert.ok(fs.existsSync(reference), `${reference} is drawn by the desktop tests`);
   const { browser, close } = await launch();
@@ -145,9 +145,11 @@ test("a frame of level 1 in the browser matches the desktop's frame of the same 
     await page.waitForFunction((t) => window.pinflow.time() > t + 2.5, budget, shownAt);
     const difference = await frameDifference(page, reference);
     assert.equal(difference.size, undefined, `frame sizes differ: ${difference.size}`);
-    // Measured: a few units (drops settle a little differently at the browser's frame times);
+    t.diagnostic(`mean difference ${difference.mean.toFixed(2)} per channel`);
+    // Measured here: 0.2 (drops settle a little differently at the browser's frame times); the
+    // same level 0.7 s into its pour is 1.3 away;
     // a blank frame or a missing level is far above this.
-    assert.ok(difference.mean < 12, `mean difference ${difference.mean.toFixed(2)} per channel`);
+    assert.ok(difference.mean < 2, `mean difference ${difference.mean.toFixed(2)} per channel`);
   } finally {
     await close();
   }

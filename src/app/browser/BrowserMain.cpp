@@ -13,6 +13,7 @@
 #include "app/GameSession.h"
 #include "app/Runners.h"
 #include "app/SdlEvents.h"
+#include "BenchLevel.h"
 #include "app/browser/BrowserPage.h"
 #include "app/browser/PageQuery.h"
 #include "app/browser/Probe.h"
@@ -34,6 +35,8 @@ constexpr double kLongestFrame = 0.1;
 
 struct Game {
     app::CommandLine commandLine;
+    // With ?bench=N: the benchmarks' level of N drops instead of the game.
+    std::unique_ptr<bench_level::Assets> benchLevel;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     std::unique_ptr<app::GameSession> session;
@@ -72,6 +75,12 @@ void start(bool storageOk) {
     if (!storageOk) platform::log::error("the browser's storage is not available: progress lasts until the page closes");
     try {
         game->commandLine.dataDir = kDataFolder;
+        if (const int drops = app::browser::benchDrops(); drops > 0) {
+            game->benchLevel = std::make_unique<bench_level::Assets>(drops);
+            game->commandLine.assetsDir = game->benchLevel->dir();
+            game->commandLine.scene = "scene.json";
+            game->commandLine.dataDir = "/tmp/pinflow-bench-data";
+        }
         game->session = std::make_unique<app::GameSession>(game->commandLine);
         app::addRenderer(game->session->engine(), engine::makeGlRenderDevice());
         game->page = std::make_unique<app::browser::BrowserPage>(game->session->engine());

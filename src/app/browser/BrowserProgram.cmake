@@ -2,6 +2,8 @@
 list(TRANSFORM browser_app PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/app/" OUTPUT_VARIABLE browser_program_sources)
 add_executable(pinflow ${browser_program_sources})
 target_link_libraries(pinflow PRIVATE pinflow_app_lib pinflow_warnings)
+# ?bench=N plays the benchmarks' level in the page.
+target_include_directories(pinflow PRIVATE "${CMAKE_SOURCE_DIR}/bench")
 set_target_properties(pinflow PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}" SUFFIX ".html")
 set(shell "${CMAKE_CURRENT_SOURCE_DIR}/app/browser/shell.html")
 # SDL's browser audio calls these helpers of the runtime (a port build would pull them in). They

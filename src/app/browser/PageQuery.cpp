@@ -43,6 +43,7 @@ void applyPageQuery(CommandLine& cl) {
         const std::string name = query.substr(at, nameEnd - at);
         const std::string value = query.substr(nameEnd + 1, valueEnd - nameEnd - 1);
         at = valueEnd + 1;
+        if (name == "bench") continue;  // see benchDrops()
         if (name == "seed") {
             uint64_t seed = 0;
             const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seed);
@@ -56,6 +57,13 @@ void applyPageQuery(CommandLine& cl) {
         }
     }
 }
+
+EM_JS(int, benchParameter, (), {
+    const drops = Number(new URLSearchParams(location.search).get("bench"));
+    return Number.isInteger(drops) && drops > 0 && drops <= 20000 ? drops : 0;
+});
+
+int benchDrops() { return benchParameter(); }
 
 void showPageError(const std::string& message) { showError(message.c_str()); }
 

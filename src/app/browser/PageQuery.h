@@ -13,6 +13,9 @@ namespace app::browser {
 // logged and left out, since anyone can write one into an address.
 void applyPageQuery(CommandLine& commandLine);
 
+// The drop count of ?bench=N (the benchmarks' level, for frame times), or 0.
+int benchDrops();
+
 // Puts an error where the player sees it, over the canvas.
 void showPageError(const std::string& message);
 
