@@ -23,6 +23,8 @@ const budget = { polling: "raf", timeout: 60000 };
 let server;
 let address;
 before(async () => {
+  for (const file of ["pinflow.html", "pinflow.js", "pinflow.wasm", "pinflow.data"])
+    assert.ok(fs.existsSync(path.join(webDir, file)), `${webDir}/${file} is missing: ./scripts/web.sh --build-only builds it`);
   server = await serve(webDir);
   address = `http://127.0.0.1:${server.address().port}/`;
 });
