@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameSession.h"
+#include "session/GameSession.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"

@@ -12,8 +12,8 @@
 #include <memory>
 #include <random>
 
-#include "app/GameSession.h"
-#include "app/GlWindow.h"
+#include "session/GameSession.h"
+#include "platform/desktop/GlWindow.h"
 #include "app/Runners.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
@@ -31,7 +31,7 @@ void run(benchmark::State& state, bool settings) {
     const auto data = std::filesystem::temp_directory_path() /
                       ("pinflow-pages-bench-" + std::to_string(std::random_device{}()));
     {
-        app::GlWindow window(app::WindowOptions{{540, 960}, true, false});
+        platform::GlWindow window(platform::WindowOptions{{540, 960}, true, false});
         app::CommandLine cl;
         cl.headless = true;
         cl.dataDir = data;

@@ -17,9 +17,9 @@
 #include <random>
 #include <string>
 
-#include "app/EngineSetup.h"
-#include "app/GameSession.h"
-#include "app/GlWindow.h"
+#include "session/EngineSetup.h"
+#include "session/GameSession.h"
+#include "platform/desktop/GlWindow.h"
 #include "app/Runners.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
@@ -93,7 +93,7 @@ void run(benchmark::State& state, bool offscreen) {
     const int drops = static_cast<int>(state.range(0));
     const auto assets = writeAssets(drops, static_cast<int>(state.range(1)));
     {
-        app::GlWindow window(app::WindowOptions{{540, 960}, offscreen, false});
+        platform::GlWindow window(platform::WindowOptions{{540, 960}, offscreen, false});
         World world(assets);
         const double cpuBefore = processCpuSeconds();
         for (auto _ : state) {
@@ -116,7 +116,7 @@ void run(benchmark::State& state, bool offscreen) {
 
 void BM_OffscreenFrame(benchmark::State& state) { run(state, true); }
 void BM_WindowFrame(benchmark::State& state) {
-    if (!app::displayAvailable()) {
+    if (!platform::displayAvailable()) {
         state.SkipWithError("no display: run under xvfb-run for the window figure");
         return;
     }

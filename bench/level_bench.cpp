@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "BenchLevel.h"
-#include "app/EngineSetup.h"
+#include "session/EngineSetup.h"
 #include "platform/log/Log.h"
 #include "platform/store/MemoryStore.h"
 

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/EngineSetup.h"
-#include "app/GameSession.h"
-#include "app/replay/ReplayRecorder.h"
+#include "session/EngineSetup.h"
+#include "session/GameSession.h"
+#include "checker/replay/ReplayRecorder.h"
 #include "engine/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/store/MemoryStore.h"

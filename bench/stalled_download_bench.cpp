@@ -14,7 +14,7 @@
 
 #include "ads/config/Downloads.h"
 #include "app/CommandLine.h"
-#include "app/GameSession.h"
+#include "session/GameSession.h"
 #include "app/Runners.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

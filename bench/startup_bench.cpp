@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "app/CommandLine.h"
-#include "app/GameSession.h"
+#include "session/GameSession.h"
 #include "engine/core/Scene.h"
 #include "platform/log/Log.h"
 

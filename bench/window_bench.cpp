@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "BenchLevel.h"
-#include "app/EngineSetup.h"
-#include "app/GlWindow.h"
+#include "session/EngineSetup.h"
+#include "platform/desktop/GlWindow.h"
 #include "app/Runners.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
@@ -35,7 +35,7 @@ struct Figures {
 
 // Plays frames until `done` says so, each given the time the one before took.
 template <class Done>
-Figures play(engine::Engine& engine, app::GlWindow& window, Done done) {
+Figures play(engine::Engine& engine, platform::GlWindow& window, Done done) {
     std::vector<double> ms;
     const double gameStart = engine.clock().time();
     const auto wallStart = Clock::now();
@@ -69,7 +69,7 @@ void report(int drops, const char* phase, const Figures& f) {
                 f.wallSeconds > 0 ? f.gameSeconds / f.wallSeconds : 0.0);
 }
 
-void run(int drops, app::GlWindow& window) {
+void run(int drops, platform::GlWindow& window) {
     const bench_level::Assets assets(drops);
     platform::MemoryStore store;
     engine::Engine::Options options;
@@ -102,8 +102,8 @@ int main(int argc, char** argv) {
     std::vector<int> counts;
     for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
     if (counts.empty()) counts = {1000, 2000};
-    const bool offscreen = !app::displayAvailable();
-    app::GlWindow window(app::WindowOptions{{540, 960}, offscreen, false});
+    const bool offscreen = !platform::displayAvailable();
+    platform::GlWindow window(platform::WindowOptions{{540, 960}, offscreen, false});
     std::printf("drawing into %s window (%s), 540 x 960, no vsync\n", offscreen ? "an off-screen" : "a real",
                 window.driver().c_str());
     for (int drops : counts) run(drops, window);

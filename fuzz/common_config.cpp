@@ -1,13 +1,13 @@
-// Fuzz target: the common configuration document, from its bytes to the manager's values, the
-// way a download reaches them.
+// Fuzz target: the common configuration document, from its bytes to the configuration it reads,
+// the way a download reaches them.
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "ads/AdManager.h"
 #include "ads/config/ConfigDocument.h"
 #include "ads/config/ConfigReaders.h"
+#include "engine/core/Random.h"
 #include "platform/log/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -22,13 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!parsed.usable || !parsed.parseError.empty()) return 0;
     const pugi::xml_node root = document.document_element();
     if (std::string_view(root.name()) != "GameData") return 0;
-    AdManager manager;
-    int menuScene = 0, imageChain = 0;
-    CommonConfigActions actions{[&] { ++menuScene; }, [&] { ++imageChain; }};
-    readCommonConfig(root, manager, actions);
+    int menuScene = 0;
+    CommonConfigActions actions{[&] { ++menuScene; }};
+    engine::Random random;
+    const CommonConfigReading reading = readCommonConfig(root, CommonConfig{}, actions, random);
+    const CommonConfig& config = reading.config;
     // What the image chain and the pages rely on.
-    if (manager.MgImgList.size() != manager.MgImgLinkList.size() || manager.MgLinkToList.size() > manager.MgImgLinkList.size() ||
-        manager.MgImgLinkList.size() > 10 || (imageChain && manager.MgImgLinkList.empty()))
+    if (config.MgImgList.size() != config.MgImgLinkList.size() || config.MgLinkToList.size() > config.MgImgLinkList.size() ||
+        config.MgImgLinkList.size() > 10 || (reading.startImageChain && config.MgImgLinkList.empty()))
         __builtin_trap();
     return 0;
 }

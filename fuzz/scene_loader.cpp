@@ -9,8 +9,8 @@
 #include <memory>
 #include <unistd.h>
 
-#include "app/EngineSetup.h"
-#include "app/GameSession.h"
+#include "session/EngineSetup.h"
+#include "session/GameSession.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneFile.h"

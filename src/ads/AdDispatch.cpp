@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "ads/AdController.h"
+#include "ads/AdDecisions.h"
 #include "ads/AdManager.h"
 #include "ads/MenuAdPage.h"
+#include "ads/Seams.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
 #include "engine/render/Texture.h"
 #include "platform/log/Log.h"
-#include "rewards/GiftPages.h"
-#include "social/RatePage.h"
 
 namespace {
 
@@ -20,49 +20,37 @@ bool contains(const std::vector<int>& levels, int level) {
 
 }  // namespace
 
+PageReportState AdManager::pageReportState(PageType page) const {
+    PageReportState state;
+    // The network is asked only where a pop-up may follow.
+    if (page == PageType::LCPage || page == PageType::LFPage) state.online = isWifi_OR_Data_Availble();
+    state.rated = engine::prefs::getString("IsRated", "false") != "false";
+    state.unlockItemWatched = engine::prefs::getInt("UpgradeSingleItemWatch", 0) != 0;
+    state.menuAdShown = IsMenuAdShown;
+    state.menuAdReady = MenuAdTexture != nullptr;
+    return state;
+}
+
 void AdManager::RunActions(PageType CurrentPage, int LvlNo, int /*score*/) {
     platform::log::error("------- RunActions pageType=" + toString(CurrentPage) + " Currentlevelnumber" +
                          std::to_string(LvlNo));
-    switch (CurrentPage) {
-        case PageType::Menu:
-            IsShowBannerAd = BannerAd_Menu;
-            if (IsMenuAdOn == 1 && !IsMenuAdShown && MenuAdTexture) {
-                // The banner stays away while the menu ad covers the screen.
-                IsForceHideBannerAd = true;
-                if (MenuAdPage::instance) MenuAdPage::instance->Open();
-                IsMenuAdShown = true;
-            } else {
-                IsForceHideBannerAd = false;
-            }
-            invoke("CheckGoogleSignIn", 2.0f);
-            break;
-        case PageType::LvlSelection:
-            IsShowBannerAd = BannerAd_LvlSelection;
-            PageNavigateCount = engine::prefs::getInt("LevelsPageNavigationCount", 1);
-            engine::prefs::setInt("LevelsPageNavigationCount", ++PageNavigateCount);
-            break;
-        case PageType::Upgrade:
-            IsShowBannerAd = BannerAd_Upgrade;
-            PageNavigateCount = engine::prefs::getInt("UpgradePageNavigationCount", 1);
-            engine::prefs::setInt("UpgradePageNavigationCount", ++PageNavigateCount);
-            break;
-        case PageType::InGame:
-            IsForceHideBannerAd = false;
-            IsShowBannerAd = BannerAd_InGame;
-            break;
-        case PageType::LCPage:
-            CheckAndDisplayRateNSharePopUp(LvlNo);
-            CheckAndDisplayLCpopUp(LvlNo);
-            IsShowBannerAd = BannerAd_LCPage;
-            break;
-        case PageType::LFPage:
-            CheckAndDisplayLFpopUp(LvlNo);
-            IsShowBannerAd = BannerAd_LFPage;
-            break;
-        case PageType::Pause: IsShowBannerAd = BannerAd_Pause; break;
-        case PageType::Settings: IsShowBannerAd = BannerAd_Settings; break;
-        case PageType::Store: IsShowBannerAd = BannerAd_Store; break;
-        case PageType::Loading: IsShowBannerAd = BannerAd_Loading; break;
+    const PageDecision decision = decidePage(*this, CurrentPage, LvlNo, pageReportState(CurrentPage));
+    if (decision.showBanner) IsShowBannerAd = *decision.showBanner;
+    if (decision.forceHideBanner) IsForceHideBannerAd = *decision.forceHideBanner;
+    if (decision.openMenuAd) {
+        if (MenuAdPage::instance) MenuAdPage::instance->Open();
+        IsMenuAdShown = true;
+    }
+    if (CurrentPage == PageType::Menu) invoke("CheckGoogleSignIn", 2.0f);
+    if (decision.navigationCountKey) {
+        PageNavigateCount = engine::prefs::getInt(decision.navigationCountKey, 1);
+        engine::prefs::setInt(decision.navigationCountKey, ++PageNavigateCount);
+    }
+    if (CurrentPage == PageType::LCPage) platform::log::error("---- Check And Display RatePopup Lvno=" + std::to_string(LvlNo));
+    for (PopUpPage page : decision.popUps) {
+        if (page == PopUpPage::RatePage && CurrentPage == PageType::LCPage)
+            platform::log::error("---- Check And Display RatePopup before check ratepop");
+        openPopUp(page);
     }
     applyBannerDecision();
 }
@@ -70,31 +58,14 @@ void AdManager::RunActions(PageType CurrentPage, int LvlNo, int /*score*/) {
 void AdManager::RunActions(Actiontype CurrentAction, int LvlNo, int /*score*/) {
     platform::log::error("------- RunActions ActionType=" + toString(CurrentAction) + " Currentlevelnumber" +
                          std::to_string(LvlNo));
-    const auto showIf = [this](bool flag) {
-        if (flag) ShowAd();
-    };
-    switch (CurrentAction) {
-        case Actiontype::Launch_Ad:
-            // Once per run, although the game scene reloads for every level.
-            if (Interstitial_Launch_Ad) {
-                ShowAd();
-                Interstitial_Launch_Ad = false;
-            }
-            break;
-        case Actiontype::Menu_Play: showIf(Interstitial_Menu_Play); break;
-        case Actiontype::LvlSelection_Play: showIf(Interstitial_LvlSelection_Play); break;
-        case Actiontype::Upgrade_Play: showIf(Interstitial_Upgrade_Play); break;
-        case Actiontype::Lvl_Win: showIf(Interstitial_Lvl_Win); break;
-        case Actiontype::Lvl_Fail: showIf(Interstitial_Lvl_Fail); break;
-        case Actiontype::Pause_Home: showIf(Interstitial_Pause_Home); break;
-        case Actiontype::Pause_Click: showIf(Interstitial_Pause_Click); break;
-        case Actiontype::LC_Next: break;
-    }
+    const ActionDecision decision = decideAction(*this, CurrentAction);
+    if (decision.interstitial) ShowAd();
+    if (decision.launchAdSpent) Interstitial_Launch_Ad = false;
 }
 
 void AdManager::ShowAd() {
     const float t = static_cast<float>(engine::time::now());
-    if (t >= LastAdShownTime + static_cast<float>(AdDelay)) {
+    if (interstitialDue(t, LastAdShownTime, AdDelay)) {
         platform::log::info("----- Show Admobe Interstitial Ad");
         if (AdController::Instance) AdController::Instance->ShowMediationInterstitial();
         // The interval restarts whether or not the network had an ad ready.
@@ -132,46 +103,28 @@ void AdManager::hideBannerAd() {
     if (AdController::Instance) AdController::Instance->HideMediationBannerAd();
 }
 
-void AdManager::openPopUp(const std::string& page) {
-    if (PopUpOpener) {
-        PopUpOpener(page);
-        return;
-    }
-    const auto open = [&page](auto* popUp) {
-        if (popUp) popUp->Open();
-        else platform::log::error("no " + page + " in the game scene: it does not open");
-    };
-    if (page == "RatePage") open(RatePage::instance);
-    else if (page == "SharePage") open(SharePage::instance);
-    else if (page == "GiftBoxPopUp") open(GiftBoxPopUp::instance);
-    else if (page == "WatchToUnlockPopUp") open(WatchToUnlockPopUp::instance);
+void AdManager::openPopUp(PopUpPage page) {
+    FrameworkPages* pages = engine::Seam<FrameworkPages>::get();
+    if (!pages || !pages->OpenPopUp(page))
+        platform::log::error("no " + std::string(toString(page)) + " in the game scene: it does not open");
 }
 
 bool AdManager::CheckAndDisplayRateNSharePopUp(int LvlNo) {
     platform::log::error("---- Check And Display RatePopup Lvno=" + std::to_string(LvlNo));
-    const bool online = isWifi_OR_Data_Availble();
-    if (online && contains(RatingPopInLevels, LvlNo) && engine::prefs::getString("IsRated", "false") == "false") {
-        platform::log::error("---- Check And Display RatePopup before check ratepop");
-        openPopUp("RatePage");
-    } else if (online && contains(SharingPopInLevels, LvlNo)) {
-        openPopUp("SharePage");
+    const PageReportState state = pageReportState(PageType::LCPage);
+    if (const auto page = rateOrSharePopUp(*this, LvlNo, state)) {
+        if (*page == PopUpPage::RatePage) platform::log::error("---- Check And Display RatePopup before check ratepop");
+        openPopUp(*page);
     }
     return false;
 }
 
 void AdManager::CheckAndDisplayLCpopUp(int LvlNo) {
-    if (!isWifi_OR_Data_Availble()) return;
-    if (contains(GiftPopInLevels, LvlNo)) {
-        openPopUp("GiftBoxPopUp");
-        return;
-    }
-    if (contains(WatchToUnlockPopList_LC, LvlNo) && engine::prefs::getInt("UpgradeSingleItemWatch", 0) == 0)
-        openPopUp("WatchToUnlockPopUp");
+    if (const auto page = levelCompletePopUp(*this, LvlNo, pageReportState(PageType::LCPage))) openPopUp(*page);
 }
 
 void AdManager::CheckAndDisplayLFpopUp(int LvlNo) {
-    if (!isWifi_OR_Data_Availble()) return;
-    if (contains(WatchToUnlockPopList_LF, LvlNo)) openPopUp("WatchToUnlockPopUp");
+    if (const auto page = levelFailPopUp(*this, LvlNo, pageReportState(PageType::LFPage))) openPopUp(*page);
 }
 
 bool AdManager::CheckAndDisplayPopUp(int LvlNo) {

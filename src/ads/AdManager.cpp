@@ -1,5 +1,7 @@
 #include "ads/AdManager.h"
 
+#include "ads/Seams.h"
+
 #include "engine/core/SchemaBuilder.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
@@ -42,6 +44,16 @@ std::span<const engine::EnumEntry<AdManager::Ad_Type>> enumEntries(AdManager::Ad
 std::string toString(AdManager::PageType page) { return nameOf(kPageNames, static_cast<int>(page)); }
 std::string toString(AdManager::Actiontype action) { return nameOf(kActionNames, static_cast<int>(action)); }
 std::span<const engine::EnumEntry<RewardType>> enumEntries(RewardType) { return kRewardTypes; }
+
+std::string_view toString(PopUpPage page) {
+    switch (page) {
+        case PopUpPage::RatePage: return "RatePage";
+        case PopUpPage::SharePage: return "SharePage";
+        case PopUpPage::GiftBoxPopUp: return "GiftBoxPopUp";
+        case PopUpPage::WatchToUnlockPopUp: return "WatchToUnlockPopUp";
+    }
+    return "?";
+}
 
 AdManager::~AdManager() {
     if (instance == this) instance = nullptr;

@@ -26,10 +26,15 @@ class Image;
 }  // namespace engine
 
 #include "ads/RewardTypes.h"
+#include "ads/config/CommonConfig.h"
+
+enum class PopUpPage;
+struct PageReportState;
 
 // The persistent manager: start-up and scene loading, and the hub every page and action reports
-// to. It lives in the start-up scene and survives every scene load.
-class AdManager : public engine::Component {
+// to. It lives in the start-up scene and survives every scene load. The common document's
+// values are its CommonConfig.
+class AdManager : public engine::Component, public CommonConfig {
 public:
     enum class GameCategory { Driving, Simulation, Action, Racing, Casual, Tapping, Match3, Other };
     enum class PageType { Menu, LvlSelection, Upgrade, InGame, LCPage, LFPage, Pause, Settings, Store, Loading };
@@ -58,15 +63,11 @@ public:
     std::string MenuAdUrl;
     bool IsMenuLoaded = false;
     bool IsFirstTime = false;
-    int IsDebugOn = 1;
     int SessionCount = 0;
 
     // Configuration and dispatch.
     float menuAdDelay = 1.0f;
     std::string AllCommonUrl;
-    std::vector<int> RatingPopInLevels;
-    std::vector<int> SharingPopInLevels;
-    std::vector<int> GiftPopInLevels;
     float PopUpDelayTime = 1.0f;
     int PageNavigateCount = 0;
     int AdIndexAtRAdsList = 0;
@@ -74,31 +75,13 @@ public:
     int AdIndexAtRBannerAdsList = 0;
     int WelcomeGiftReward = 0;
     int RewardToWatchAnotherVideo = 0;
-    std::array<int, 8> AdInPages{0, 0, 0, 0, 1, 1, 1, 0};
-    std::array<int, 10> BannerAdInPages{};
     std::vector<Ad_Type> RotationAdsList{Ad_Type::Admob, Ad_Type::Mediation, Ad_Type::EngineAds};
     std::vector<Ad_Type> RotationVideoAdsList{Ad_Type::Admob, Ad_Type::Mediation, Ad_Type::EngineAds};
     std::vector<int> RotationBannerAdsList{1, 2, 3};
-    int AdDelay = 90;
-    std::vector<int> WatchToUnlockPopList_LC;
-    std::vector<int> WatchToUnlockPopList_LF;
     int VideoRewardCoins = 0;
-    float LastAdShownTime = 0.0f;
     std::shared_ptr<engine::Texture> MenuAdTexture;
     std::shared_ptr<engine::Texture> ExitAdTexture;
     std::string MenuAdImgLink, MenuAdLinkTo, ExitAdImgLink, ExitAdLinkTo;
-    std::vector<std::shared_ptr<engine::Texture>> MgImgList;
-    std::vector<std::string> MgImgLinkList;
-    std::vector<std::string> MgLinkToList;
-    std::vector<int> GiftBoxCoinsList;
-    int IsAdsOn = 0;
-    int IsMenuAdOn = 0;
-    bool Interstitial_Launch_Ad = false, Interstitial_Menu_Play = false, Interstitial_LvlSelection_Play = false,
-         Interstitial_Upgrade_Play = false, Interstitial_Lvl_Win = false, Interstitial_Lvl_Fail = false,
-         Interstitial_Pause_Home = false, Interstitial_Pause_Click = false;
-    bool BannerAd_Menu = false, BannerAd_LvlSelection = false, BannerAd_Upgrade = false, BannerAd_InGame = false,
-         BannerAd_LCPage = false, BannerAd_LFPage = false, BannerAd_Pause = false, BannerAd_Settings = false,
-         BannerAd_Store = false, BannerAd_Loading = false;
     bool IsMenuAdShown = false;
     bool IsForceHideBannerAd = false;
     bool IsShowBannerAd = false;
@@ -107,9 +90,6 @@ public:
     RewardVideoCallback RewardSuccessEvent;
     // The kind of reward a video shown without a result handler of its own stands for.
     RewardType VideoRewardType = RewardType::Coins;
-    // Opens a pop-up page by its class name ("RatePage", "SharePage", "GiftBoxPopUp",
-    // "WatchToUnlockPopUp"); when empty the page itself is opened. Tests watch here.
-    std::function<void(const std::string& page)> PopUpOpener;
 
     ~AdManager() override;
 
@@ -138,9 +118,6 @@ public:
     // The network is reachable through mobile data or a local network.
     bool isWifi_OR_Data_Availble() const;
     void setNextVideoAdIndex();
-    // The switches from the configuration tables (ads/config).
-    void SetInterstitalAdInpages();
-    void SetBannerAdInpages();
     // Hooks that do nothing in this game.
     void CheckGoogleSignIn() {}
     void CheckNDisplayReopenPopups() {}
@@ -191,7 +168,9 @@ protected:
 
 private:
     void applyBannerDecision();
-    void openPopUp(const std::string& page);
+    void openPopUp(PopUpPage page);
+    // What a page report reads of the network, the store and the menu ad.
+    PageReportState pageReportState(PageType page) const;
     int sceneLoadedSubscription_ = 0;
 };
 

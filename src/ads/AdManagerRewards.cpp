@@ -2,11 +2,10 @@
 
 #include "ads/AdController.h"
 #include "ads/AdManager.h"
+#include "ads/Seams.h"
 #include "engine/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/url/UrlOpener.h"
-#include "rewards/CallbacksController.h"
-#include "screens/ToastHandler.h"
 
 void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback) {
     platform::log::info("------------ ShowRewardVideoWithCallback Ad ----------- AdIndexAtVideoRAdsList=" +
@@ -31,13 +30,14 @@ void AdManager::VideoWatchedSuccessfully(bool isRewarded) {
         RewardSuccessEvent = nullptr;
         return;
     }
-    if (CallbacksController::instance) CallbacksController::instance->VideoRewardCallback(isRewarded);
-    else platform::log::error("no CallbacksController: the result of a video without a handler is dropped");
+    RewardCredit* credit = engine::Seam<RewardCredit>::get();
+    if (!credit || !credit->VideoRewardCallback(isRewarded))
+        platform::log::error("no CallbacksController: the result of a video without a handler is dropped");
 }
 
 void AdManager::ShowToast(const std::string& msg) {
     platform::log::info("--------------------- show msg 11111");
-    if (ToastHandler::Instance) ToastHandler::Instance->ShowToast(msg);
+    if (FrameworkPages* pages = engine::Seam<FrameworkPages>::get()) pages->ShowToast(msg);
 }
 
 void AdManager::PrivayPolicyClick() {

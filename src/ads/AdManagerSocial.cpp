@@ -2,13 +2,11 @@
 // page openers.
 
 #include "ads/AdManager.h"
+#include "ads/AppLinks.h"
+#include "ads/Seams.h"
 #include "engine/core/Prefs.h"
 #include "platform/log/Log.h"
 #include "platform/url/UrlOpener.h"
-#include "rewards/CallbacksController.h"
-#include "social/AppLinks.h"
-#include "social/RatePage.h"
-#include "social/SocialBtnsController.h"
 
 namespace {
 
@@ -24,15 +22,13 @@ void follow(AdManager& manager, const std::string& link, const char* usedKey, in
 
 engine::Sequence AdManager::AddCoinsWithDelay(float waitTime, int coins, RewardDescType TypeofDesc) {
     co_await engine::WaitSeconds(waitTime);
-    if (CallbacksController::instance)
-        CallbacksController::instance->AddCoins(coins, TypeofDesc, RewardType::Coins);
-    else
-        CallbacksController::Pay(coins);
+    if (RewardCredit* credit = engine::Seam<RewardCredit>::get()) credit->AddCoins(coins, TypeofDesc, RewardType::Coins);
+    else platform::log::error("no rewards in this game: " + std::to_string(coins) + " coins are not credited");
 }
 
 void AdManager::FacebookShare(int /*rewardCoins*/) {
-    if (ShareSheetHandler::Instance) ShareSheetHandler::Instance->ShareSheetLink();
-    else platform::log::error("no share sheet handler: nothing shared");
+    FrameworkPages* pages = engine::Seam<FrameworkPages>::get();
+    if (!pages || !pages->ShareGameLink()) platform::log::error("no share sheet handler: nothing shared");
 }
 
 // The phone build hands this to the maker's share plugin with the reason code for sharing; the
@@ -51,16 +47,16 @@ void AdManager::InstagramFollow(int rewardCoins) {
     follow(*this, app_links::instagramPage(), "InstagramUsed", rewardCoins);
 }
 
-void AdManager::ShowRatePopUp() { openPopUp("RatePage"); }
+void AdManager::ShowRatePopUp() { openPopUp(PopUpPage::RatePage); }
 
-void AdManager::ShowSharePopUp() { openPopUp("SharePage"); }
+void AdManager::ShowSharePopUp() { openPopUp(PopUpPage::SharePage); }
 
 void AdManager::ShowMoreGames() { platform::urlOpener().open(app_links::developerPage()); }
 
 void AdManager::ShowSocialBtns() {
-    if (SocialBtnsController::instance) SocialBtnsController::instance->Open();
+    if (FrameworkPages* pages = engine::Seam<FrameworkPages>::get()) pages->ShowSocialBtns();
 }
 
 void AdManager::HideSocialBtns() {
-    if (SocialBtnsController::instance) SocialBtnsController::instance->Close();
+    if (FrameworkPages* pages = engine::Seam<FrameworkPages>::get()) pages->HideSocialBtns();
 }

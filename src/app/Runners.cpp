@@ -1,24 +1,21 @@
 #include "app/Runners.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
 
 #include "ads/config/Downloads.h"
-#include "app/GameSession.h"
-#include "app/GlWindow.h"
-#include "app/Letterbox.h"
-#include "app/SdlEvents.h"
+#include "session/GameSession.h"
+#include "app/ShellInput.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureLoader.h"
-#include "engine/ui/UiSystem.h"
 #include "platform/app/AppInfo.h"
 #include "platform/log/Log.h"
+#include "platform/shell/Letterbox.h"
+#include "platform/shell/Shell.h"
 
 namespace app {
 namespace {
@@ -53,11 +50,10 @@ int missedScreenshot(const Screenshot& shot, double time) {
 
 class FrameStats {
 public:
-    FrameStats() : start_(SDL_GetPerformanceCounter()) {}
+    FrameStats() : start_(std::chrono::steady_clock::now()) {}
     void frame() { ++frames_; }
     void print(double gameSeconds) const {
-        const double wall = static_cast<double>(SDL_GetPerformanceCounter() - start_) /
-                            static_cast<double>(SDL_GetPerformanceFrequency());
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
         std::printf(
             "pinflow: %llu frames in %.2f s of wall time (%.2f s of game time): %.1f frames a second\n",
             static_cast<unsigned long long>(frames_), wall, gameSeconds,
@@ -65,7 +61,7 @@ public:
     }
 
 private:
-    uint64_t start_;
+    std::chrono::steady_clock::time_point start_;
     uint64_t frames_ = 0;
 };
 
@@ -97,13 +93,6 @@ void reportUnfinishedDownloads(engine::Engine& engine, bool realTime) {
 }
 
 }  // namespace
-
-engine::Renderer& addRenderer(engine::Engine& engine, std::unique_ptr<engine::RenderDevice> device) {
-    auto& renderer = engine.addSystem(
-        std::make_unique<engine::Renderer>(device ? std::move(device) : engine::makeNullRenderDevice()));
-    if (auto* ui = engine.system<engine::ui::UiSystem>()) renderer.addOverlay(*ui);
-    return renderer;
-}
 
 int runHeadless(GameSession& session, const CommandLine& cl) {
     engine::Engine& engine = session.engine();
@@ -147,22 +136,22 @@ int runHeadless(GameSession& session, const CommandLine& cl) {
 namespace {
 
 // While paused the loop only waits for events, a few times a second.
-constexpr int kPausedWaitMs = 250;
+constexpr double kPausedWait = 0.25;
 
 }  // namespace
 
-void placePicture(engine::Screen& screen, glm::ivec2 drawable, glm::vec2 shape, EventTranslator& events) {
-    const PictureRect picture = letterbox(drawable, shape);
+glm::ivec2 placePicture(engine::Screen& screen, glm::ivec2 drawable, glm::vec2 shape) {
+    const platform::PictureRect picture = platform::letterbox(drawable, shape);
     screen.setSize(picture.size.x, picture.size.y);
     screen.setPlacement(picture.origin.x, picture.origin.y, std::max(drawable.x, 1), std::max(drawable.y, 1));
-    events.setPictureOrigin(picture.origin);
+    return picture.origin;
 }
 
-int runWindowed(GameSession& session, const CommandLine& cl, GlWindow& window) {
+int runWindowed(GameSession& session, const CommandLine& cl, platform::Shell& shell) {
     engine::Engine& engine = session.engine();
     engine::Renderer* renderer = engine.system<engine::Renderer>();
     if (!renderer) throw std::logic_error("a window needs a renderer");
-    engine.screen().setFullScreenHandler([&window](bool on) { window.setFullScreen(on); });
+    engine.screen().setFullScreenHandler([&shell](bool on) { shell.setFullScreen(on); });
     struct ClearHandler {
         engine::Engine& engine;
         ~ClearHandler() {
@@ -171,37 +160,30 @@ int runWindowed(GameSession& session, const CommandLine& cl, GlWindow& window) {
         }
     } clearHandler{engine};
 
-    EventTranslator events;
+    ShellInput input(engine.input());
+    glm::ivec2 pictureOrigin{0};
     FrameStats stats;
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     // Without a working vsync the loop still keeps to the display's rate.
-    const double displayFrame = cl.vsync && !window.vsync() ? 1.0 / window.refreshRate() : 0.0;
-    uint64_t last = SDL_GetPerformanceCounter();
+    const double displayFrame = cl.vsync && !shell.vsync() ? 1.0 / shell.refreshRate() : 0.0;
+    double last = shell.seconds();
     float delta = engine.clock().fixedDeltaTime();
     const long long frameLimit = cl.frames ? *cl.frames : -1;
     for (long long frame = 0; frameLimit < 0 || frame < frameLimit;) {
-        bool redraw = false;
-        SDL_Event e;
-        const auto handle = [&](const SDL_Event& event) {
-            const auto result = events.handle(event, engine.input(), window.windowSize(), window.drawableSize());
-            if (result.quit) platform::requestQuit();
-            if (result.fullScreen) engine.screen().setFullScreen(*result.fullScreen);
-            redraw |= result.redraw;
-        };
-        if (engine.application().paused() && SDL_WaitEventTimeout(&e, kPausedWaitMs)) handle(e);
-        while (SDL_PollEvent(&e)) handle(e);
+        const platform::ShellEvents events =
+            shell.pumpEvents(input, pictureOrigin, engine.application().paused() ? kPausedWait : 0.0);
+        if (events.quit) platform::requestQuit();
+        if (events.fullScreen) engine.screen().setFullScreen(*events.fullScreen);
         if (platform::quitRequested()) break;
-        events.setFullScreen(window.fullScreen());
-        placePicture(engine.screen(), window.drawableSize(), kPictureShape, events);
-        engine.application().setPaused(events.applicationPaused());
+        pictureOrigin = placePicture(engine.screen(), shell.drawableSize(), kPictureShape);
+        engine.application().setPaused(shell.applicationPaused());
 
         if (engine.application().paused()) {
             // The game stands still; an uncovered window gets its last picture again.
-            if (redraw) {
+            if (events.redraw) {
                 renderer->renderFrame();
-                window.swap();
+                shell.present();
             }
-            last = SDL_GetPerformanceCounter();
+            last = shell.seconds();
             continue;
         }
 
@@ -213,17 +195,17 @@ int runWindowed(GameSession& session, const CommandLine& cl, GlWindow& window) {
             if (cl.stats) stats.print(time);
             return writeScreenshot(*renderer, *cl.screenshot, time);
         }
-        window.swap();
+        shell.present();
         if (cl.seconds && time >= *cl.seconds - kTimeTolerance) break;
 
         const int idleRate = engine.application().idleFrameRate();
         const double minimumFrame = std::max(displayFrame, idleRate > 0 ? 1.0 / idleRate : 0.0);
-        uint64_t now = SDL_GetPerformanceCounter();
-        double elapsed = static_cast<double>(now - last) / frequency;
+        double now = shell.seconds();
+        double elapsed = now - last;
         if (elapsed < minimumFrame) {
-            SDL_Delay(static_cast<Uint32>((minimumFrame - elapsed) * 1000.0));
-            now = SDL_GetPerformanceCounter();
-            elapsed = static_cast<double>(now - last) / frequency;
+            shell.sleep(minimumFrame - elapsed);
+            now = shell.seconds();
+            elapsed = now - last;
         }
         last = now;
         delta = static_cast<float>(elapsed);

@@ -1,16 +1,14 @@
 #include <CLI/CLI.hpp>
-#include <SDL.h>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/ClipboardShareSheet.h"
 #include "app/CommandLine.h"
-#include "app/GameSession.h"
+#include "session/GameSession.h"
 #include "app/commands/Subcommand.h"
-#include "app/GlWindow.h"
+#include "checker/replay/ReplayRecorder.h"
 #include "app/Runners.h"
 #include "engine/core/Object.h"
 #include "engine/render/RenderDevice.h"
@@ -18,6 +16,8 @@
 #include "engine/ui/Text.h"
 #include "platform/app/AppInfo.h"
 #include "platform/app/DataDirectory.h"
+#include "platform/desktop/ClipboardShareSheet.h"
+#include "platform/desktop/DesktopShell.h"
 #include "platform/log/Log.h"
 #include "platform/settings/Settings.h"
 #include "platform/share/ShareSheet.h"
@@ -35,9 +35,8 @@ void requireDefaultFont(const app::CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The game handles the quit signals itself in every mode; SDL's own handlers would turn them
-    // into window events that a headless run never reads.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The game handles the quit signals itself in every mode.
+    platform::leaveQuitSignalsToTheProgram();
     platform::quitOnSignals();
     CLI::App cli{"Pinflow: pull the pins, let the liquid run, fill the characters.", "pinflow"};
     app::GameOptions gameOptions(cli);
@@ -56,20 +55,25 @@ int main(int argc, char** argv) {
         for (size_t i = 0; i < commands.size(); ++i)
             if (chosen[i]->parsed()) return commands[i]->run(std::cout);
         app::CommandLine cl = gameOptions.finish();
-        if (!cl.headless && !app::displayAvailable()) {
+        if (!cl.headless && !platform::displayAvailable()) {
             std::fputs("pinflow: no display found: running headless\n", stderr);
             cl.headless = true;
         }
         // The window and its context come first: when they fail, nothing has touched the data.
-        std::unique_ptr<app::GlWindow> window;
+        std::unique_ptr<platform::DesktopShell> window;
         std::unique_ptr<engine::RenderDevice> device;
         if (!cl.headless || cl.screenshot) {
-            window = std::make_unique<app::GlWindow>(app::WindowOptions{cl.window, cl.headless, cl.vsync});
+            window = std::make_unique<platform::DesktopShell>(
+                platform::WindowOptions{{cl.window.width, cl.window.height}, cl.headless, cl.vsync});
             device = engine::makeGlRenderDevice();
             requireDefaultFont(cl);
         }
-        if (!cl.headless) platform::setShareSheet(app::makeClipboardShareSheet());
+        if (!cl.headless) platform::setShareSheet(platform::makeClipboardShareSheet());
         app::GameSession session(cl);
+        // Goes before the session's engine.
+        std::unique_ptr<app::ReplayRecorder> recorder;
+        if (cl.recordReplays || session.settings().get("record_replays") == "1")
+            recorder = std::make_unique<app::ReplayRecorder>(session.engine(), session.dataDir() / "replays");
         app::addRenderer(session.engine(), std::move(device));
         session.start();
         if (cl.headless) return app::runHeadless(session, cl);
@@ -77,7 +81,7 @@ int main(int argc, char** argv) {
     } catch (const app::UsageError& e) {
         std::fprintf(stderr, "pinflow: %s\n%s", e.what(), cli.help().c_str());
         return 2;
-    } catch (const app::WindowError& e) {
+    } catch (const platform::WindowError& e) {
         std::fprintf(stderr, "pinflow: %s\n", e.what());
         return 1;
     } catch (const engine::RenderError& e) {

@@ -40,6 +40,7 @@ void registerGameComponents() {
     engine::registerComponent<CharacterController>("CharacterController");
     engine::registerComponent<PlayAreaUIHandler>("PlayAreaUIHandler");
     engine::registerComponent<FadeEffectHandler>("FadeEffectHandler");
+    provideLevelPlay();
 }
 
 void setUpGamePhysics(engine::Engine& engine) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "ads/Seams.h"
 #include "boot/StaticVariables.h"
 #include "engine/core/SchemaBuilder.h"
 #include "platform/log/Log.h"
@@ -50,4 +51,27 @@ void CallbacksController::VideoRewardCallback(bool isRewarded) {
         case RewardType::Coins: platform::log::info("------ Give coins as reward"); break;
         default: break;
     }
+}
+
+namespace {
+
+// The manager's coin credits and video results land on the scene's controller.
+class ControllerCredit final : public RewardCredit {
+public:
+    void AddCoins(int coins, RewardDescType why, RewardType type) override {
+        if (CallbacksController::instance) CallbacksController::instance->AddCoins(coins, why, type);
+        else CallbacksController::Pay(coins);
+    }
+    bool VideoRewardCallback(bool isRewarded) override {
+        if (!CallbacksController::instance) return false;
+        CallbacksController::instance->VideoRewardCallback(isRewarded);
+        return true;
+    }
+};
+
+}  // namespace
+
+void provideRewardCredit() {
+    static ControllerCredit credit;
+    engine::Seam<RewardCredit>::provide(credit);
 }

@@ -31,3 +31,6 @@ public:
     static void describe(engine::SchemaBuilder<CallbacksController>& s);
     void onCreate() override;
 };
+
+// Puts the controller behind the manager's coin credits (engine::Seam<RewardCredit>).
+void provideRewardCredit();

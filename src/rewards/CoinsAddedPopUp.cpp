@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "rewards/CallbacksController.h"
 #include "rewards/RewardVideo.h"
-#include "screens/popin/PageTweens.h"
+#include "pagekit/PageTweens.h"
 
 CoinsAddedPopUp* CoinsAddedPopUp::instance = nullptr;
 

@@ -1,9 +1,8 @@
 #include "rewards/GiftPages.h"
 
-#include <random>
-
 #include "ads/AdManager.h"
 #include "audio/AudioClipManager.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SchemaBuilder.h"
@@ -14,7 +13,7 @@
 #include "rewards/CallbacksController.h"
 #include "rewards/CoinsAddedPopUp.h"
 #include "rewards/RewardVideo.h"
-#include "screens/popin/PageTweens.h"
+#include "pagekit/PageTweens.h"
 
 WelcomeGiftPage* WelcomeGiftPage::instance = nullptr;
 GiftBoxPopUp* GiftBoxPopUp::instance = nullptr;
@@ -115,9 +114,9 @@ void GiftBoxPopUp::ContinueBtnClick() {
             platform::log::error("the gift box has no amounts to give");
             return;
         }
-        static std::mt19937 random{std::random_device{}()};
-        std::uniform_int_distribution<size_t> pick(0, amounts->size() - 1);
-        if (CoinsAddedPopUp::instance) CoinsAddedPopUp::instance->Open((*amounts)[pick(random)], RewardDescType::Gift);
+        const int pick = engine::Engine::current().random().range(0, static_cast<int>(amounts->size()) - 1);
+        if (CoinsAddedPopUp::instance)
+            CoinsAddedPopUp::instance->Open((*amounts)[static_cast<size_t>(pick)], RewardDescType::Gift);
     });
 }
 

@@ -1,7 +1,6 @@
 #include "rewards/NotificationHandler.h"
 
-#include <random>
-
+#include "engine/core/Engine.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SchemaBuilder.h"
 #include "platform/app/AppInfo.h"
@@ -41,9 +40,8 @@ void NotificationHandler::onCreate() {
 }
 
 void NotificationHandler::SetNotifications(const std::string& NotificationType) {
-    static std::mt19937 random{std::random_device{}()};
     platform::LocalNotification n;
-    n.id = std::uniform_int_distribution<int>(0, 2147483646)(random);
+    n.id = engine::Engine::current().random().range(0, 2147483646);
     n.delay = std::chrono::hours(Timervalueinhrs);
     n.title = platform::AppInfo{}.productName;
     n.message = " " + content;

@@ -19,4 +19,5 @@ void registerRewardsComponents() {
     engine::registerComponent<WatchToUnlockPopUp>("WatchToUnlockPopUp");
     engine::registerComponent<NotificationHandler>("NotificationHandler");
     engine::registerComponent<TimedRewardsOpener>("TimedRewardsOpener");
+    provideRewardCredit();
 }

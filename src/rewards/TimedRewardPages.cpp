@@ -12,7 +12,7 @@
 #include "rewards/DailyGiftPage.h"
 #include "rewards/DateController.h"
 #include "rewards/RewardVideo.h"
-#include "screens/popin/PageTweens.h"
+#include "pagekit/PageTweens.h"
 
 DailyGiftPage* DailyGiftPage::Instance = nullptr;
 OfflineEarningsPage* OfflineEarningsPage::Instance = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/Seams.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SchemaBuilder.h"
@@ -9,7 +10,6 @@
 #include "rewards/DailyGiftPage.h"
 #include "rewards/DateController.h"
 #include "rewards/GiftPages.h"
-#include "screens/MenuPageHandler.h"
 #include "social/RatePage.h"
 
 namespace {
@@ -20,8 +20,8 @@ bool showing(Page* page) {
 }
 
 bool menuShowing() {
-    const MenuPageHandler* menu = MenuPageHandler::_Instance;
-    return menu && menu->MenuObj && menu->MenuObj->activeInHierarchy();
+    const FrameworkPages* pages = engine::Seam<FrameworkPages>::get();
+    return pages && pages->MenuShowing();
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "boot/StaticVariables.h"
 #include "engine/core/SchemaBuilder.h"
 #include "engine/ui/Text.h"
-#include "game/level/GameManager.h"
+#include "screens/LevelPlay.h"
 #include "screens/SettingsPageHandler.h"
 
 MenuPageHandler* MenuPageHandler::_Instance = nullptr;
@@ -40,7 +40,7 @@ void MenuPageHandler::onStart() {
         return;
     }
     if (MenuObj) MenuObj->setActive(false);
-    if (GameManager::Instance) GameManager::Instance->InitLevelData();
+    if (LevelPlay* level = engine::Seam<LevelPlay>::get()) level->InitLevelData();
 }
 
 void MenuPageHandler::Open() {
@@ -59,7 +59,7 @@ void MenuPageHandler::Close() {
 }
 
 void MenuPageHandler::TapToContinueClick() {
-    if (GameManager::Instance) GameManager::Instance->InitLevelData();
+    if (LevelPlay* level = engine::Seam<LevelPlay>::get()) level->InitLevelData();
     Close();
     if (AdManager::instance) AdManager::instance->RunActions(AdManager::Actiontype::Menu_Play, 1, 0);
 }

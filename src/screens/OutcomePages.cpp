@@ -6,10 +6,10 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SchemaBuilder.h"
 #include "engine/ui/Text.h"
-#include "game/level/GameManager.h"
 #include "screens/EndOfRoadHandler.h"
 #include "screens/LevelCompleteHandler.h"
 #include "screens/LevelFailHandler.h"
+#include "screens/LevelPlay.h"
 
 LevelCompleteHandler* LevelCompleteHandler::_Instance = nullptr;
 LevelFailHandler* LevelFailHandler::_Instance = nullptr;
@@ -42,7 +42,8 @@ void LevelCompleteHandler::Open() {
     engine::setActive(LCObj, true);
     for (const auto& star : FillStars) engine::setActive(star, false);
     const int level = StaticVariables::_iSelectedLevel();
-    const std::vector<int>* rewards = GameManager::Instance ? &GameManager::Instance->LvlRewards : nullptr;
+    const LevelPlay* played = engine::Seam<LevelPlay>::get();
+    const std::vector<int>* rewards = played ? played->LvlRewards() : nullptr;
     // The reward table is expected to cover every level; a level beyond it earns nothing.
     const int reward = rewards && level >= 1 && level <= static_cast<int>(rewards->size())
                            ? (*rewards)[static_cast<size_t>(level - 1)]
@@ -56,7 +57,8 @@ void LevelCompleteHandler::Open() {
 
 engine::Sequence LevelCompleteHandler::ShowAnim() {
     co_await engine::WaitSeconds(0);
-    starPercent = GameManager::Instance ? GameManager::Instance->Percentage : 0;
+    const LevelPlay* played = engine::Seam<LevelPlay>::get();
+    starPercent = played ? played->Percentage() : 0;
     starCount = starPercent == 100 ? 3 : 2;
     const int level = StaticVariables::_iSelectedLevel();
     if (starCount > StaticVariables::BestStars(level)) StaticVariables::BestStars(level, starCount);

@@ -4,6 +4,7 @@
 #include "screens/LevelFailHandler.h"
 #include "screens/LevelMapHandler.h"
 #include "screens/MenuPageHandler.h"
+#include "screens/PageDirectory.h"
 #include "screens/PreLFPage.h"
 #include "screens/ScreensModule.h"
 #include "screens/SettingsPageHandler.h"
@@ -27,4 +28,5 @@ void registerScreenComponents() {
     engine::registerComponent<MoveTweenAnim>("MoveTweenAnim");
     engine::registerComponent<LoopScaleTweenAnim>("LoopScaleTweenAnim");
     registerSampleComponents();
+    providePageDirectory();
 }

@@ -9,8 +9,8 @@
 #include "engine/ui/Text.h"
 #include "platform/log/Log.h"
 #include "platform/url/UrlOpener.h"
-#include "screens/popin/PageTweens.h"
-#include "social/AppLinks.h"
+#include "pagekit/PageTweens.h"
+#include "ads/AppLinks.h"
 #include "social/RatePage.h"
 
 RatePage* RatePage::instance = nullptr;

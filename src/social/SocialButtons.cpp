@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "platform/log/Log.h"
 #include "platform/share/ShareSheet.h"
-#include "social/AppLinks.h"
+#include "ads/AppLinks.h"
 #include "social/SocialBtnsController.h"
 
 SocialBtnsController* SocialBtnsController::instance = nullptr;

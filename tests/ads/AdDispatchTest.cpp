@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+
 #include "ads/AdsWorld.h"
 #include "engine/core/Prefs.h"
 #include "engine/render/Texture.h"
@@ -114,6 +117,11 @@ struct PopUpCase {
     const char* reachability;
     std::vector<std::string> opened;
 };
+
+// The case's own words name it in the test list.
+void PrintTo(const PopUpCase& f, std::ostream* os) {
+    for (const char* c = f.name; *c; ++c) *os << (std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_');
+}
 
 class PopUpDispatchTest : public testing::TestWithParam<PopUpCase>, public AdsWorld {};
 
@@ -242,7 +250,7 @@ TEST_F(AdDispatchTest, TheDelayedRatePromptOpensAfterItsDelayOnlyForAListedUnrat
 
 TEST_F(AdDispatchTest, APopUpPageThatIsNotInTheScenesIsReportedAndSkipped) {
     boot();
-    manager().PopUpOpener = nullptr;
+    watching.reset();
     manager().GiftPopInLevels = {2};
     manager().RunActions(Page::LCPage, 2, 0);
     EXPECT_TRUE(log.contains("no GiftBoxPopUp in the game scene: it does not open"));

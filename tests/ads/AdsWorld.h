@@ -6,6 +6,7 @@
 
 #include "ads/AdController.h"
 #include "ads/AdManager.h"
+#include "support/WatchedPopUps.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "support/TestWorld.h"
@@ -26,7 +27,7 @@ public:
     void boot() {
         world->engine().scenes().loadSceneNow(0);
         world->frames(1);
-        manager().PopUpOpener = [this](const std::string& page) { popUps.push_back(page); };
+        watching = std::make_unique<testing_support::WatchedPopUps>(popUps);
     }
     // Boots and waits until the game scene has loaded.
     void bootIntoGame() {
@@ -46,6 +47,8 @@ public:
     testing_support::LinkCapture links;
     std::unique_ptr<testing_support::TestWorld> world;
     std::vector<std::string> popUps;
+    // The pop-ups the manager opens are noted in `popUps` instead, once the world has booted.
+    std::unique_ptr<testing_support::WatchedPopUps> watching;
 };
 
 }  // namespace ads_testing

@@ -14,6 +14,7 @@
 #include "screens/ToastHandler.h"
 #include "engine/ui/Text.h"
 #include "support/TestWorld.h"
+#include "support/WatchedPopUps.h"
 
 // The shipped game on the scripted ad network: what the real pages and actions bring.
 
@@ -42,7 +43,7 @@ TEST_F(GameAdsFlowTest, AWonLevelAsksForItsInterstitialAndTheCompletePageForItsP
     m.RatingPopInLevels = {1};
     m.GiftPopInLevels = {1};
     std::vector<std::string> popUps;
-    m.PopUpOpener = [&](const std::string& page) { popUps.push_back(page); };
+    const testing_support::WatchedPopUps watching(popUps);
     world.sdk().interstitialReady = true;
     world.sdk().clearCalls();
 

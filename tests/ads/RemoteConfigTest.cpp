@@ -124,6 +124,23 @@ struct StopCase {
 
 class RemoteConfigStops : public RemoteConfig, public testing::WithParamInterface<StopCase> {};
 
+
+// The gift amounts are drawn from the run's seeded source: two runs of one seed read the same
+// document into the same amounts.
+TEST(RemoteConfigSeedTest, TheSameSeedDrawsTheSameGiftAmounts) {
+    const auto amounts = [] {
+        RemoteWorld w;
+        w.serveCommon(withBase(kFullCommon, w));
+        w.servePromotion(withBase(kPromotion, w));
+        w.boot();
+        EXPECT_TRUE(w.settle());
+        return w.manager().GiftBoxCoinsList;
+    };
+    const std::vector<int> first = amounts();
+    ASSERT_EQ(first.size(), 20u);
+    EXPECT_NE(std::count(first.begin(), first.end(), first.front()), 20) << "twenty equal draws";
+    EXPECT_EQ(amounts(), first);
+}
 TEST_P(RemoteConfigStops, WhatWasReadBeforeStaysAndOneLineSaysWhy) {
     run(GetParam().common);
     GetParam().check(m());

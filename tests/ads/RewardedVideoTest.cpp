@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+
 #include <stdexcept>
 
 #include "ads/AdsWorld.h"
@@ -19,6 +22,11 @@ struct VideoCase {
     std::vector<Kind> events;
     std::vector<bool> results;
 };
+
+// The case's own words name it in the test list.
+void PrintTo(const VideoCase& f, std::ostream* os) {
+    for (const char* c = f.name; *c; ++c) *os << (std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_');
+}
 
 class RewardedVideoResultTest : public testing::TestWithParam<VideoCase>, public AdsWorld {};
 

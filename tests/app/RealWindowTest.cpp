@@ -11,10 +11,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/GameSession.h"
-#include "app/GlWindow.h"
+#include "session/GameSession.h"
+#include "platform/desktop/DesktopShell.h"
+#include "platform/desktop/GlWindow.h"
 #include "app/Runners.h"
-#include "app/SdlEvents.h"
+#include "app/ShellInput.h"
+#include "platform/desktop/SdlEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
@@ -35,8 +37,8 @@ constexpr glm::ivec2 kWindowed{540, 960};
 class RealWindowTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (!app::displayAvailable()) GTEST_SKIP() << "no display: run under a virtual X server";
-        window = std::make_unique<app::GlWindow>(app::WindowOptions{{kWindowed.x, kWindowed.y}, false, false});
+        if (!platform::displayAvailable()) GTEST_SKIP() << "no display: run under a virtual X server";
+        window = std::make_unique<platform::GlWindow>(platform::WindowOptions{{kWindowed.x, kWindowed.y}, false, false});
         assets.write("scenes/Red.json", R"({"objects": [{"name": "Camera", "components": [
             {"type": "Camera", "orthographic": true, "backgroundColor": "#ff0000"}]}]})");
         world = std::make_unique<testing_support::TestWorld>(assets.path());
@@ -52,10 +54,11 @@ protected:
     // Handles the window's events for a while, as the frame loop does.
     void pump(int milliseconds) {
         const Uint32 end = SDL_GetTicks() + static_cast<Uint32>(milliseconds);
+        app::ShellInput input(world->engine().input());
         do {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
-                const auto result = events.handle(e, world->engine().input(), window->windowSize(), window->drawableSize());
+                const auto result = events.handle(e, input, window->windowSize(), window->drawableSize());
                 if (result.fullScreen) world->engine().screen().setFullScreen(*result.fullScreen);
             }
             events.setFullScreen(window->fullScreen());
@@ -81,7 +84,7 @@ protected:
     // buffer of the last back (rows from the top). The driver takes a new size at a swap.
     std::shared_ptr<engine::Texture> drawWholeWindow() {
         const glm::ivec2 drawable = window->drawableSize();
-        app::placePicture(world->engine().screen(), drawable, app::kPictureShape, events);
+        events.setPictureOrigin(app::placePicture(world->engine().screen(), drawable, app::kPictureShape));
         renderer->renderFrame();
         window->swap();
         renderer->renderFrame();
@@ -90,10 +93,10 @@ protected:
     }
 
     testing_support::TempDir assets;
-    std::unique_ptr<app::GlWindow> window;
+    std::unique_ptr<platform::GlWindow> window;
     std::unique_ptr<testing_support::TestWorld> world;
     engine::Renderer* renderer = nullptr;
-    app::EventTranslator events;
+    platform::EventTranslator events;
 };
 
 TEST_F(RealWindowTest, F11AndAltEnterSwitchFullScreenAndEscapeLeavesIt) {
@@ -142,7 +145,7 @@ TEST_F(RealWindowTest, InFullScreenThePortraitPictureIsLetterboxedInTheRealFrame
 // The window loop itself: while the window is in the background no frame runs and the
 // application's pause is told once each way.
 TEST(RealWindowRunnerTest, TheGameStandsStillWhileTheWindowIsInTheBackground) {
-    if (!app::displayAvailable()) GTEST_SKIP() << "no display: run under a virtual X server";
+    if (!platform::displayAvailable()) GTEST_SKIP() << "no display: run under a virtual X server";
     testing_support::TempDir assets, data;
     assets.write("scenes/Red.json", R"({"objects": [{"name": "Camera", "components": [
         {"type": "Camera", "orthographic": true, "backgroundColor": "#ff0000"}]}]})");
@@ -152,7 +155,7 @@ TEST(RealWindowRunnerTest, TheGameStandsStillWhileTheWindowIsInTheBackground) {
     cl.scene = "scenes/Red.json";
     cl.seconds = 0.5;
     cl.vsync = false;
-    app::GlWindow window(app::WindowOptions{cl.window, false, false});
+    platform::DesktopShell window(platform::WindowOptions{{cl.window.width, cl.window.height}, false, false});
     app::GameSession session(cl);
     app::addRenderer(session.engine(), engine::makeGlRenderDevice());
     session.start();

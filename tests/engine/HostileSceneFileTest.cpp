@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -24,6 +27,11 @@ struct HostileFile {
     std::function<void(const testing_support::TempDir&)> write;
     const char* expected;
 };
+
+// The case's own words name it in the test list.
+void PrintTo(const HostileFile& f, std::ostream* os) {
+    for (const char* c = f.name; *c; ++c) *os << (std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_');
+}
 
 std::string nested(int depth, const std::string& open, const std::string& inner, const std::string& close) {
     std::string text;

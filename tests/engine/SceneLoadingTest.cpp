@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneFile.h"
@@ -80,6 +83,11 @@ struct BadFile {
     const char* content;
     const char* expected;  // a part of the message after the file name
 };
+
+// The case's own words name it in the test list.
+void PrintTo(const BadFile& f, std::ostream* os) {
+    for (const char* c = f.name; *c; ++c) *os << (std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_');
+}
 
 class SceneFileErrorTest : public testing::TestWithParam<BadFile> {};
 

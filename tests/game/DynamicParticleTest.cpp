@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/GameSession.h"
-#include "app/LevelRun.h"
+#include "session/GameSession.h"
+#include "checker/LevelRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+
 #include "engine/core/SceneFile.h"
 #include "game/LevelFixture.h"
 
@@ -13,6 +16,11 @@ struct BadLevel {
     const char* level;
     const char* message;
 };
+
+// The case's own words name it in the test list.
+void PrintTo(const BadLevel& f, std::ostream* os) {
+    for (const char* c = f.name; *c; ++c) *os << (std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_');
+}
 
 class LevelFileErrorTest : public testing::TestWithParam<BadLevel> {};
 

@@ -68,6 +68,22 @@ TEST_F(NotificationsTest, EachStartReplacesTheScheduleCountedFromThatStart) {
     EXPECT_EQ(scheduler->delivered.size(), 14u);
 }
 
+// The ids are drawn from the run's seeded source: the same seed gives the same ids, so a replayed
+// run schedules what the recorded one did.
+TEST_F(NotificationsTest, TheSameSeedSchedulesUnderTheSameIds) {
+    const auto ids = [this] {
+        std::vector<int> out;
+        for (const auto& n : scheduler->scheduled()) out.push_back(n.id);
+        return out;
+    };
+    start(texts(3));
+    const std::vector<int> first = ids();
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_NE(first[0], first[1]);
+    start(texts(3));
+    EXPECT_EQ(ids(), first);
+}
+
 TEST_F(NotificationsTest, OddConfigurationsScheduleWhatTheirTextsAndDelaysAllow) {
     struct Case {
         const char* what;

@@ -3,7 +3,7 @@
 #include "ads/AdManager.h"
 #include "ads/ExitPopUp.h"
 #include "ads/MenuAdPage.h"
-#include "app/GlWindow.h"
+#include "platform/desktop/GlWindow.h"
 #include "app/Runners.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -34,7 +34,7 @@ class AdScreenshotTest : public testing::Test {
 protected:
     static constexpr int kWidth = 540, kHeight = 960;
 
-    AdScreenshotTest() : window_(app::WindowOptions{{kWidth, kHeight}, true, false}) {
+    AdScreenshotTest() : window_(platform::WindowOptions{{kWidth, kHeight}, true, false}) {
         world = std::make_unique<testing_support::TestWorld>();
         world->engine().screen().setSize(kWidth, kHeight);
         renderer = &app::addRenderer(world->engine(), engine::makeGlRenderDevice());
@@ -77,7 +77,7 @@ protected:
     static constexpr Pixel kYellow{255, 210, 63}, kPurple{59, 36, 112}, kWhite{255, 255, 255};
 
     testing_support::LinkCapture links;
-    app::GlWindow window_;
+    platform::GlWindow window_;
     std::unique_ptr<testing_support::TestWorld> world;
     engine::Renderer* renderer = nullptr;
     platform::mediation::HouseAdNetwork* house = nullptr;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "app/GlWindow.h"
+#include "platform/desktop/GlWindow.h"
 #include "app/Runners.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
@@ -117,7 +117,7 @@ TEST(ColourVisionTest, EachLiquidTypeKeepsMarksOfItsOwnInEveryColourVision) {
     testing_support::TempDir assets;
     assets.write("scenes/Patches.json", patchesScene());
     std::filesystem::create_directory_symlink(testing_support::shippedAssets() / "resources", assets.path() / "resources");
-    app::GlWindow window(app::WindowOptions{{kWidth, kHeight}, true, false});
+    platform::GlWindow window(platform::WindowOptions{{kWidth, kHeight}, true, false});
     testing_support::TestWorld world(assets.path());
     world.engine().screen().setSize(kWidth, kHeight);
     engine::Renderer& renderer = app::addRenderer(world.engine(), engine::makeGlRenderDevice());

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/GlWindow.h"
+#include "platform/desktop/GlWindow.h"
 #include "app/Runners.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -33,7 +33,7 @@ class GameScreenshotTest : public testing::Test {
 protected:
     static constexpr int kWidth = 540, kHeight = 960;
 
-    GameScreenshotTest() : window_(app::WindowOptions{{kWidth, kHeight}, true, false}) {
+    GameScreenshotTest() : window_(platform::WindowOptions{{kWidth, kHeight}, true, false}) {
         world = std::make_unique<testing_support::TestWorld>();
         world->engine().screen().setSize(kWidth, kHeight);
         renderer = &app::addRenderer(world->engine(), engine::makeGlRenderDevice());
@@ -102,7 +102,7 @@ protected:
         world->seconds(1.6);  // the pop-in and the stars
     }
 
-    app::GlWindow window_;
+    platform::GlWindow window_;
     std::unique_ptr<testing_support::TestWorld> world;
     engine::Renderer* renderer = nullptr;
 };

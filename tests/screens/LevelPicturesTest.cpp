@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GlWindow.h"
+#include "platform/desktop/GlWindow.h"
 #include "app/Runners.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -65,7 +65,7 @@ bool hasHueOf(glm::vec3 pixel, const engine::Color& liquid) {
 
 class LevelPicturesTest : public testing::TestWithParam<int> {
 protected:
-    LevelPicturesTest() : window_(app::WindowOptions{{kWidth, kHeight}, true, false}) {
+    LevelPicturesTest() : window_(platform::WindowOptions{{kWidth, kHeight}, true, false}) {
         world.store().setInt("SelectedLevel", GetParam());
         world.store().setInt("UnlockedLevel", GetParam());
         world.engine().screen().setSize(kWidth, kHeight);
@@ -143,7 +143,7 @@ protected:
         EXPECT_GT(checked, 0) << "no two touching drops of one liquid to probe";
     }
 
-    app::GlWindow window_;
+    platform::GlWindow window_;
     testing_support::TestWorld world;
     engine::Renderer* renderer = nullptr;
 };

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdManager.h"
-#include "app/GameSession.h"
+#include "session/GameSession.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/GlWindow.h"
+#include "platform/desktop/GlWindow.h"
 #include "app/Runners.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -25,7 +25,7 @@ constexpr int kWidth = 540, kHeight = 960;
 
 class SteamChamberPictureTest : public testing::Test {
 protected:
-    SteamChamberPictureTest() : window_(app::WindowOptions{{kWidth, kHeight}, true, false}) {
+    SteamChamberPictureTest() : window_(platform::WindowOptions{{kWidth, kHeight}, true, false}) {
         world.store().setInt("SelectedLevel", 7);
         world.store().setInt("UnlockedLevel", 7);
         world.engine().screen().setSize(kWidth, kHeight);
@@ -65,7 +65,7 @@ protected:
         return shapes.at(0)->material->color;
     }
 
-    app::GlWindow window_;
+    platform::GlWindow window_;
     testing_support::TestWorld world;
     engine::Renderer* renderer = nullptr;
 };

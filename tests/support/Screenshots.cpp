@@ -1,6 +1,6 @@
 #include "support/Screenshots.h"
 
-#include "app/GlWindow.h"
+#include "platform/desktop/GlWindow.h"
 #include "app/Runners.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderDevice.h"
@@ -10,7 +10,7 @@
 namespace testing_support {
 
 Screenshots::Screenshots(int width, int height)
-    : window_(std::make_unique<app::GlWindow>(app::WindowOptions{{width, height}, true, false})),
+    : window_(std::make_unique<platform::GlWindow>(platform::WindowOptions{{width, height}, true, false})),
       width_(width),
       height_(height) {}
 

@@ -6,7 +6,7 @@
 
 #include "engine/render/Texture.h"
 
-namespace app {
+namespace platform {
 class GlWindow;
 }
 namespace engine {
@@ -45,7 +45,7 @@ public:
     static bool yellow(Pixel p) { return p.r > 200 && p.g > 160 && p.b < 120; }
 
 private:
-    std::unique_ptr<app::GlWindow> window_;
+    std::unique_ptr<platform::GlWindow> window_;
     int width_, height_;
     engine::Engine* engine_ = nullptr;
     engine::Renderer* renderer_ = nullptr;

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <random>
 
-#include "app/EngineSetup.h"
-#include "app/GameSession.h"
+#include "session/EngineSetup.h"
+#include "session/GameSession.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/core/Prefs.h"

@@ -2,13 +2,13 @@
 // master switches, the log switch and the promoted games.
 
 #include <climits>
-#include <random>
 #include <stdexcept>
 #include <vector>
 
-#include "ads/AdManager.h"
+#include "ads/config/CommonConfig.h"
 #include "ads/config/ConfigReaders.h"
 #include "ads/config/ValueSyntax.h"
+#include "engine/core/Random.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -58,12 +58,7 @@ void append(std::vector<int>& list, const std::vector<int>& values) {
     list.insert(list.end(), values.begin(), values.end());
 }
 
-std::mt19937& giftRandom() {
-    static std::mt19937 generator{std::random_device{}()};
-    return generator;
-}
-
-void readPopUpLevels(const pugi::xml_node& root, AdManager& m) {
+void readPopUpLevels(const pugi::xml_node& root, CommonConfig& m, engine::Random& random) {
     const pugi::xml_node popUps = element(root, "PopUpLvls");
     const std::vector<int> rate = integerList(attribute(popUps, "RateInLvls"));
     m.RatingPopInLevels = rate;
@@ -74,18 +69,17 @@ void readPopUpLevels(const pugi::xml_node& root, AdManager& m) {
     const int base = integer(attribute(popUps, "GiftCoins"));
     platform::log::error("GiftCoins=" + std::to_string(base));
     if (base > INT_MAX - 900) throw StopReading("attribute \"GiftCoins\" is too large for the gift amounts");
-    std::uniform_int_distribution<int> hundreds(1, 9);
-    for (int i = 0; i < kGiftAmounts; ++i) m.GiftBoxCoinsList.push_back(base + 100 * hundreds(giftRandom()));
+    for (int i = 0; i < kGiftAmounts; ++i) m.GiftBoxCoinsList.push_back(base + 100 * random.range(1, 9));
 }
 
-void readWatchToUnlock(const pugi::xml_node& root, AdManager& m) {
+void readWatchToUnlock(const pugi::xml_node& root, CommonConfig& m) {
     const pugi::xml_node watch = root.child("WatchToUnlockPop");
     if (!watch) return;
     append(m.WatchToUnlockPopList_LC, integerList(attribute(watch, "LCCount")));
     append(m.WatchToUnlockPopList_LF, integerList(attribute(watch, "LFCount")));
 }
 
-void readAdSwitches(const pugi::xml_node& root, AdManager& m, const CommonConfigActions& actions) {
+void readAdSwitches(const pugi::xml_node& root, CommonConfig& m, const CommonConfigActions& actions) {
     const int delay = integer(attribute(element(root, "Addelay"), "Addelay"));
     m.AdDelay = delay;
     m.LastAdShownTime = -static_cast<float>(delay);
@@ -108,12 +102,12 @@ void readAdSwitches(const pugi::xml_node& root, AdManager& m, const CommonConfig
     }
 }
 
-void readDebug(const pugi::xml_node& root, AdManager& m) {
+void readDebug(const pugi::xml_node& root, CommonConfig& m) {
     m.IsDebugOn = integer(attribute(element(root, "Debug"), "IsOn"));
     platform::log::setEnabled(m.IsDebugOn == 1);
 }
 
-void readMoreGames(const pugi::xml_node& root, AdManager& m, const CommonConfigActions& actions) {
+void readMoreGames(const pugi::xml_node& root, CommonConfig& m, CommonConfigReading& reading) {
     const pugi::xml_node more = root.child("moregames");
     if (!more) return;
     const pugi::xml_attribute on = more.attribute("IsMgOn");
@@ -132,23 +126,27 @@ void readMoreGames(const pugi::xml_node& root, AdManager& m, const CommonConfigA
     if (images == 0) throw StopReading("\"moregames\" is on but names no image (mgImgLink1 to mgImgLink10)");
     m.MgImgList.assign(images, nullptr);
     platform::log::error("--- xmlreader MGImglist setting null");
-    if (actions.startImageChain) actions.startImageChain();
+    reading.startImageChain = true;
 }
 
 }  // namespace
 
-bool readCommonConfig(const pugi::xml_node& gameData, AdManager& m, const CommonConfigActions& actions) {
+CommonConfigReading readCommonConfig(const pugi::xml_node& gameData, CommonConfig current,
+                                     const CommonConfigActions& actions, engine::Random& random) {
+    CommonConfigReading reading;
+    CommonConfig& m = reading.config;
+    m = std::move(current);
     try {
-        readPopUpLevels(gameData, m);
+        readPopUpLevels(gameData, m, random);
         readWatchToUnlock(gameData, m);
-        m.SetInitialAdIndex();
+        reading.restartAdRotation = true;
         readAdSwitches(gameData, m, actions);
         readDebug(gameData, m);
-        readMoreGames(gameData, m, actions);
-        return true;
+        readMoreGames(gameData, m, reading);
+        reading.complete = true;
     } catch (const StopReading& stop) {
         platform::log::error(std::string("configuration document: ") + stop.what() +
                              "; the rest of the document is not read");
-        return false;
     }
+    return reading;
 }

@@ -1,7 +1,8 @@
 #include "ads/config/XMLReader.h"
 
 #include "ads/AdManager.h"
-#include "ads/PageCalls.h"
+#include "ads/ExitPopUp.h"
+#include "ads/MenuAdPage.h"
 #include "ads/config/ConfigDocument.h"
 #include "ads/config/ConfigReaders.h"
 #include "ads/config/Downloads.h"
@@ -32,40 +33,76 @@ void XMLReader::onStart() {
 }
 
 engine::Sequence XMLReader::LoadAllCommonXML() {
+    if (!AdManager::instance) return {};
+    DocumentFetch fetch;
+    fetch.label = "configuration document";
+    fetch.root = "GameData";
+    fetch.offline = "Network Issue while Loading ALL XML";
+    fetch.url = AdManager::instance->AllCommonUrl;
+    fetch.addressed = !fetch.url.empty();
+    fetch.unaddressed = "no address for the configuration document (setting config_host): built-in values";
+    // A document cut short keeps its last value cut short too ("12" of "120"): none of it is used.
+    fetch.parseError = [](const std::string&, const std::string& error) {
+        platform::log::error("exception ex=" + error);
+    };
+    fetch.document = &commonDocument_;
+    fetch.node = &MainNode;
+    fetch.read = &XMLReader::ReadAllCommonXmlData;
+    return LoadDocument(std::move(fetch));
+}
+
+engine::Sequence XMLReader::LoadMenuAdXML() {
+    if (!AdManager::instance) return {};
+    DocumentFetch fetch;
+    fetch.label = "promotion document";
+    fetch.root = "games";
+    fetch.offline = "Network Issue while Loading ALL XML 2";
+    fetch.url = AdManager::instance->MenuAdUrl;
+    fetch.addressed = fetch.url.find("://") != std::string::npos;
+    fetch.unaddressed = "no address for the promotion documents (setting promotion_endpoint): no menu ad";
+    fetch.parseError = [](const std::string& url, const std::string& error) {
+        platform::log::info("promotion document from " + url + " is not read: " + error);
+    };
+    fetch.document = &promotionDocument_;
+    fetch.node = &MainMenuAdNode;
+    fetch.read = &XMLReader::ReadMenuAdXmlData;
+    return LoadDocument(std::move(fetch));
+}
+
+engine::Sequence XMLReader::LoadDocument(DocumentFetch fetch) {
     if (!AdManager::instance) co_return;
     if (!AdManager::instance->isWifi_OR_Data_Availble()) {
-        platform::log::error("Network Issue while Loading ALL XML");
+        platform::log::error(fetch.offline);
         co_return;
     }
-    const std::string url = AdManager::instance->AllCommonUrl;
-    if (url.empty()) {
-        platform::log::info("no address for the configuration document (setting config_host): built-in values");
+    if (!fetch.addressed) {
+        platform::log::info(fetch.unaddressed);
         co_return;
     }
+    const std::string& url = fetch.url;
     const platform::http::Download download = startDownload(url, Kind::Document);
     const platform::http::Response& answer = co_await WaitForDownload{download};
     if (!answer.ok()) {
-        platform::log::info("configuration document not loaded from " + url + ": " + failure(answer));
+        platform::log::info(std::string(fetch.label) + " not loaded from " + url + ": " + failure(answer));
         co_return;
     }
-    const ParsedDocument parsed = parseConfigDocument(answer.text(), commonDocument_);
-    // A document cut short keeps its last value cut short too ("12" of "120"): none of it is used.
+    const ParsedDocument parsed = parseConfigDocument(answer.text(), *fetch.document);
     if (!parsed.parseError.empty()) {
-        platform::log::error("exception ex=" + parsed.parseError);
+        fetch.parseError(url, parsed.parseError);
         co_return;
     }
     if (!parsed.usable) {
-        platform::log::error("configuration document from " + url + " is not read: " + parsed.refusal);
+        platform::log::error(std::string(fetch.label) + " from " + url + " is not read: " + parsed.refusal);
         co_return;
     }
-    const pugi::xml_node root = commonDocument_.document_element();
-    if (std::string_view(root.name()) != "GameData") {
-        platform::log::error("configuration document from " + url + " is not read: its root element is \"" +
-                             root.name() + "\", not \"GameData\"");
+    const pugi::xml_node root = fetch.document->document_element();
+    if (std::string_view(root.name()) != fetch.root) {
+        platform::log::error(std::string(fetch.label) + " from " + url + " is not read: its root element is \"" +
+                             root.name() + "\", not \"" + fetch.root + "\"");
         co_return;
     }
-    MainNode = root;
-    ReadAllCommonXmlData();
+    *fetch.node = root;
+    (this->*fetch.read)();
 }
 
 void XMLReader::ReadAllCommonXmlData() {
@@ -74,46 +111,11 @@ void XMLReader::ReadAllCommonXmlData() {
     MoreGamesNode = MainNode.child("moregames");
     CommonConfigActions actions;
     actions.openMenuSceneNow = [manager] { manager->startSequence(manager->OpenMenuScene(0.0f, true)); };
-    actions.startImageChain = [this, manager] {
-        if (!manager->MgImgLinkList.empty()) startSequence(DownloadImg(manager->MgImgLinkList[0], 0));
-    };
-    readCommonConfig(MainNode, *manager, actions);
-}
-
-engine::Sequence XMLReader::LoadMenuAdXML() {
-    if (!AdManager::instance) co_return;
-    if (!AdManager::instance->isWifi_OR_Data_Availble()) {
-        platform::log::error("Network Issue while Loading ALL XML 2");
-        co_return;
-    }
-    const std::string url = AdManager::instance->MenuAdUrl;
-    if (url.find("://") == std::string::npos) {
-        platform::log::info("no address for the promotion documents (setting promotion_endpoint): no menu ad");
-        co_return;
-    }
-    const platform::http::Download download = startDownload(url, Kind::Document);
-    const platform::http::Response& answer = co_await WaitForDownload{download};
-    if (!answer.ok()) {
-        platform::log::info("promotion document not loaded from " + url + ": " + failure(answer));
-        co_return;
-    }
-    const ParsedDocument parsed = parseConfigDocument(answer.text(), promotionDocument_);
-    if (!parsed.parseError.empty()) {
-        platform::log::info("promotion document from " + url + " is not read: " + parsed.parseError);
-        co_return;
-    }
-    if (!parsed.usable) {
-        platform::log::error("promotion document from " + url + " is not read: " + parsed.refusal);
-        co_return;
-    }
-    const pugi::xml_node root = promotionDocument_.document_element();
-    if (std::string_view(root.name()) != "games") {
-        platform::log::error("promotion document from " + url + " is not read: its root element is \"" +
-                             root.name() + "\", not \"games\"");
-        co_return;
-    }
-    MainMenuAdNode = root;
-    ReadMenuAdXmlData();
+    CommonConfigReading reading = readCommonConfig(MainNode, *manager, actions, engine::Engine::current().random());
+    if (reading.restartAdRotation) manager->SetInitialAdIndex();
+    static_cast<CommonConfig&>(*manager) = std::move(reading.config);
+    if (reading.startImageChain && !manager->MgImgLinkList.empty())
+        startSequence(DownloadImg(manager->MgImgLinkList[0], 0));
 }
 
 void XMLReader::ReadMenuAdXmlData() {
@@ -127,29 +129,30 @@ void XMLReader::ReadMenuAdXmlData() {
 }
 
 engine::Sequence XMLReader::LoadMenuAd() {
-    const std::string url = AdManager::instance ? AdManager::instance->MenuAdImgLink : std::string();
-    const platform::http::Download download = startDownload(url, Kind::Image);
-    const DownloadedImage image = decodeImageResponse(co_await WaitForDownload{download}, url);
-    if (!image.texture) {
-        platform::log::error("menuAd not loaded=" + image.error);
-        co_return;
-    }
-    if (!AdManager::instance) co_return;
-    AdManager::instance->MenuAdTexture = image.texture;
-    callPageMethod("MenuAdPage", "SetMenuAdTexture");
+    return LoadAdImage({&AdManager::MenuAdImgLink, &AdManager::MenuAdTexture, "menuAd not loaded=", [] {
+        if (MenuAdPage::instance) MenuAdPage::instance->SetMenuAdTexture();
+        else platform::log::error("no MenuAdPage in the loaded scenes; MenuAdPage.SetMenuAdTexture is skipped");
+    }});
 }
 
 engine::Sequence XMLReader::LoadExitAd() {
-    const std::string url = AdManager::instance ? AdManager::instance->ExitAdImgLink : std::string();
+    return LoadAdImage({&AdManager::ExitAdImgLink, &AdManager::ExitAdTexture, "LoadExitAd not loaded=", [] {
+        if (ExitPopUp::instance) ExitPopUp::instance->SetExitAdTexture();
+        else platform::log::error("no ExitPopUp in the loaded scenes; ExitPopUp.SetExitAdTexture is skipped");
+    }});
+}
+
+engine::Sequence XMLReader::LoadAdImage(AdImageFetch fetch) {
+    const std::string url = AdManager::instance ? AdManager::instance->*fetch.link : std::string();
     const platform::http::Download download = startDownload(url, Kind::Image);
     const DownloadedImage image = decodeImageResponse(co_await WaitForDownload{download}, url);
     if (!image.texture) {
-        platform::log::error("LoadExitAd not loaded=" + image.error);
+        platform::log::error(fetch.failure + image.error);
         co_return;
     }
     if (!AdManager::instance) co_return;
-    AdManager::instance->ExitAdTexture = image.texture;
-    callPageMethod("ExitPopUp", "SetExitAdTexture");
+    AdManager::instance->*fetch.texture = image.texture;
+    fetch.arrived();
 }
 
 int XMLReader::IsFoundMGLink(int Index) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include <pugixml.hpp>
@@ -13,6 +15,9 @@ class SchemaBuilder;
 }
 
 class AdManager;
+namespace engine {
+class Texture;
+}
 
 // Fetches the two remote documents at start-up, side by side, and copies their values into the
 // manager: the common configuration document (pop-up levels, ad switches, promoted games) and
@@ -43,6 +48,30 @@ protected:
     void onStart() override;
 
 private:
+    // How one remote document is fetched, checked and handed to its reader.
+    struct DocumentFetch {
+        const char* label = "";  // in the log lines
+        const char* root = "";   // the root element it must have
+        const char* offline = "";
+        std::string url;
+        bool addressed = false;
+        const char* unaddressed = "";
+        std::function<void(const std::string& url, const std::string& error)> parseError;
+        pugi::xml_document* document = nullptr;
+        pugi::xml_node* node = nullptr;
+        void (XMLReader::*read)() = nullptr;
+    };
+    engine::Sequence LoadDocument(DocumentFetch fetch);
+
+    // One of the manager's ad images: its address, where it lands, and the page told of it.
+    struct AdImageFetch {
+        std::string AdManager::*link;
+        std::shared_ptr<engine::Texture> AdManager::*texture;
+        std::string failure;  // the log line's start
+        std::function<void()> arrived;
+    };
+    engine::Sequence LoadAdImage(AdImageFetch fetch);
+
     pugi::xml_document commonDocument_;
     pugi::xml_document promotionDocument_;
 };

@@ -6,8 +6,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/CommandLine.h"
-#include "app/GameSession.h"
+#include <stdexcept>
+
+#include "session/GameSession.h"
 #include "platform/log/Log.h"
 
 namespace app::browser {
@@ -29,6 +30,18 @@ EM_JS(void, showError, (const char* message), {
     if (Module.pinflowShowError) Module.pinflowShowError(UTF8ToString(message));
 });
 
+// Settings an address may carry: how the house ads behave and the network state, for trying
+// the game out. Deployment values (document hosts, store hosts, keys, the application id) stay
+// with the page's own build, so a link from someone else cannot point the game elsewhere.
+constexpr std::string_view kAddressSettings[] = {"house_ads_fill_rate", "house_ads_load_delay", "house_ads_close_delay",
+                                                 "house_ads_video_seconds", "reachability"};
+
+bool settableFromAddress(std::string_view name) {
+    for (std::string_view allowed : kAddressSettings)
+        if (name == allowed) return true;
+    return false;
+}
+
 }  // namespace
 
 void applyPageQuery(CommandLine& cl) {
@@ -48,10 +61,12 @@ void applyPageQuery(CommandLine& cl) {
             uint64_t seed = 0;
             const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seed);
             if (error != std::errc() || end != value.data() + value.size() || value.empty())
-                throw UsageError("the page's seed '" + value + "' is not a whole number");
+                throw std::runtime_error("the page's seed '" + value + "' is not a whole number");
             cl.seed = seed;
-        } else if (knownSettings().contains(name)) {
+        } else if (settableFromAddress(name)) {
             cl.settings.emplace_back(name, value);
+        } else if (knownSettings().contains(name)) {
+            platform::log::info("the setting '" + name + "' is not taken from the page address: left out");
         } else {
             platform::log::info("the page address names '" + name + "', which is no setting of the game: left out");
         }

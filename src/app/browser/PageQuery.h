@@ -8,8 +8,8 @@ struct CommandLine;
 
 namespace app::browser {
 
-// The page address's query as the game's flags: any known setting by its name
-// (?house_ads_load_delay=0), and seed. Throws UsageError for a bad seed; an unknown name is
+// The page address's query as the game's flags: the house-ad and network settings by their
+// names (?house_ads_load_delay=0), and seed. Throws std::runtime_error for a bad seed; an unknown name is
 // logged and left out, since anyone can write one into an address.
 void applyPageQuery(CommandLine& commandLine);
 

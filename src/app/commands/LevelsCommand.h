@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/LevelChecker.h"
+#include "checker/LevelChecker.h"
 #include "app/commands/Subcommand.h"
 
 namespace app {

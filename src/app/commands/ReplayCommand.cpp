@@ -1,20 +1,18 @@
 #include "app/commands/ReplayCommand.h"
 
-#include <SDL.h>
-
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <ostream>
 
 #include "app/CommandLine.h"
-#include "app/GlWindow.h"
-#include "app/replay/ReplayPlayer.h"
+#include "checker/replay/ReplayPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureLoader.h"
 #include "platform/app/AppInfo.h"
+#include "platform/desktop/DesktopShell.h"
 
 namespace app {
 namespace {
@@ -51,15 +49,15 @@ int ReplayCommand::run(std::ostream& out) {
         return 1;
     }
     const bool drawing = window_ || screenshot_;
-    if (window_ && !displayAvailable()) {
+    if (window_ && !platform::displayAvailable()) {
         std::fputs("pinflow: no display found: playing the replay headless\n", stderr);
         window_ = false;
     }
-    std::unique_ptr<GlWindow> window;
+    std::unique_ptr<platform::DesktopShell> window;
     std::unique_ptr<engine::RenderDevice> device;
     if (drawing) {
-        window = std::make_unique<GlWindow>(
-            WindowOptions{{replay.screenWidth, replay.screenHeight}, !window_, window_});
+        window = std::make_unique<platform::DesktopShell>(
+            platform::WindowOptions{{replay.screenWidth, replay.screenHeight}, !window_, window_});
         device = engine::makeGlRenderDevice();
     }
     std::unique_ptr<ReplayPlayer> player;
@@ -75,10 +73,9 @@ int ReplayCommand::run(std::ostream& out) {
     try {
         result = player->play([&](double seconds) {
             if (window_) {
-                SDL_Event e;
-                while (SDL_PollEvent(&e))
-                    if (e.type == SDL_QUIT) platform::requestQuit();
-                window->swap();
+                platform::DroppedInput ignored;
+                if (window->pumpEvents(ignored, {0, 0}, 0.0).quit) platform::requestQuit();
+                window->present();
             }
             if (screenshot_ && !shotWritten && seconds >= *at_ - 1e-6) {
                 shotWritten = true;

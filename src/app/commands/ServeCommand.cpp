@@ -11,7 +11,7 @@
 #include <regex>
 #include <thread>
 
-#include "app/GameSession.h"
+#include "session/GameSession.h"
 #include "platform/app/AppInfo.h"
 
 namespace app {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -76,6 +77,14 @@ public:
     platform::KeyValueStore& store() { return *store_; }
     const platform::Settings& settings() const { return settings_ ? *settings_ : noSettings_; }
     const std::filesystem::path& assetsDir() const { return assetsDir_; }
+
+    // The live members of one component class in this engine (engine/render/LiveList.h).
+    template <class T>
+    std::vector<T*>& liveList() {
+        std::shared_ptr<void>& slot = liveLists_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<std::vector<T*>>();
+        return *static_cast<std::vector<T*>*>(slot.get());
+    }
 
     template <class T>
     T& addSystem(std::unique_ptr<T> system) {
@@ -159,6 +168,7 @@ private:
     float fixedAccumulator_ = 0.0f;
     std::function<void(float)> frameObserver_;
     Engine* previous_ = nullptr;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> liveLists_;
     // Last so that scenes go first when the engine shuts down.
     SceneManager scenes_;
 };

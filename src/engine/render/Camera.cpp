@@ -8,16 +8,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SchemaBuilder.h"
+#include "engine/render/LiveList.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
 namespace {
 
 // Live cameras in the order they were enabled.
-std::vector<Camera*>& liveCameras() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
+std::vector<Camera*>& liveCameras() { return LiveList<Camera>::items(); }
 
 glm::vec2 screenSize() {
     const Screen& s = Engine::current().screen();
@@ -38,9 +36,9 @@ void Camera::describe(SchemaBuilder<Camera>& s) {
         .field("cullingMask", &Camera::cullingMask);
 }
 
-Camera::~Camera() { std::erase(liveCameras(), this); }
+Camera::~Camera() { LiveList<Camera>::remove(this); }
 void Camera::onEnable() { liveCameras().push_back(this); }
-void Camera::onDisable() { std::erase(liveCameras(), this); }
+void Camera::onDisable() { LiveList<Camera>::remove(this); }
 
 const std::vector<Camera*>& Camera::live() { return liveCameras(); }
 

@@ -13,6 +13,7 @@
 #include "game/level/LevelInfo.h"
 #include "game/liquid/WaterCreator.h"
 #include "platform/log/Log.h"
+#include "screens/LevelPlay.h"
 #include "screens/SETTINGUTILS.h"
 
 GameManager* GameManager::Instance = nullptr;
@@ -139,4 +140,27 @@ void GameManager::InitLevelData() {
     }
     if (T_PercentageTxt) T_PercentageTxt->text = std::to_string(Percentage) + "%";
     if (AdManager::instance) AdManager::instance->RunActions(AdManager::PageType::InGame, 1, 0);
+}
+
+namespace {
+
+// The pages read the level being played through here.
+class ManagerLevelPlay final : public LevelPlay {
+public:
+    bool InitLevelData() override {
+        if (!GameManager::Instance) return false;
+        GameManager::Instance->InitLevelData();
+        return true;
+    }
+    const std::vector<int>* LvlRewards() const override {
+        return GameManager::Instance ? &GameManager::Instance->LvlRewards : nullptr;
+    }
+    int Percentage() const override { return GameManager::Instance ? GameManager::Instance->Percentage : 0; }
+};
+
+}  // namespace
+
+void provideLevelPlay() {
+    static ManagerLevelPlay play;
+    engine::Seam<LevelPlay>::provide(play);
 }

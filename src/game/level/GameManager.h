@@ -69,3 +69,6 @@ std::span<const engine::EnumEntry<GameManager::e_GameState>> enumEntries(GameMan
 
 // count * 100 / total in whole per cents; 0 when there is nothing to collect.
 inline int WholePercent(int count, int total) { return total == 0 ? 0 : count * 100 / total; }
+
+// Puts the game manager behind what the pages ask of the level (engine::Seam<LevelPlay>).
+void provideLevelPlay();

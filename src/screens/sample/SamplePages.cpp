@@ -13,7 +13,7 @@
 #include "rewards/CoinsAddedPopUp.h"
 #include "rewards/RewardVideo.h"
 #include "screens/PreLFPage.h"
-#include "screens/popin/PageTweens.h"
+#include "pagekit/PageTweens.h"
 
 LevelSelectionSample* LevelSelectionSample::instance = nullptr;
 UpgradeSample* UpgradeSample::instance = nullptr;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "app/GameSession.h"
+#include "session/GameSession.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipInfo.h"

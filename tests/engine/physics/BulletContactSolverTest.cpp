@@ -10,6 +10,9 @@
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+
 #include "engine/physics/BulletContactSolver.h"
 
 namespace {
@@ -80,6 +83,11 @@ struct Grip {
     btScalar ball, floor;
     bool kept;  // the friction row is solved
 };
+
+// The case's own words name it in the test list.
+void PrintTo(const Grip& f, std::ostream* os) {
+    for (const char* c = f.what; *c; ++c) *os << (std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_');
+}
 
 class BulletContactSolverTest : public testing::TestWithParam<Grip> {};
 

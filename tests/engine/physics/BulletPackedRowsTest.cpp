@@ -8,6 +8,9 @@
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+
 #include "engine/physics/BulletPackedRows.h"
 
 namespace {
@@ -71,6 +74,11 @@ struct Case {
     btScalar slide;     // what the friction row would take to stop the slide
     bool turns;         // the contact row turns body 0
 };
+
+// The case's own words name it in the test list.
+void PrintTo(const Case& f, std::ostream* os) {
+    for (const char* c = f.what; *c; ++c) *os << (std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_');
+}
 
 class BulletPackedRowsTest : public testing::TestWithParam<Case> {};
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+
 #include <set>
 #include <tuple>
 
@@ -28,6 +31,11 @@ struct ClipCase {
     const char* clip;
     float seconds;
 };
+
+// The case's own words name it in the test list.
+void PrintTo(const ClipCase& f, std::ostream* os) {
+    for (const char* c = f.clip; *c; ++c) *os << (std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_');
+}
 
 class ClipTest : public testing::TestWithParam<ClipCase> {};
 

@@ -234,7 +234,7 @@ TEST(OffscreenRenderTest, ImagesShowTheRightWayUpAndChangesReachTheScreen) {
 // The shaders are written so the same text builds for phones: each, with every choice of its
 // options, must compile as GLSL ES 3.00.
 TEST(OffscreenRenderTest, EveryShaderAlsoBuildsAsOpenGlEs30) {
-    app::GlWindow window(app::WindowOptions{{16, 16}, true, false});
+    platform::GlWindow window(platform::WindowOptions{{16, 16}, true, false});
     for (const auto& source : engine::gl::shaderSources())
         for (const auto& options : engine::gl::shaderVariants(source)) {
             std::ostringstream trace;

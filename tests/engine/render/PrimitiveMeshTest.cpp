@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+
 #include <glm/glm.hpp>
 
 #include "engine/render/PrimitiveMeshes.h"
@@ -12,6 +15,11 @@ struct Shape {
     glm::vec3 halfExtent;
     bool coarse = false;
 };
+
+// The case's own words name it in the test list.
+void PrintTo(const Shape& f, std::ostream* os) {
+    for (const char* c = f.name; *c; ++c) *os << (std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_');
+}
 
 class PrimitiveMeshTest : public testing::TestWithParam<Shape> {};
 

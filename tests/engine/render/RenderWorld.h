@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/EngineSetup.h"
-#include "app/GameSession.h"
-#include "app/GlWindow.h"
+#include "session/EngineSetup.h"
+#include "session/GameSession.h"
+#include "platform/desktop/GlWindow.h"
 #include "app/Runners.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RecordingDevice.h"
@@ -68,7 +68,7 @@ public:
 class GlWorld {
 public:
     GlWorld(std::string_view scene, const RenderWorld::Files& files, glm::ivec2 screen)
-        : window_(app::WindowOptions{{screen.x, screen.y}, true, false}),
+        : window_(platform::WindowOptions{{screen.x, screen.y}, true, false}),
           world(scene, files, engine::makeGlRenderDevice(), screen) {}
 
     // Runs frames and returns the last one as drawn.
@@ -78,7 +78,7 @@ public:
     }
 
 private:
-    app::GlWindow window_;
+    platform::GlWindow window_;
 
 public:
     RenderWorld world;

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderWorld.h"
 #include "game/effects/BlurController.h"
@@ -14,6 +16,11 @@ struct BlurCase {
     int iterations;
     glm::ivec2 blurredAt;
 };
+
+// The screen size and the iterations name the case in the test list.
+void PrintTo(const BlurCase& f, std::ostream* os) {
+    *os << f.screen.x << "x" << f.screen.y << "_" << f.iterations << "_iterations";
+}
 
 class BlurControllerTest : public testing::TestWithParam<BlurCase> {};
 

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "checker/LevelRun.h"
+
+namespace app {
+
+// One way a level plays out: the actions taken until the outcome was decided (or all were taken).
+struct OrderResult {
+    std::vector<int> actions;       // indices into LevelReport::actionNames, in the order played
+    std::vector<double> moments;    // game time at which each action began
+    Outcome outcome = Outcome::None;
+    double secondsToOutcome = 0.0;  // game time from the level's start to the outcome
+    int percent = 0;                // collected per cent once the liquid came to rest
+    // For a win: the stars the complete page gave (0 when it did not open) and the per cent they
+    // were given for, in this run and at best over its shifted runs.
+    int pageStars = 0;
+    int pagePercent = 0;
+    int marginPageStars = 0;
+    int marginPagePercent = 0;
+    int orders = 1;                 // how many orders of all the actions play out this way
+    int marginWins = 0;             // of the shifted runs of a winning order, how many won
+    int marginRuns = 0;
+};
+
+struct LevelReport {
+    int level = 0;
+    std::vector<std::string> actionNames;
+    std::vector<OrderResult> orders;  // every distinct way the level played out
+    int bestPercent = 0;
+    int countedBeforeFirstAction = 0;  // drops the collectors counted before anything was done
+    int escapedBeforeFirstAction = 0;  // batch drops out of their vessel when the first action comes
+    double gameSeconds = 0.0;          // game time played in every run of this level
+    int marginRunCount = 0;
+    bool passes = false;
+    std::vector<std::string> problems;  // why the level fails, or could not be checked
+
+    int ordersWith(Outcome o) const;  // counted over every order of all the actions
+    int totalOrders() const;
+    // The smallest share of margin runs won by any winning order, as "wins/runs".
+    std::string margin() const;
+    const OrderResult* fastestWin() const;
+    // The most stars any run of a winning order was given, and the highest per cent given them.
+    int bestStars() const;
+    int bestPagePercent() const;
+    std::string orderText(const OrderResult& r) const;
+};
+
+struct CheckOptions {
+    int jobs = 1;              // games run side by side
+    int marginRuns = 5;        // shifted runs of each winning order
+    int marginWinsNeeded = 4;  // of which this many must win
+    double marginShift = 0.25; // each action's moment moves by up to this many seconds either way
+};
+
+// The rules a checked level must meet; fills `passes` and `problems`.
+void judge(LevelReport& report, const CheckOptions& options);
+
+// Checks the levels, each one's orders in forked processes (at most options.jobs games at once),
+// and hands each report over in level order as soon as it is complete.
+void checkLevels(const std::vector<int>& levels, const CheckOptions& options,
+                 const std::function<void(const LevelReport&)>& done);
+
+// Plays each order of a checked level again in this process and writes a picture at the start
+// and after each action into `folder`, and one more once the liquid has come to rest (an OpenGL context must be current).
+void drawOrders(const LevelReport& report, const std::filesystem::path& folder);
+// Plays every order of a checked level again and writes a replay of each, named by its moves.
+void recordOrders(const LevelReport& report, const std::filesystem::path& folder);
+
+struct LevelCheckOptions {
+    std::vector<int> levels;  // empty: every shipped level
+    int jobs = 0;             // games run side by side; 0: one per core
+    // Where to draw every order of each level, if anywhere.
+    std::optional<std::filesystem::path> pictures;
+    // Where to write a replay of every order of each level, if anywhere.
+    std::optional<std::filesystem::path> replays;
+};
+
+// Checks the given levels, prints a report and returns the exit status: 0 when every level passes.
+int runLevelCheck(const LevelCheckOptions& options, std::ostream& out);
+
+}  // namespace app
