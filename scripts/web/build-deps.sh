@@ -115,6 +115,10 @@ for package in "${libraries[@]}"; do
     built=$((built + 1))
   fi
   prefixes+=("$prefix")
+  # Builds of other versions or recipes of this library are not used again.
+  for old in "$cache/$package-"[0-9]*; do
+    case "$old" in "$prefix" | "$prefix".*) ;; *) rm -rf "$old" ;; esac
+  done
 done
 # The header-only libraries come from Debian's -dev packages. Their own CMake files point at
 # /usr/include, where the host's C library would shadow the browser's, so only their own folders
@@ -162,6 +166,9 @@ if [ ! -f "$prefix/.built" ]; then
   touch "$prefix/.built"
 fi
 prefixes+=("$prefix")
+for old in "$cache/headers-"*; do
+  [ "$old" = "$prefix" ] || rm -rf "$old"
+done
 
 echo "Browser libraries ready in $(( $(date +%s) - start )) s ($built built, $(( ${#libraries[@]} - built )) from the cache)"
 
