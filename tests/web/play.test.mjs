@@ -1,6 +1,7 @@
 // The browser build played in Debian's headless Chromium: a first visit claims the welcome gift,
 // plays level 1 by touch to its complete page, and a reload finds level 2 open and the coins
-// kept; a frame of level 1 matches the desktop's off-screen frame of the same moment.
+// kept; the browser's back button and Escape are the game's Back; a frame of level 1 matches
+// the desktop's off-screen frame of the same moment.
 //
 // PINFLOW_WEB_DIR: the browser build (build/web); PINFLOW_SCREENSHOT_DIR: the desktop tests'
 // pictures (the desktop test that draws level1_before_pull.png runs first).
@@ -18,6 +19,7 @@ const claimButton = "AdManager/Rewards/WelcomeGiftCanvas/WelcomeGiftPage/PopUp/C
 const tapToPlay = "Canvas/MenuPage/MenuObj/TapToContinue";
 const levelOnePin = "Levels/Level1/Pin/Body";
 const completePage = "Canvas/LevelCompletePage/LCObj";
+const exitQuestion = "AdManager/CrossPromotion/ExitPopUp/PopUp_NoAd";
 const budget = { polling: "raf", timeout: 60000 };
 
 let server;
@@ -87,6 +89,14 @@ test("a first visit claims the gift, wins level 1 by touch, and a reload keeps t
     assert.equal(await storedInt(page, "UnlockedLevel"), 2, "level 2 is open after the reload");
     assert.equal(await storedInt(page, "STORECOINS"), coins, "the coins are kept");
     assert.equal(await page.evaluate((p) => window.pinflow.shown(p), claimButton), false, "the gift is not offered again");
+
+    // The phone's back button (the browser's back) is the game's Back: on the menu it asks
+    // whether to leave, and a second press takes the question away again. The page stays.
+    for (const shown of [true, false]) {
+      await page.goBack();
+      await page.waitForFunction((p, want) => window.pinflow.shown(p) === want, budget, exitQuestion, shown);
+    }
+    assert.equal(new URL(page.url()).pathname, "/");
     assert.deepEqual(problems, []);
     fs.rmSync(userDataDir, { recursive: true, force: true });
   } finally {
@@ -132,7 +142,7 @@ async function frameDifference(page, pngFile) {
   }, shot, desktop);
 }
 
-test("a frame of level 1 in the browser matches the desktop's frame of the same moment", async (t) => {
+test("on a desktop page Escape is Back, and a frame of level 1 matches the desktop's frame of the same moment", async (t) => {
   const reference = path.join(shotsDir, "level1_before_pull.png");
   assert.ok(fs.existsSync(reference), `${reference} is drawn by the desktop tests`);
   const { browser, close } = await launch();
@@ -141,6 +151,13 @@ test("a frame of level 1 in the browser matches the desktop's frame of the same 
     const { page } = await openGame(browser, address, { width: 540, height: 960, phone: false });
     await click(page, claimButton);
     await page.waitForFunction((p) => !window.pinflow.shown(p), budget, claimButton);
+    // On a desktop page Escape is the Back key: it asks whether to leave, and again takes the
+    // question away.
+    await settledPlace(page, tapToPlay);
+    for (const shown of [true, false]) {
+      await page.keyboard.press("Escape");
+      await page.waitForFunction((p, want) => window.pinflow.shown(p) === want, budget, exitQuestion, shown);
+    }
     await click(page, tapToPlay);
     await page.waitForFunction((p) => window.pinflow.locate(p), budget, levelOnePin);
     const shownAt = await page.evaluate(() => window.pinflow.time());

@@ -44,7 +44,8 @@ glm::ivec2 canvasCssSize() {
 }  // namespace
 
 BrowserShell::BrowserShell() {
-    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, kCanvas);
+    // Keys are read from the whole page (SDL's default), so Escape works without the canvas
+    // holding the focus.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw WindowError(std::string("the page has no video: ") + SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
