@@ -8,6 +8,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
+import http from "node:http";
 import path from "node:path";
 import { serve } from "./serve.mjs";
 import { launch, openGame } from "./browser.mjs";
@@ -171,5 +172,52 @@ test("on a desktop page Escape is Back, and a frame of level 1 matches the deskt
     assert.ok(difference.mean < 2, `mean difference ${difference.mean.toFixed(2)} per channel`);
   } finally {
     await close();
+  }
+});
+
+// The browser's fetch under the game's rules, against a local stand-in for the document hosts
+// (which must let the game's page read them: Access-Control-Allow-Origin).
+test("the browser's downloads keep the desktop's limits and content checks", async () => {
+  const big = "<a>" + "x".repeat(1100 * 1024) + "</a>";
+  const routes = {
+    "/doc.xml": [200, "text/xml", "<config/>"],
+    "/login.html": [200, "text/html", "<html>sign in</html>"],
+    "/big.xml": [200, "text/xml", big],
+    "/image.png": [200, "image/png", Buffer.from([0x89, 0x50, 0x4e, 0x47])],
+    "/gone.xml": [404, "text/plain", "no"],
+  };
+  const hosts = http.createServer((request, response) => {
+    const cors = { "Access-Control-Allow-Origin": "*" };
+    if (request.url === "/moved.xml") return response.writeHead(302, { ...cors, Location: "/doc.xml" }).end();
+    const [status, type, body] = routes[request.url] || [404, "text/plain", ""];
+    response.writeHead(status, { ...cors, "Content-Type": type }).end(body);
+  });
+  await new Promise((resolve) => hosts.listen(0, "127.0.0.1", resolve));
+  const base = `http://127.0.0.1:${hosts.address().port}`;
+  const { browser, close } = await launch();
+  try {
+    const { page } = await openGame(browser, address);
+    const cases = [
+      // address, as an image, outcome, what else must hold
+      ["/doc.xml", false, "ok", (r) => r.bytes === 9],
+      ["/moved.xml", false, "ok", (r) => r.bytes === 9],
+      ["/image.png", true, "ok", (r) => r.bytes === 4],
+      ["/login.html", false, "refused", (r) => /content type 'text\/html'/.test(r.error) && r.bytes === 0],
+      ["/image.png", false, "refused", (r) => /image\/png/.test(r.error)],
+      ["/big.xml", false, "refused", (r) => /larger than 1048576 bytes/.test(r.error)],
+      ["/gone.xml", false, "HTTP error", (r) => r.status === 404],
+    ];
+    for (const [where, image, outcome, holds] of cases) {
+      const result = await page.evaluate((url, asImage) => window.pinflow.download(url, asImage), base + where, image);
+      assert.equal(result.outcome, outcome, `${where}: ${JSON.stringify(result)}`);
+      assert.ok(holds(result), `${where}: ${JSON.stringify(result)}`);
+    }
+    const closedPort = await page.evaluate(() => window.pinflow.download("http://127.0.0.1:9/doc.xml"));
+    assert.equal(closedPort.outcome, "network error");
+    const otherScheme = await page.evaluate(() => window.pinflow.download("ftp://127.0.0.1/doc.xml"));
+    assert.equal(otherScheme.outcome, "refused");
+  } finally {
+    await close();
+    hosts.close();
   }
 });

@@ -78,6 +78,21 @@ int Probe::storedInt(const std::string& key, int fallback) const {
 
 double Probe::gameTime() const { return engine_ ? engine_->clock().time() : 0.0; }
 
+int Probe::startDownload(const std::string& url, bool image) {
+    if (!client_) client_ = std::make_unique<platform::http::Client>();
+    const int id = static_cast<int>(downloads_.size()) + 1;
+    downloads_.emplace(id, client_->get(url, image ? platform::http::Kind::Image : platform::http::Kind::Document));
+    return id;
+}
+
+std::string Probe::downloadResult(int id) const {
+    const auto it = downloads_.find(id);
+    if (it == downloads_.end() || !it->second.done()) return {};
+    const platform::http::Response& r = it->second.response();
+    return std::string(platform::http::toString(r.outcome)) + "|" + std::to_string(r.status) + "|" +
+           std::to_string(r.body.size()) + "|" + r.error;
+}
+
 std::string Probe::takeFrameTimes() {
     std::string json = "[";
     char number[32];
@@ -114,6 +129,16 @@ EMSCRIPTEN_KEEPALIVE int pinflow_probe_int(const char* key, int fallback) {
 EMSCRIPTEN_KEEPALIVE long pinflow_probe_frames() { return app::browser::probe().frames(); }
 
 EMSCRIPTEN_KEEPALIVE double pinflow_probe_time() { return app::browser::probe().gameTime(); }
+
+EMSCRIPTEN_KEEPALIVE int pinflow_probe_download(const char* url, int image) {
+    return app::browser::probe().startDownload(url, image != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pinflow_probe_download_result(int id) {
+    static std::string answer;
+    answer = app::browser::probe().downloadResult(id);
+    return answer.c_str();
+}
 
 EMSCRIPTEN_KEEPALIVE int pinflow_probe_saving() { return platform::browser::flushing() ? 1 : 0; }
 

@@ -27,8 +27,11 @@ std::string contentTypeOf(emscripten_fetch_t* fetch) {
         std::transform(name.begin(), name.end(), name.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         if (name == "content-type") {
+            // The unpacked value keeps the blanks around it.
             type = pair[1];
-            while (!type.empty() && (type.back() == '\r' || type.back() == '\n' || type.back() == ' ')) type.pop_back();
+            const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+            while (!type.empty() && isBlank(type.back())) type.pop_back();
+            type.erase(0, std::find_if_not(type.begin(), type.end(), isBlank) - type.begin());
         }
     }
     emscripten_fetch_free_unpacked_response_headers(pairs);
