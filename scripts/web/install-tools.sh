@@ -6,9 +6,11 @@
 set -euo pipefail
 
 packages=(
-  emscripten chromium tcl dpkg-dev npm ninja-build cmake pkg-config
+  emscripten chromium tcl dpkg-dev ninja-build cmake pkg-config
   nlohmann-json3-dev libglm-dev libstb-dev libcli11-dev fonts-dejavu-core
 )
+# A node from elsewhere is kept with the npm it brought; Debian's comes only where there is none.
+command -v npm >/dev/null || packages+=(npm)
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -41,11 +43,6 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-# A node from elsewhere is kept (npm may come with it); only a missing npm is installed.
-if command -v npm >/dev/null; then
-  missing=("${missing[@]/npm}")
-fi
-read -r -a missing <<<"${missing[*]}"
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   update_lists

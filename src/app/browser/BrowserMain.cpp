@@ -1,7 +1,6 @@
 // The browser build's program: the same game session as the desktop's, on the browser's shell.
 // The browser owns the loop (one call a display frame), so start-up waits for the saved
 // progress to come in from the page's storage before the session opens it.
-#include <SDL.h>
 #include <emscripten.h>
 
 #include <algorithm>

@@ -1,8 +1,7 @@
 # The browser's program: pinflow.html with its script, its WebAssembly and the packed assets.
 file(GLOB browser_program_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/app/browser/*.cpp")
 add_executable(pinflow ${browser_program_sources})
-find_package(SDL2 REQUIRED CONFIG)
-target_link_libraries(pinflow PRIVATE pinflow_session pinflow_browser_shell SDL2::SDL2 pinflow_warnings)
+target_link_libraries(pinflow PRIVATE pinflow_session pinflow_browser_shell pinflow_warnings)
 # ?bench=N plays the benchmarks' level in the page.
 target_include_directories(pinflow PRIVATE "${CMAKE_SOURCE_DIR}/bench")
 set_target_properties(pinflow PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}" SUFFIX ".html")
