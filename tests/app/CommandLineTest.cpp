@@ -72,6 +72,14 @@ TEST(CommandLineTest, BadWindowSizesAndScreenshotCombinationsAreRefusedWithAReas
         {{"--clock-shift", "tomorrow"}, "--clock-shift needs a number of hours within ten years either way"},
         {{"--clock-shift", "1e9"}, "not '1e9'"},
         {{"--clock-shift", "nan"}, "not 'nan'"},
+        // Fractions are read in the forms std::from_chars reads: no '+', no blanks, no hex, finite.
+        {{"--seconds", "+2"}, "--seconds needs a number that is not negative, not '+2'"},
+        {{"--seconds", " 2"}, "not ' 2'"},
+        {{"--seconds", "0x10"}, "not '0x10'"},
+        {{"--seconds", "2s"}, "not '2s'"},
+        {{"--seconds", "inf"}, "not 'inf'"},
+        {{"--seconds", "1e400"}, "not '1e400'"},
+        {{"--clock-shift", "+1"}, "not '+1'"},
         {{"--seed", "-3"}, "--seed needs a number that is not negative, not '-3'"},
         {{"--seed", "lucky"}, "not 'lucky'"},
     };
