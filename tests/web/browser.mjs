@@ -42,10 +42,28 @@ export async function launch({ profile } = {}) {
 export async function openGame(browser, address, { width = 390, height = 844, phone = true } = {}) {
   const page = await browser.newPage();
   const problems = [];
+  const lines = [];  // the page's last lines, for a failure's report
   page.on("pageerror", (error) => problems.push(String(error)));
-  page.on("console", (message) => { if (message.type() === "error") problems.push(message.text()); });
+  page.on("console", (message) => {
+    if (message.type() === "error") problems.push(message.text());
+    lines.push(message.text());
+    if (lines.length > 40) lines.shift();
+  });
   await page.setViewport({ width, height, deviceScaleFactor: 1, isMobile: phone, hasTouch: phone });
   await page.goto(address, { waitUntil: "load" });
   await page.waitForFunction(() => window.pinflow && window.pinflow.frames() > 0, { polling: "raf", timeout: 60000 });
-  return { page, problems };
+  return { page, problems, lines };
+}
+
+// Where a shown object of the game has stood still on the page for half a second of frames
+// (pop-ups open with a tween), in CSS pixels.
+export async function settledPlace(page, objectPath, timeout = 60000) {
+  const handle = await page.waitForFunction((p) => {
+    const at = window.pinflow.locate(p);
+    const seen = (window.pinflowStill ||= {});
+    const last = seen[p];
+    seen[p] = at && last && last.x === at.x && last.y === at.y ? { ...at, frames: last.frames + 1 } : at && { ...at, frames: 0 };
+    return seen[p] && seen[p].frames >= 30 ? at : false;
+  }, { polling: "raf", timeout }, objectPath);
+  return handle.jsonValue();
 }

@@ -7,7 +7,7 @@
 import fs from "node:fs";
 import path from "node:path";
 import { serve } from "./serve.mjs";
-import { launch, openGame } from "./browser.mjs";
+import { launch, openGame, settledPlace } from "./browser.mjs";
 
 const webDir = path.resolve(process.argv[2] || "../../build/web");
 const shotsDir = process.argv[3] && path.resolve(process.argv[3]);
@@ -28,16 +28,6 @@ const summary = (ms) => ({
 const row = (label, s) =>
   `| ${label} | ${s.frames} | ${s.mean.toFixed(2)} | ${s.median.toFixed(2)} | ${s.p99.toFixed(2)} |`;
 
-async function settledPlace(page, objectPath) {
-  const handle = await page.waitForFunction((p) => {
-    const at = window.pinflow.locate(p);
-    const seen = (window.pinflowStill ||= {});
-    const last = seen[p];
-    seen[p] = at && last && last.x === at.x && last.y === at.y ? { ...at, frames: last.frames + 1 } : at && { ...at, frames: 0 };
-    return seen[p] && seen[p].frames >= 10 ? at : false;
-  }, budget, objectPath);
-  return handle.jsonValue();
-}
 const press = async (page, phone, objectPath) => {
   const at = await settledPlace(page, objectPath);
   if (phone) await page.touchscreen.tap(at.x, at.y);

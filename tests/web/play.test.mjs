@@ -11,7 +11,7 @@ import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
 import { serve } from "./serve.mjs";
-import { launch, openGame } from "./browser.mjs";
+import { launch, openGame, settledPlace } from "./browser.mjs";
 
 const webDir = process.env.PINFLOW_WEB_DIR || path.resolve("../../build/web");
 const shotsDir = process.env.PINFLOW_SCREENSHOT_DIR || path.resolve("../../build/release/screenshots");
@@ -33,18 +33,6 @@ before(async () => {
 });
 after(() => server && server.close());
 
-// Where a shown object has stood still for ten frames (pop-ups open with a tween).
-async function settledPlace(page, objectPath) {
-  const handle = await page.waitForFunction((p) => {
-    const at = window.pinflow.locate(p);
-    const seen = (window.pinflowStill ||= {});
-    const last = seen[p];
-    seen[p] = at && last && last.x === at.x && last.y === at.y ? { ...at, frames: last.frames + 1 } : at && { ...at, frames: 0 };
-    return seen[p] && seen[p].frames >= 10 ? at : false;
-  }, budget, objectPath);
-  return handle.jsonValue();
-}
-
 // Taps the middle of a shown object with a finger.
 async function tap(page, objectPath) {
   const at = await settledPlace(page, objectPath);
@@ -58,10 +46,12 @@ async function click(page, objectPath) {
 
 const storedInt = (page, key) => page.evaluate((k) => window.pinflow.storedInt(k, -1), key);
 
-test("a first visit claims the gift, wins level 1 by touch, and a reload keeps the progress", async () => {
+test("a first visit claims the gift, wins level 1 by touch, and a reload keeps the progress", async (t) => {
   const { browser, userDataDir, close } = await launch();
+  let pageLines = [];
   try {
-    const { page, problems } = await openGame(browser, address);
+    const { page, problems, lines } = await openGame(browser, address);
+    pageLines = lines;
     await tap(page, claimButton);
     await page.waitForFunction((p) => !window.pinflow.shown(p), budget, claimButton);
     assert.equal(await storedInt(page, "WelcomeGiftClaimed"), 1);
@@ -100,6 +90,9 @@ test("a first visit claims the gift, wins level 1 by touch, and a reload keeps t
     assert.equal(new URL(page.url()).pathname, "/");
     assert.deepEqual(problems, []);
     fs.rmSync(userDataDir, { recursive: true, force: true });
+  } catch (error) {
+    t.diagnostic("the page's last lines:\n" + pageLines.join("\n"));
+    throw error;
   } finally {
     await close();
   }
