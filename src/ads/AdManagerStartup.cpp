@@ -1,6 +1,7 @@
 // The manager's start-up: count the start, show the loading screen, wait, load the game scene.
 
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 #include "ads/AdManager.h"
 #include "engine/core/Engine.h"
@@ -19,10 +20,15 @@ constexpr int kGameSceneIndex = 1;
 constexpr const char* kCommonConfigPath = "/ads2018/allcomman.xml";
 
 // A fraction the way the log has always shown it: "0", "0.45", "1".
+// The fewest digits that read back as the same float (what std::to_chars writes, which the
+// browser build's standard library lacks for floats).
 std::string formatFraction(float value) {
     char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : std::to_string(value);
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(buffer, nullptr) == value) break;
+    }
+    return buffer;
 }
 
 

@@ -2,8 +2,12 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string_view>
 #include <type_traits>
 
 namespace app {
@@ -13,13 +17,35 @@ constexpr int kLargestWindow = 16384;
 // A year of game time: beyond it a count of frames no longer fits the runner's counter.
 constexpr double kLongestRun = 365.0 * 24 * 3600;
 
+// A whole decimal number, or a plain decimal fraction: what std::from_chars reads. The browser
+// build's standard library has no floating-point from_chars, so fractions are read with strtod
+// (the program runs in the "C" locale) held to the same forms: no sign of '+', no spaces, no hex.
+bool readNumber(std::string_view text, double& value) {
+    if (text.empty() || text.front() == '+' || std::isspace(static_cast<unsigned char>(text.front())) ||
+        text.find_first_of("xX") != std::string_view::npos)
+        return false;
+    const std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(copy.c_str(), &end);
+    return errno == 0 && end == copy.c_str() + copy.size();
+}
+template <class T>
+bool readNumber(std::string_view text, T& value) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
 template <class T>
 T number(const std::string& flag, const std::string& text) {
     T value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec == std::errc::result_out_of_range && !text.empty() && text[0] != '-')
-        throw UsageError(flag + " takes at most " + std::to_string(std::numeric_limits<T>::max()) + ", not '" + text + "'");
-    bool ok = ec == std::errc() && end == text.data() + text.size() && value >= T{};
+    if constexpr (std::is_integral_v<T>) {
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec == std::errc::result_out_of_range && !text.empty() && text[0] != '-')
+            throw UsageError(flag + " takes at most " + std::to_string(std::numeric_limits<T>::max()) + ", not '" +
+                             text + "'");
+    }
+    bool ok = readNumber(text, value) && value >= T{};
     if constexpr (std::is_floating_point_v<T>) ok = ok && std::isfinite(value);
     if (!ok) throw UsageError(flag + " needs a number that is not negative, not '" + text + "'");
     return value;
@@ -122,10 +148,8 @@ CommandLine GameOptions::finish() const {
     cl.sample = sample_;
     if (clockShift_) {
         double hours = 0;
-        auto [end, ec] = std::from_chars(clockShift_->data(), clockShift_->data() + clockShift_->size(), hours);
         constexpr double kTenYears = 10 * 365.25 * 24;
-        if (ec != std::errc() || end != clockShift_->data() + clockShift_->size() || !std::isfinite(hours) ||
-            std::abs(hours) > kTenYears)
+        if (!readNumber(*clockShift_, hours) || !std::isfinite(hours) || std::abs(hours) > kTenYears)
             throw UsageError("--clock-shift needs a number of hours within ten years either way, not '" +
                              *clockShift_ + "'");
         cl.clockShiftHours = hours;

@@ -168,14 +168,14 @@ void GameSession::startAtLevel(int level) {
 
 void GameSession::installNotificationScheduler(const CommandLine& cl, const std::filesystem::path& dataDir) {
     // A headless run (a test, a tool) keeps its schedule in its own store and never reaches the
-    // desktop's scheduler; a played game hands each notification to it where there is one.
+    // system's scheduler; a played game hands each notification to it where there is one.
     if (cl.headless) {
         platform::setNotificationScheduler(std::make_unique<platform::NotificationScheduler>(*store_));
         return;
     }
     std::error_code ec;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-    platform::setNotificationScheduler(std::make_unique<platform::DesktopNotificationScheduler>(
+    platform::setNotificationScheduler(platform::makeSystemNotificationScheduler(
         *store_, ec ? std::filesystem::path("pinflow") : program, std::filesystem::absolute(dataDir)));
 }
 

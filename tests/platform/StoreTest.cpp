@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <sqlite3.h>
+
 #include "platform/settings/Settings.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
@@ -70,6 +72,45 @@ TEST(StoreTest, KeysAreListedByTheirExactBeginning) {
         EXPECT_EQ(store->keysStartingWith("a%"), std::vector<std::string>{"a%"});
         EXPECT_EQ(store->keysStartingWith("c"), std::vector<std::string>{});
     }
+}
+
+// The browser copies the store out to the page's storage whenever a write has committed: the
+// listener hears every committed write of every kind, and nothing else.
+TEST(StoreTest, TheCommitListenerHearsEachCommittedWriteAndNotReadsOrFailedWrites) {
+    testing_support::TempDir dir;
+    const auto file = dir.path() / "progress.db";
+    std::vector<std::filesystem::path> heard;
+    platform::SqliteStore::setCommitListener([&](const std::filesystem::path& f) { heard.push_back(f); });
+    struct Reset {
+        ~Reset() { platform::SqliteStore::setCommitListener({}); }
+    } reset;
+    platform::SqliteStore store(file, platform::SqliteStore::Options{50});
+    heard.clear();  // opening may write the layout
+    store.setInt("STORECOINS", 150);
+    store.setString("IsRated", "true");
+    store.addInt("STORECOINS", 25, 0);
+    store.deleteKey("IsRated");
+    EXPECT_EQ(store.getInt("STORECOINS", 0), 175);
+    EXPECT_FALSE(store.hasKey("IsRated"));
+    EXPECT_EQ(heard, std::vector<std::filesystem::path>(4, file));
+
+    // Another connection holds the file: the writes fail and nothing is copied out.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    heard.clear();
+    {
+        testing_support::LogCapture quiet;
+        store.setInt("STORECOINS", 1);
+        store.addInt("STORECOINS", 1, 0);
+    }
+    EXPECT_TRUE(heard.empty());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    platform::SqliteStore memory(":memory:");
+    memory.setInt("STORECOINS", 1);
+    EXPECT_TRUE(heard.empty()) << "a store in memory has no file to copy";
 }
 
 TEST(StoreTest, AFileThatIsNotADatabaseIsKeptAsideByteForByteAndAFreshStoreTakesItsPlace) {

@@ -134,6 +134,18 @@ TEST_F(GameScreenshotTest, TheMenuIsACleanPageWithTheCoinBesideTheBalance) {
               500);
 }
 
+// The browser build's test compares its own frame of this moment with this picture.
+TEST_F(GameScreenshotTest, LevelOneBeforeThePullShowsItsLiquidAtRestInTheVessel) {
+    world->engine().scenes().loadSceneNow(1);
+    world->seconds(2.5);
+    const auto frame = shoot("level1_before_pull.png");
+    const glm::ivec2 pin = pixelOf("Levels/Level1/Pin/Body");
+    // The liquid rests on the pin, in the vessel above it; none has reached the cup yet.
+    EXPECT_GT(count(*frame, pin.x - 80, pin.y - 120, pin.x + 80, pin.y - 5, blueLiquid), 1500);
+    const glm::ivec2 cup = pixelOf("Levels/Level1/Collector");
+    EXPECT_LT(count(*frame, cup.x - 60, cup.y - 40, cup.x + 60, cup.y + 10, blueLiquid), 50);
+}
+
 TEST_F(GameScreenshotTest, ALevelMidPourShowsTheLiquidFallingBetweenVesselAndCup) {
     world->engine().scenes().loadSceneNow(1);  // without the start-up scene: straight into level 1
     world->seconds(2.5);

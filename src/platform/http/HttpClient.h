@@ -81,9 +81,10 @@ private:
     std::shared_ptr<State> state_;
 };
 
-// Asynchronous GETs on libcurl's multi interface. Nothing here blocks: poll() moves every
-// transfer on as far as it can without waiting and is called once a frame. Only http and https
-// are spoken, redirects included; TLS certificates and host names are always checked.
+// Asynchronous GETs: libcurl's multi interface on the desktop, the browser's fetch in the
+// browser. Nothing here blocks: poll() moves every transfer on as far as it can without waiting
+// and is called once a frame. Only http and https are spoken, redirects included; TLS
+// certificates and host names are always checked.
 class Client {
 public:
     explicit Client(Limits limits = {});
@@ -101,6 +102,7 @@ public:
 private:
     friend class Download;
     struct Impl;
+    void cancel(Download::State& state);
     Limits limits_;
     std::unique_ptr<Impl> impl_;
 };

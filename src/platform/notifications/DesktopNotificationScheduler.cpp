@@ -56,4 +56,10 @@ bool showDesktopNotification(const ScheduledNotification& n) {
     return runProgram({"notify-send", "--app-name=" + n.title, "--urgency=critical", "--", n.title, n.message}) == 0;
 }
 
+std::unique_ptr<NotificationScheduler> makeSystemNotificationScheduler(KeyValueStore& store,
+                                                                       const std::filesystem::path& program,
+                                                                       const std::filesystem::path& dataDir) {
+    return std::make_unique<DesktopNotificationScheduler>(store, program, dataDir);
+}
+
 }  // namespace platform

@@ -113,6 +113,13 @@ private:
 // Returns false when it could not be shown.
 bool showDesktopNotification(const ScheduledNotification& notification);
 
+// The scheduler a played game uses on this platform. On the desktop it is the desktop's (see
+// above); a browser page cannot wake a closed tab, so there the schedule is only kept in the
+// store, for the game to read when it next runs.
+std::unique_ptr<NotificationScheduler> makeSystemNotificationScheduler(KeyValueStore& store,
+                                                                       const std::filesystem::path& program,
+                                                                       const std::filesystem::path& dataDir);
+
 NotificationScheduler& notificationScheduler();
 // Replaces the scheduler; null restores the default one, which keeps its schedule in memory.
 // Returns the previous one.

@@ -33,6 +33,9 @@ NetworkReachability reachabilityOf(const std::vector<NetworkInterface>& interfac
 // The interfaces of this machine (getifaddrs and the kernel's routing tables).
 std::vector<NetworkInterface> networkInterfaces();
 
+// The device's own state: its interfaces on the desktop, the browser's word in the browser.
+NetworkReachability deviceReachability();
+
 // The device's state, unless `forced` (the "reachability" setting) names one; an unknown
 // forced value is logged once and the device's state is used.
 NetworkReachability currentReachability(std::string_view forced = {});

@@ -243,6 +243,21 @@ sqlite3_stmt* SqliteStore::prepare(const char* sql) {
     return stmt;
 }
 
+namespace {
+std::function<void(const std::filesystem::path&)>& commitListener() {
+    static std::function<void(const std::filesystem::path&)> listener;
+    return listener;
+}
+}  // namespace
+
+void SqliteStore::setCommitListener(std::function<void(const std::filesystem::path&)> listener) {
+    commitListener() = std::move(listener);
+}
+
+void SqliteStore::committed() const {
+    if (commitListener() && file_ != ":memory:") commitListener()(file_);
+}
+
 void SqliteStore::reportFailure(const char* what) const { log::error(describe(what)); }
 
 const SqliteStore::Pending* SqliteStore::pending(std::string_view key) const {
@@ -285,6 +300,7 @@ bool SqliteStore::flush(std::string_view key) {
             rc = written ? sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) : sqlite3_errcode(db_);
             if (written && rc == SQLITE_OK) {
                 pending_.clear();
+                committed();
                 return true;
             }
             if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -365,7 +381,10 @@ int32_t SqliteStore::addInt(std::string_view key, int32_t delta, int32_t fallbac
         if (rc == SQLITE_ROW) {
             const auto value = static_cast<int32_t>(sqlite3_column_int64(add_, 0));
             // Step on to the end so the statement's transaction commits now.
-            if (sqlite3_step(add_) == SQLITE_DONE) return value;
+            if (sqlite3_step(add_) == SQLITE_DONE) {
+                committed();
+                return value;
+            }
             rc = sqlite3_errcode(db_);
         }
         sqlite3_reset(add_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -63,6 +64,9 @@ public:
     const std::filesystem::path& damagedFileKept() const { return damagedKept_; }
     // Values copied from the damaged file into the fresh store.
     int valuesRecovered() const { return recovered_; }
+    // Called with the file after every committed write of every store on a file. Where files
+    // live in memory until they are copied out (the browser), this is when the copy is made.
+    static void setCommitListener(std::function<void(const std::filesystem::path&)> listener);
     // SQLite's own check of the file: "ok" when it is sound.
     std::string checkIntegrity() const;
 
@@ -88,6 +92,7 @@ private:
     bool writeOne(const std::string& key, const Pending& value);
     const Pending* pending(std::string_view key) const;
     void reportFailure(const char* what) const;
+    void committed() const;
     std::string describe(const char* what) const;
 
     std::filesystem::path file_;

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "platform/log/Log.h"
-#include "platform/process/RunProgram.h"
+#include "platform/url/SystemOpen.h"
 
 namespace platform {
 namespace {
@@ -94,13 +94,7 @@ bool UrlOpener::openFile(const std::filesystem::path& file) {
 }
 
 bool SystemUrlOpener::launch(const std::string& url) {
-    // The address is one argument of the opener; no shell ever sees it. The opener hands it to
-    // the browser and returns; a failing status means nothing opened it.
-    const int status = runProgram({"xdg-open", shownAddress(url)});
-    if (status == 0) return true;
-    log::error(status < 0 ? std::string("no link opener (xdg-open) could be started")
-                          : "the link opener failed with status " + std::to_string(status));
-    return false;
+    return openInSystem(shownAddress(url));
 }
 
 void setStoreWebHost(std::string host) { storeWebHost() = std::move(host); }

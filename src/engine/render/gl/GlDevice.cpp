@@ -60,14 +60,15 @@ public:
         GLint major = 0, minor = 0;
         glGetIntegerv(GL_MAJOR_VERSION, &major);
         glGetIntegerv(GL_MINOR_VERSION, &minor);
-        if (major * 10 + minor < 33)
-            throw RenderError("the graphics driver offers OpenGL " + std::to_string(major) + "." +
-                              std::to_string(minor) + "; the game needs 3.3");
+        if (major * 10 + minor < gl::kContextVersion)
+            throw RenderError(std::string("the graphics driver offers ") + gl::kContextName + " " +
+                              std::to_string(major) + "." + std::to_string(minor) + "; the game needs " +
+                              std::to_string(gl::kContextVersion / 10) + "." + std::to_string(gl::kContextVersion % 10));
         // The plainest mesh program now, so a driver that cannot build the mesh shader fails here.
         meshProgram(MeshSurface::Lit, false, SurfacePattern::None);
-        world_.name = gl::buildProgram(gl::shaderSource("world"), gl::kDesktopHeader);
-        screen_.name = gl::buildProgram(gl::shaderSource("screen"), gl::kDesktopHeader);
-        blit_.name = gl::buildProgram(gl::shaderSource("blit"), gl::kDesktopHeader);
+        world_.name = gl::buildProgram(gl::shaderSource("world"), gl::kContextHeader);
+        screen_.name = gl::buildProgram(gl::shaderSource("screen"), gl::kContextHeader);
+        blit_.name = gl::buildProgram(gl::shaderSource("blit"), gl::kContextHeader);
 
         liquid_ = std::make_unique<gl::LiquidPass>();
         glGenBuffers(1, &instances_);
@@ -381,7 +382,7 @@ private:
             const gl::ShaderOption options[] = {{"SURFACE", static_cast<int>(surface)},
                                                 {"TEXTURED", textured ? 1 : 0},
                                                 {"PATTERN", static_cast<int>(pattern)}};
-            program.name = gl::buildProgram(gl::shaderSource("mesh"), gl::kDesktopHeader, options);
+            program.name = gl::buildProgram(gl::shaderSource("mesh"), gl::kContextHeader, options);
         }
         return program;
     }

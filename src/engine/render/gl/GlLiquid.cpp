@@ -47,7 +47,7 @@ unsigned LiquidPass::surfaceProgram(SurfacePattern pattern) {
     unsigned& program = surfacePrograms_[static_cast<size_t>(pattern)];
     if (program == 0) {
         const ShaderOption options[] = {{"PATTERN", static_cast<int>(pattern)}};
-        program = buildProgram(shaderSource("liquidSurface"), kDesktopHeader, options);
+        program = buildProgram(shaderSource("liquidSurface"), kContextHeader, options);
     }
     return program;
 }

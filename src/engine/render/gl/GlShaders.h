@@ -15,6 +15,17 @@ struct ShaderSource {
 
 inline constexpr const char* kDesktopHeader = "#version 330 core\n";
 inline constexpr const char* kEmbeddedHeader = "#version 300 es\n";
+// The dialect of the contexts this build draws in: OpenGL ES 3.0 (WebGL 2) in the browser.
+// The version the context must offer, major * 10 + minor, and what it is called.
+#ifdef __EMSCRIPTEN__
+inline constexpr const char* kContextHeader = kEmbeddedHeader;
+inline constexpr int kContextVersion = 30;
+inline constexpr const char* kContextName = "OpenGL ES";
+#else
+inline constexpr const char* kContextHeader = kDesktopHeader;
+inline constexpr int kContextVersion = 33;
+inline constexpr const char* kContextName = "OpenGL";
+#endif
 
 std::span<const ShaderSource> shaderSources();
 const ShaderSource& shaderSource(const char* name);
