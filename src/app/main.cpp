@@ -47,6 +47,11 @@ int main(int argc, char** argv) {
     // The game handles the quit signals itself in every mode; SDL's own handlers would turn them
     // into window events that a headless run never reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Whatever path leaves main, SDL lets go of what it holds for the process (its desktop bus
+    // connection among them) once the window and the sound are gone.
+    struct SdlEnd {
+        ~SdlEnd() { SDL_Quit(); }
+    } sdlEnd;
     platform::quitOnSignals();
     CLI::App cli{"Pinflow: pull the pins, let the liquid run, fill the characters.", "pinflow"};
     app::GameOptions gameOptions(cli);
