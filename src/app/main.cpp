@@ -48,6 +48,9 @@ int refuse(const std::exception& e) {
 int main(int argc, char** argv) {
     // The game handles the quit signals itself in every mode.
     platform::leaveQuitSignalsToTheProgram();
+    // Whatever path leaves main, SDL lets go of what it holds for the process (its desktop bus
+    // connection among them) once the window and the sound are gone.
+    const platform::DesktopProcessEnd desktopEnd;
     platform::quitOnSignals();
     app::setNoticeBox([](const std::string& text, bool error) { platform::showMessageBox("Pinflow", text, error); });
     CLI::App cli{"Pinflow: pull the pins, let the liquid run, fill the characters.", "pinflow"};

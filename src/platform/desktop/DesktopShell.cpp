@@ -37,4 +37,6 @@ void DesktopShell::sleep(double seconds) {
 
 void leaveQuitSignalsToTheProgram() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }
 
+DesktopProcessEnd::~DesktopProcessEnd() { SDL_Quit(); }
+
 }  // namespace platform

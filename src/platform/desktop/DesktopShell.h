@@ -46,4 +46,14 @@ private:
 // reads; the program handles them itself. Call before anything starts SDL.
 void leaveQuitSignalsToTheProgram();
 
+// Lets go of what SDL holds for the whole process when it goes: held by main, so that whatever
+// path leaves it, the window and the sound are gone first.
+class DesktopProcessEnd {
+public:
+    DesktopProcessEnd() = default;
+    ~DesktopProcessEnd();
+    DesktopProcessEnd(const DesktopProcessEnd&) = delete;
+    DesktopProcessEnd& operator=(const DesktopProcessEnd&) = delete;
+};
+
 }  // namespace platform
