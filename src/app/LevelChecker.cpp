@@ -143,6 +143,12 @@ int runLikenessTable(std::ostream& out) {
                       first + 1, second + 1, closest * 100.0, tooAlike, kTooAlike * 100.0);
         out << line;
     }
+    out << "mechanics:\n";
+    for (size_t i = 0; i < setUps.size(); ++i) {
+        std::string names;
+        for (const std::string& name : mechanics(setUps[i])) names += (names.empty() ? "" : ", ") + name;
+        out << "  " << i + 1 << ": " << names << '\n';
+    }
     return tooAlike == 0 ? 0 : 1;
 }
 

@@ -103,8 +103,8 @@ int runLevelCheck(const LevelCheckOptions& options, std::ostream& out);
 // shipped level, 1-based, its own entry included) and notes the closest.
 void judgeLikeness(LevelReport& report, const std::vector<double>& likenessRow);
 
-// Prints how alike every two shipped levels' set-ups are, as a table in per cent, and the closest
-// pair; returns 0 when no pair is too alike.
+// Prints how alike every two shipped levels' set-ups are, as a table in per cent, the closest
+// pair and each level's mechanics; returns 0 when no pair is too alike.
 int runLikenessTable(std::ostream& out);
 
 }  // namespace app
