@@ -99,8 +99,8 @@ void drawSheet(const std::vector<LevelReport>& reports, const std::filesystem::p
         if (const auto picture = run.frame()) sheet.place(*picture, x, y);
         const uint32_t verdict = report.passes ? 0x9be89b : 0xff7070;
         char result[96];
-        std::snprintf(result, sizeof result, "%d stars, %d/%d win%s", report.bestStars(), report.ordersWith(Outcome::Win),
-                      report.totalOrders(), report.passes ? "" : ", FAILS");
+        std::snprintf(result, sizeof result, "%d stars, %d/%d win", report.bestStars(), report.ordersWith(Outcome::Win),
+                      report.totalOrders());
         sheet.text(*label(std::to_string(report.level), kTitleSize, 0), x + 2, y + pictureHeight + 2, verdict);
         sheet.text(*label(result, kTextSize, 0), x + 36, y + pictureHeight + 7, verdict);
         sheet.text(*label(join(report.mechanics), kTextSize, cellWidth - 4), x + 2, y + pictureHeight + 4 + kTitleSize + 4,
