@@ -86,6 +86,10 @@ void Physics3D::World::syncTouched(Rigidbody::Native& n) {
         // Bullet turns the move into the body's velocity, so what it meets is pushed along.
         const btTransform target = bullet::pose(t.position(), t.rotation());
         if (!bullet::samePose(target, n.kinematicPose)) {
+            // Bullet wakes what the body touches as it moves, but leaves its stillness standing:
+            // a pile that had just stood still long enough would be put to sleep in the air once
+            // the pin under it slid away.
+            wakeAround(body, &target);
             n.motion->setTarget(target);
             n.kinematicPose = target;
             body.activate(true);
@@ -144,6 +148,22 @@ void Physics3D::World::syncAfterStep() {
 }
 
 void Physics3D::World::markSettledBodies(float seconds) {
+    // A body woken in this step by something it touched going or moving disturbs all it
+    // touches: the stillness of its whole island is measured afresh. Otherwise the woken drop
+    // falls, its still neighbours stay marked as settled and their island, once it parts from
+    // the drop, sleeps where it hangs.
+    wokenIslands.clear();
+    for (Rigidbody::Native* n : moved) {
+        if (n->woken && n->body->getIslandTag() >= 0) wokenIslands.push_back(n->body->getIslandTag());
+        n->woken = false;
+    }
+    if (!wokenIslands.empty()) {
+        std::sort(wokenIslands.begin(), wokenIslands.end());
+        for (Rigidbody::Native* n : moved) {
+            const int island = n->body->getIslandTag();
+            if (island >= 0 && std::binary_search(wokenIslands.begin(), wokenIslands.end(), island)) n->stillSeconds = -1.0f;
+        }
+    }
     for (Rigidbody::Native* n : moved) {
         btRigidBody* body = n->body.get();
         // Awake after this step, so this is its velocity before the next unless code sets another.

@@ -31,17 +31,21 @@ btTransform objectPose(const Transform& t) {
     return bullet::pose(t.position(), t.rotation());
 }
 
-class WakeSleepers : public btBroadphaseAabbCallback {
+class WakeNeighbours : public btBroadphaseAabbCallback {
 public:
-    explicit WakeSleepers(const btCollisionObject& self) : self_(self) {}
+    WakeNeighbours(Physics3D::World& world, const btCollisionObject& self) : world_(world), self_(self) {}
     bool process(const btBroadphaseProxy* proxy) override {
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (object != &self_ && !object->isStaticOrKinematicObject() && !object->isActive())
+        if (object == &self_ || object->isStaticOrKinematicObject()) return true;
+        if (object->getUserIndex() == static_cast<int>(BulletOwner::Body) && object->getUserPointer())
+            world_.wake(*static_cast<Rigidbody::Native*>(object->getUserPointer()));
+        else
             object->activate(true);
         return true;
     }
 
 private:
+    Physics3D::World& world_;
     const btCollisionObject& self_;
 };
 
@@ -162,11 +166,24 @@ btVector3 Physics3D::World::velocityBefore(const Rigidbody::Native& body) const 
     return noted.step == stepCount ? noted.velocity : btVector3(0, 0, 0);
 }
 
-void Physics3D::World::wakeAround(const btCollisionObject& object) {
+void Physics3D::World::wake(Rigidbody::Native& body) {
+    if (!body.body || body.applied.isKinematic) return;
+    body.body->activate(true);
+    body.woken = true;
+}
+
+void Physics3D::World::wakeAround(const btCollisionObject& object, const btTransform* to) {
     const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
     if (!proxy) return;
-    WakeSleepers wake(object);
-    broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, wake);
+    btVector3 low = proxy->m_aabbMin, high = proxy->m_aabbMax;
+    if (to && object.getCollisionShape()) {
+        btVector3 toLow, toHigh;
+        object.getCollisionShape()->getAabb(*to, toLow, toHigh);
+        low.setMin(toLow);
+        high.setMax(toHigh);
+    }
+    WakeNeighbours wake(*this, object);
+    broadphase.aabbTest(low, high, wake);
 }
 
 bool Physics3D::World::hasRoom(const GameObject& object) {

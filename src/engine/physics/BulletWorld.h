@@ -122,6 +122,9 @@ struct Rigidbody::Native : ObjectWatch {
     float turnLever = 0.0f;
     size_t slot = SIZE_MAX;  // index in World::bodies
     uint64_t settledInStep = 0;  // the last step in which its stillness was measured
+    // Woken since the last step by something it touched going or moving: its stillness, and
+    // that of everything in its island, is measured afresh.
+    bool woken = false;
     bool dirty = false;
     bool touched = false;  // in World::touchedBodies
 };
@@ -193,6 +196,9 @@ struct Physics3D::World {
     // Bullet's news of a manifold that got its first point or lost its last.
     void manifoldStarted(const btPersistentManifold& manifold);
     void manifoldEnded(const btPersistentManifold& manifold);
+    // Wakes the body and has its stillness measured afresh: a body woken from resting counts
+    // as moving again, whatever it had settled before.
+    void wake(Rigidbody::Native& body);
     // Looks at the body (or static) before the next step.
     void touch(Rigidbody::Native& body);
     void touch(Collider::Native& collider);
@@ -270,9 +276,13 @@ private:
     void syncTouched(Rigidbody::Native& body);
     void syncAfterStep();
     void markSettledBodies(float seconds);
-    // Wakes the sleeping bodies whose bounds touch the object's: before it goes or moves, since
-    // Bullet leaves what rested on it asleep in the air.
-    void wakeAround(const btCollisionObject& object);
+    // Wakes the bodies whose bounds touch the object's (and, given `to`, its bounds there): before
+    // it goes or moves, since Bullet leaves what rested on it asleep in the air. Bodies about to
+    // sleep and awake ones are woken too: one that has stood still long enough is put to sleep
+    // with its island at the next step unless its stillness is measured afresh.
+    void wakeAround(const btCollisionObject& object, const btTransform* to = nullptr);
+    // Island tags with a body woken in the last step (markSettledBodies' scratch).
+    std::vector<int> wokenIslands;
     void collectContacts();
     void collectOverlaps();
     void queueEvents(bool trigger);

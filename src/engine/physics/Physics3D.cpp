@@ -51,7 +51,7 @@ void Rigidbody::setVelocity(const glm::vec3& v) {
     if (btRigidBody* b = builtBody(native_); b && !b->isStaticOrKinematicObject()) {
         // Bullet applies the body's locks to forces and impulses only.
         b->setLinearVelocity(bullet::toBt(v) * b->getLinearFactor());
-        b->activate(true);
+        native_->world->wake(*native_);
         native_->world->touch(*native_);  // its velocity before the next step
         return;
     }
@@ -67,7 +67,7 @@ glm::vec3 Rigidbody::angularVelocity() const {
 void Rigidbody::setAngularVelocity(const glm::vec3& v) {
     if (btRigidBody* b = builtBody(native_); b && !b->isStaticOrKinematicObject()) {
         b->setAngularVelocity(bullet::toBt(v) * b->getAngularFactor());
-        b->activate(true);
+        native_->world->wake(*native_);
         return;
     }
     pendingAngularVelocity_ = v;
@@ -77,7 +77,7 @@ void Rigidbody::setAngularVelocity(const glm::vec3& v) {
 void Rigidbody::addForce(const glm::vec3& force) {
     if (btRigidBody* b = builtBody(native_); b && !b->isStaticOrKinematicObject()) {
         b->applyCentralForce(bullet::toBt(force));
-        b->activate(true);
+        native_->world->wake(*native_);
         return;
     }
     pendingForce_ += force;
@@ -89,7 +89,10 @@ bool Rigidbody::isSleeping() const {
 }
 
 void Rigidbody::wakeUp() {
-    if (btRigidBody* b = builtBody(native_)) b->activate(true);
+    if (btRigidBody* b = builtBody(native_)) {
+        if (b->isStaticOrKinematicObject()) b->activate(true);
+        else native_->world->wake(*native_);
+    }
 }
 
 // --- Collider

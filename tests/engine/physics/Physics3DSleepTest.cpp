@@ -110,4 +110,45 @@ TEST_F(Physics3DSleepTest, ASleepingBodyFallsWhenWhatHeldItUpGoesOrMoves) {
     }
 }
 
+// Level 1 in small: a column of drops in a narrow vessel on a kinematic pin, which slides out
+// sideways the way a pulled pin does.
+std::string pileOnPin() {
+    std::string objects = R"(
+        {"name": "Left", "position": [-0.45, 2, 0], "components": [{"type": "BoxCollider", "size": [0.2, 5, 1]}]},
+        {"name": "Right", "position": [0.45, 2, 0], "components": [{"type": "BoxCollider", "size": [0.2, 5, 1]}]},
+        {"name": "Pin", "position": [0, -0.1, 0], "components": [
+            {"type": "Rigidbody", "isKinematic": true, "useGravity": false},
+            {"type": "BoxCollider", "size": [1.2, 0.2, 1]}]})";
+    const std::string drop = R"(, "mass": 0.05, "drag": 0.1, "angularDrag": 0.5, "lockToPlane": true)";
+    for (int i = 0; i < 24; ++i) {
+        const float x = -0.2f + 0.13f * static_cast<float>(i % 4) + (i / 4 % 2 ? 0.05f : 0.0f);
+        objects += ',' + ball("Drop" + std::to_string(i), {x, 0.2f + 0.26f * static_cast<float>(i / 4), 0}, 0.1f, drop);
+    }
+    return R"({"objects": [)" + objects + "]}";
+}
+
+// The pile settles over its first seconds; every frame of that window (and well after it, once
+// asleep) is a moment the player may pull the pin at. Each run must see the pile fall.
+TEST_F(Physics3DSleepTest, APilePulledFromUnderFallsWhateverTheMomentOfThePull) {
+    std::vector<int> hung;
+    for (int frame = 30; frame <= 300; ++frame) {
+        load(pileOnPin());
+        frames(frame);
+        GameObject& pin = object("Pin");
+        for (int i = 0; i < 12; ++i) {
+            pin.transform().setPosition(pin.transform().position() + glm::vec3(0.4f, 0, 0));
+            frames(1);
+        }
+        frames(60);
+        // A second after the pull every drop is well below where the pin held it.
+        for (int i = 0; i < 24; ++i)
+            if (object("Drop" + std::to_string(i)).transform().position().y > -1.0f) {
+                hung.push_back(frame);
+                break;
+            }
+    }
+    EXPECT_TRUE(hung.empty()) << "pulled at " << hung.size() << " moments, first at frame " << (hung.empty() ? 0 : hung[0]);
+}
+
+
 }  // namespace
