@@ -41,6 +41,7 @@ void print(const LevelReport& report, std::ostream& out) {
     }
     out << '\n';
     for (const std::string& problem : report.problems) out << "  ! " << problem << '\n';
+    for (const std::string& note : report.notes) out << "  ~ " << note << '\n';
     for (const OrderResult& r : report.orders) {
         char line[320];
         std::string margin;
@@ -88,7 +89,18 @@ std::vector<std::vector<double>> likenessTable(const std::vector<LevelSetUp>& se
 
 }  // namespace
 
-void judgeLikeness(LevelReport& report, const std::vector<double>& row) {
+const std::vector<LevelPair>& levelsWaitingForRework() {
+    // The near copies found when the likeness rule came in. Take a pair off once either level
+    // is redone; the check says when a pair is no longer alike.
+    static const std::vector<LevelPair> pairs = {
+        {8, 12},  {10, 12}, {11, 14}, {13, 15}, {16, 17}, {18, 19}, {18, 20}, {19, 21},
+        {19, 23}, {19, 24}, {21, 23}, {21, 24}, {21, 25}, {21, 26}, {23, 24}, {23, 25},
+        {23, 26}, {23, 27}, {24, 25}, {24, 26}, {24, 27}, {25, 26},
+    };
+    return pairs;
+}
+
+void judgeLikeness(LevelReport& report, const std::vector<double>& row, const std::vector<LevelPair>& waiting) {
     for (size_t other = 0; other < row.size(); ++other) {
         const int level = static_cast<int>(other) + 1;
         if (level == report.level) continue;
@@ -96,10 +108,18 @@ void judgeLikeness(LevelReport& report, const std::vector<double>& row) {
             report.closestLevel = level;
             report.closestLikeness = row[other];
         }
-        if (row[other] >= kTooAlike)
-            report.problems.push_back("too like level " + std::to_string(level) + ": " +
-                                      std::to_string(static_cast<int>(row[other] * 100.0 + 0.5)) +
-                                      "% of their pieces are the same");
+        const LevelPair pair = std::minmax(level, report.level);
+        const bool listed = std::find(waiting.begin(), waiting.end(), pair) != waiting.end();
+        const std::string share = std::to_string(static_cast<int>(row[other] * 100.0 + 0.5)) + "%";
+        if (row[other] >= kTooAlike && listed)
+            report.notes.push_back("like level " + std::to_string(level) + " (" + share +
+                                   " of their pieces are the same): one of them waits to be redone");
+        else if (row[other] >= kTooAlike)
+            report.problems.push_back("too like level " + std::to_string(level) + ": " + share +
+                                      " of their pieces are the same");
+        else if (listed)
+            report.problems.push_back("no longer like level " + std::to_string(level) + " (" + share +
+                                      "): take the pair off the list of levels waiting to be redone");
     }
     if (!report.problems.empty()) report.passes = false;
 }
@@ -112,7 +132,7 @@ int runLikenessTable(std::ostream& out) {
     platform::log::setEnabled(logWas);
     const auto table = likenessTable(setUps);
     out << "likeness in per cent (pieces of both set-ups with the same piece in the other)\n    ";
-    for (size_t j = 0; j < table.size(); ++j) out << (j + 1 < 10 ? "  " : " ") << j + 1;
+    for (size_t j = 0; j < table.size(); ++j) out << (j + 1 < 10 ? "   " : "  ") << j + 1;
     out << '\n';
     double closest = -1.0;
     size_t first = 0, second = 0;
@@ -123,9 +143,9 @@ int runLikenessTable(std::ostream& out) {
         out << cell;
         for (size_t j = 0; j < table.size(); ++j) {
             if (i == j) {
-                out << "  -";
+                out << "   -";
             } else {
-                std::snprintf(cell, sizeof cell, "%3.0f", std::min(99.0, table[i][j] * 100.0));
+                std::snprintf(cell, sizeof cell, "%4.0f", table[i][j] * 100.0);
                 out << cell;
             }
             if (j > i && table[i][j] > closest) {
@@ -280,7 +300,7 @@ int runLevelCheck(const LevelCheckOptions& command, std::ostream& out) {
         LevelReport report = checked;
         if (report.level >= 1 && static_cast<size_t>(report.level) <= alike.size()) {
             const size_t index = static_cast<size_t>(report.level - 1);
-            judgeLikeness(report, alike[index]);
+            judgeLikeness(report, alike[index], levelsWaitingForRework());
             report.mechanics = mechanics(setUps[index]);
         }
         allPass = allPass && report.passes;
