@@ -40,6 +40,11 @@ void print(const LevelReport& report, std::ostream& out) {
         out << line;
     }
     out << '\n';
+    if (report.stuckOrders() + report.undecidedOrders() > 0)
+        out << "  stuck: " << report.stuckOrders() << " orders lost with the liquid at rest and no move left, "
+            << report.undecidedOrders() << " at rest with a pin left that no order moves\n";
+    if (!report.scanned.empty())
+        out << "  first-move scan: " << report.scanHangs.size() << " hangs / " << report.scanned.size() << " runs\n";
     for (const std::string& problem : report.problems) out << "  ! " << problem << '\n';
     for (const std::string& note : report.notes) out << "  ~ " << note << '\n';
     for (const OrderResult& r : report.orders) {
@@ -47,12 +52,18 @@ void print(const LevelReport& report, std::ostream& out) {
         std::string margin;
         if (r.outcome == Outcome::Win)
             margin = "page " + std::to_string(r.pagePercent) + "% (" + std::to_string(r.pageStars) + " stars)";
+        if (r.outcome == Outcome::Win && r.actions.size() > 1) {
+            char gap[64];
+            if (r.shortestWinningGap >= 0.0) std::snprintf(gap, sizeof gap, ", wins with %.1f s between moves", r.shortestWinningGap);
+            else std::snprintf(gap, sizeof gap, ", needs the liquid at rest between moves");
+            margin += gap;
+        }
         if (r.marginRuns > 0)
             margin += ", margin " + std::to_string(r.marginWins) + "/" + std::to_string(r.marginRuns) +
                       " shifted, " + std::to_string(r.seedWins) + "/" + std::to_string(r.seedRuns) +
                       " seeds, page up to " + std::to_string(r.marginPagePercent) + "%";
         std::snprintf(line, sizeof line, "  %-52s x%-2d %-4s %6.2f s %4d%%  %s\n", report.orderText(r).c_str(), r.orders,
-                      outcomeName(r.outcome), r.outcome == Outcome::None ? 0.0 : r.secondsToOutcome, r.percent,
+                      r.stuckLoss || r.outcome == Outcome::None ? "stuck" : outcomeName(r.outcome), r.outcome == Outcome::None ? 0.0 : r.secondsToOutcome, r.percent,
                       margin.c_str());
         out << line;
     }
@@ -179,6 +190,15 @@ int LevelReport::ordersWith(Outcome o) const {
     return count;
 }
 
+int LevelReport::stuckOrders() const {
+    int count = 0;
+    for (const OrderResult& r : orders)
+        if (r.stuckLoss) count += r.orders;
+    return count;
+}
+
+int LevelReport::undecidedOrders() const { return ordersWith(Outcome::None); }
+
 int LevelReport::totalOrders() const {
     int count = 0;
     for (const OrderResult& r : orders) count += r.orders;
@@ -272,6 +292,13 @@ void judge(LevelReport& report, const CheckOptions& options) {
             problems.push_back("hangs on the seed: " + report.orderText(r) + " wins on " + std::to_string(r.seedWins) +
                                " of " + std::to_string(r.seedRuns) + " other seeds, needs " +
                                std::to_string(options.seedWinsNeeded));
+    for (const FirstMoveScan::Moment& m : report.scanHangs) {
+        char line[160];
+        std::snprintf(line, sizeof line, "the liquid hangs when the first move (%s) comes at %.2f s (seed %llu)",
+                      report.actionNames.at(static_cast<size_t>(m.action)).c_str(), m.at,
+                      static_cast<unsigned long long>(m.seed));
+        problems.push_back(line);
+    }
     report.passes = problems.empty();
 }
 
@@ -293,7 +320,7 @@ int runLevelCheck(const LevelCheckOptions& command, std::ostream& out) {
     const auto wallStart = std::chrono::steady_clock::now();
     bool allPass = true;
     double gameSeconds = 0.0;
-    int orders = 0, marginRuns = 0;
+    int orders = 0, marginRuns = 0, scanRuns = 0, scanHangs = 0, stuck = 0, undecided = 0;
     std::vector<LevelReport> reports;
     std::vector<LevelReport> curve;
     checkLevels(levels, options, [&](const LevelReport& checked) {
@@ -307,6 +334,10 @@ int runLevelCheck(const LevelCheckOptions& command, std::ostream& out) {
         gameSeconds += report.gameSeconds;
         orders += static_cast<int>(report.orders.size());
         marginRuns += report.marginRunCount;
+        scanRuns += static_cast<int>(report.scanned.size());
+        stuck += report.stuckOrders();
+        undecided += report.undecidedOrders();
+        scanHangs += static_cast<int>(report.scanHangs.size());
         print(report, out);
         out.flush();
         curve.push_back(report);
@@ -320,6 +351,8 @@ int runLevelCheck(const LevelCheckOptions& command, std::ostream& out) {
                   "%.1f x real time\n",
                   levels.size(), orders, marginRuns, options.jobs, gameSeconds, wall, wall > 0 ? gameSeconds / wall : 0.0);
     out << line;
+    out << "first-move scan: " << scanHangs << " hangs / " << scanRuns << " runs; stuck orders: " << stuck + undecided
+        << " (" << stuck << " lost by the game, " << undecided << " with a pin left that no order moves)\n";
     if (command.replays) {
         std::filesystem::create_directories(*command.replays);
         for (const LevelReport& report : reports) recordOrders(report, *command.replays);

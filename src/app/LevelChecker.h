@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/FirstMoveScan.h"
 #include "app/LevelRun.h"
+#include "app/WinningGap.h"
 
 namespace app {
 
@@ -30,6 +32,11 @@ struct OrderResult {
     int marginRuns = 0;
     int seedWins = 0;               // of its runs on other seeds at the very same moments, how many won
     int seedRuns = 0;
+    // For a winning order of several moves: the shortest gap between its moves that still won
+    // (app/WinningGap.h), negative when none of the gaps tried did.
+    double shortestWinningGap = -1.0;
+    // Lost with every move made and the liquid at rest short of the win.
+    bool stuckLoss = false;
 };
 
 struct LevelReport {
@@ -45,6 +52,13 @@ struct LevelReport {
     int closestLevel = 0;
     double closestLikeness = 0.0;
     std::vector<std::string> mechanics;  // what the set-up shows, for the sheet
+    // Every first move of the first-move scan (app/FirstMoveScan.h), and those that hung.
+    std::vector<FirstMoveScan::Moment> scanned;
+    std::vector<FirstMoveScan::Moment> scanHangs;
+    std::vector<WinningGap::Tried> gapsTried;
+    // Counted over every order of all the actions: lost as stuck, and never decided at all.
+    int stuckOrders() const;
+    int undecidedOrders() const;
     bool passes = false;
     std::vector<std::string> problems;  // why the level fails, or could not be checked
     std::vector<std::string> notes;     // what the level passes with for now

@@ -82,6 +82,10 @@ Outcome LevelRun::outcome() const {
     }
 }
 
+bool LevelRun::lostStuck() const {
+    return outcome() == Outcome::Loss && game()->m_LossReason == GameManager::e_LossReason::Stuck;
+}
+
 int LevelRun::countedDrops() const {
     return game() ? game()->TotalCollectedCount + game()->LiquidWrongCollectedCount : 0;
 }

@@ -42,6 +42,8 @@ public:
     GameManager* game() const;
     std::vector<CheckerAction*> actions() const;
     Outcome outcome() const;
+    // Lost with the liquid at rest and no move left, rather than by wrong drops.
+    bool lostStuck() const;
     double time() const;
     // Game time at which the outcome was decided, 0 while it is not.
     double outcomeTime() const { return outcomeTime_; }

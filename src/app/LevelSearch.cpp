@@ -22,6 +22,7 @@ namespace {
 
 constexpr double kFirstSettle = 1.0;   // the batch takes a moment to appear
 constexpr double kActionSettle = 1.0;  // no player moves on sooner than this after a move
+constexpr double kStuckWait = 4.0;     // longer than the game's pause before a stuck level is lost
 
 using Write = std::function<void(const std::string&)>;
 
@@ -29,7 +30,7 @@ std::string leafLine(const OrderResult& r) {
     std::ostringstream line;
     line.precision(17);
     line << "leaf " << static_cast<int>(r.outcome) << ' ' << r.secondsToOutcome << ' ' << r.percent << ' '
-         << r.pageStars << ' ' << r.pagePercent << ' ' << r.actions.size();
+         << r.pageStars << ' ' << r.pagePercent << ' ' << (r.stuckLoss ? 1 : 0) << ' ' << r.actions.size();
     for (size_t i = 0; i < r.actions.size(); ++i) line << ' ' << r.actions[i] << ' ' << r.moments[i];
     return line.str() + '\n';
 }
@@ -67,14 +68,23 @@ LevelReport parse(int level, const std::string& text) {
             report.gameSeconds += seconds;
         } else if (kind == "leaf") {
             OrderResult r;
-            int outcome = 0;
+            int outcome = 0, stuck = 0;
             size_t count = 0;
-            in >> outcome >> r.secondsToOutcome >> r.percent >> r.pageStars >> r.pagePercent >> count;
+            in >> outcome >> r.secondsToOutcome >> r.percent >> r.pageStars >> r.pagePercent >> stuck >> count;
+            r.stuckLoss = stuck != 0;
             r.outcome = static_cast<Outcome>(outcome);
             r.actions.resize(count);
             r.moments.resize(count);
             for (size_t i = 0; i < count; ++i) in >> r.actions[i] >> r.moments[i];
             report.orders.push_back(std::move(r));
+        } else if (kind == "scan") {
+            std::string rest;
+            std::getline(in >> std::ws, rest);
+            if (FirstMoveScan::Moment m; FirstMoveScan::parse(rest, m)) report.scanned.push_back(m);
+        } else if (kind == "gap") {
+            std::string rest;
+            std::getline(in >> std::ws, rest);
+            if (WinningGap::Tried t; WinningGap::parse(rest, t)) report.gapsTried.push_back(t);
         } else if (kind == "margin" || kind == "seed") {
             size_t leaf = 0;
             int won = 0, stars = 0, percent = 0;
@@ -96,6 +106,9 @@ LevelReport parse(int level, const std::string& text) {
             }
         }
     }
+    report.scanHangs = FirstMoveScan::hangs(report.scanned);
+    for (size_t leaf = 0; leaf < report.orders.size(); ++leaf)
+        report.orders[leaf].shortestWinningGap = WinningGap::shortestWin(report.gapsTried, static_cast<int>(leaf));
     const int actions = static_cast<int>(report.actionNames.size());
     for (OrderResult& r : report.orders) {
         r.orders = factorial(actions - static_cast<int>(r.actions.size()));
@@ -125,7 +138,10 @@ void explore(LevelRun& run, const std::vector<CheckerAction*>& actions, OrderRes
                 explore(run, actions, std::move(order), start, slots, out);
                 return;
             }
+            // The game ends a level left with no move a short pause after its liquid rests.
+            if (run.outcome() == Outcome::None) run.runUntil(run.time() + kStuckWait);
             order.outcome = run.outcome();
+            order.stuckLoss = run.lostStuck();
             if (const auto page = run.runToCompletePage()) {
                 order.pageStars = page->stars;
                 order.pagePercent = page->percent;
@@ -217,6 +233,25 @@ void checkOne(int level, const CheckOptions& options, JobSlots& slots, const Wri
                 out("seed " + std::to_string(leaf) + " " + result + "\n");
             }));
     }
+    for (int leaf = 0; leaf < static_cast<int>(report.orders.size()); ++leaf) {
+        const OrderResult& r = report.orders[leaf];
+        if (r.outcome != Outcome::Win || r.actions.size() < 2) continue;
+        runs.push_back(forkChild([&, leaf](const Write& out) {
+            const OrderResult& order = report.orders[leaf];
+            WinningGap::run(loaded, leaf, order.actions, order.moments[0], slots, out);
+        }));
+    }
+    // The first move of each winning order, played all over the window in which piles come to rest.
+    std::vector<int> firstMoves;
+    for (const OrderResult& r : report.orders)
+        if (r.outcome == Outcome::Win && !r.actions.empty() &&
+            std::find(firstMoves.begin(), firstMoves.end(), r.actions[0]) == firstMoves.end())
+            firstMoves.push_back(r.actions[0]);
+    for (int action : firstMoves)
+        for (int s = 0; s < FirstMoveScan::kSeeds; ++s)
+            runs.push_back(forkChild([&, action, s](const Write& out) {
+                FirstMoveScan::run(loaded, action, engine::Random::kDefaultSeed + static_cast<uint64_t>(s), slots, out);
+            }));
     for (Child& child : runs) text += collect(child);
     write(text);
 }

@@ -107,7 +107,8 @@ engine::Renderer& addRenderer(engine::Engine& engine, std::unique_ptr<engine::Re
 
 int runHeadless(GameSession& session, const CommandLine& cl) {
     engine::Engine& engine = session.engine();
-    engine.screen().setSize(cl.window.width, cl.window.height);
+    // As a window of that size would show it: the portrait picture with bars beside or above it.
+    placePicture(engine.screen(), {cl.window.width, cl.window.height}, kPictureShape);
     const double step = engine.clock().fixedDeltaTime();
     FrameStats stats;
     const HeadlessPace pace(cl.realTime);
@@ -151,11 +152,15 @@ constexpr int kPausedWaitMs = 250;
 
 }  // namespace
 
-void placePicture(engine::Screen& screen, glm::ivec2 drawable, glm::vec2 shape, EventTranslator& events) {
+void placePicture(engine::Screen& screen, glm::ivec2 drawable, glm::vec2 shape) {
     const PictureRect picture = letterbox(drawable, shape);
     screen.setSize(picture.size.x, picture.size.y);
     screen.setPlacement(picture.origin.x, picture.origin.y, std::max(drawable.x, 1), std::max(drawable.y, 1));
-    events.setPictureOrigin(picture.origin);
+}
+
+void placePicture(engine::Screen& screen, glm::ivec2 drawable, glm::vec2 shape, EventTranslator& events) {
+    placePicture(screen, drawable, shape);
+    events.setPictureOrigin(letterbox(drawable, shape).origin);
 }
 
 int runWindowed(GameSession& session, const CommandLine& cl, GlWindow& window) {

@@ -23,7 +23,8 @@ class GlWindow;
 inline constexpr glm::vec2 kPictureShape{1080.0f, 1920.0f};
 
 // Letterboxes the game's picture in a drawable of this size: the screen the game sees and where
-// the pointer is read from.
+// the pointer is read from. A window and an off-screen headless run place it the same way.
+void placePicture(engine::Screen& screen, glm::ivec2 drawable, glm::vec2 shape);
 void placePicture(engine::Screen& screen, glm::ivec2 drawable, glm::vec2 shape, EventTranslator& events);
 
 // Adds the renderer on `device` (the null device when none) and puts the UI over it.

@@ -5,6 +5,7 @@
 #include "game/collect/CharacterController.h"
 #include "game/effects/FadeEffectHandler.h"
 #include "game/collect/CollectingHandler.h"
+#include "game/collect/StuckLevelWatch.h"
 #include "game/hud/PlayAreaUIHandler.h"
 #include "game/level/GameManager.h"
 #include "game/level/CheckerAction.h"
@@ -37,6 +38,7 @@ void registerGameComponents() {
     engine::registerComponent<DynamicParticle>("DynamicParticle");
     engine::registerComponent<ParticleGenerator>("ParticleGenerator");
     engine::registerComponent<CollectingHandler>("CollectingHandler");
+    engine::registerComponent<StuckLevelWatch>("StuckLevelWatch");
     engine::registerComponent<CharacterController>("CharacterController");
     engine::registerComponent<PlayAreaUIHandler>("PlayAreaUIHandler");
     engine::registerComponent<FadeEffectHandler>("FadeEffectHandler");

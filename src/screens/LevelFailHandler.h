@@ -3,8 +3,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
+#include <string>
+
 namespace engine {
 class GameObject;
+namespace ui {
+class Text;
+}
 template <class T>
 class SchemaBuilder;
 }  // namespace engine
@@ -15,6 +20,9 @@ public:
     static LevelFailHandler* _Instance;
 
     engine::Ref<engine::GameObject> LFObj;
+    // The line that says why the level was lost; its scene text stands for a loss by wrong drops.
+    engine::Ref<engine::ui::Text> T_Reason;
+    std::string WrongDropsReason;
 
     ~LevelFailHandler() override;
     void Open();
@@ -23,4 +31,6 @@ public:
     static void describe(engine::SchemaBuilder<LevelFailHandler>& s);
 
     void onCreate() override;
+
+    static constexpr const char* kStuckReason = "The liquid is stuck";
 };

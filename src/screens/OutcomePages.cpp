@@ -95,6 +95,7 @@ LevelFailHandler::~LevelFailHandler() {
 
 void LevelFailHandler::describe(engine::SchemaBuilder<LevelFailHandler>& s) {
     s.field("LFObj", &LevelFailHandler::LFObj)
+        .field("T_Reason", &LevelFailHandler::T_Reason)
         .method("Open", &LevelFailHandler::Open)
         .method("Close", &LevelFailHandler::Close)
         .method("RetryClick", &LevelFailHandler::RetryClick);
@@ -103,10 +104,16 @@ void LevelFailHandler::describe(engine::SchemaBuilder<LevelFailHandler>& s) {
 void LevelFailHandler::onCreate() {
     _Instance = this;
     engine::setActive(LFObj, false);
+    if (T_Reason) WrongDropsReason = T_Reason->text;
 }
 
 void LevelFailHandler::Open() {
     engine::setActive(LFObj, true);
+    if (T_Reason) {
+        const bool stuck = GameManager::Instance &&
+                           GameManager::Instance->m_LossReason == GameManager::e_LossReason::Stuck;
+        T_Reason->text = stuck ? kStuckReason : WrongDropsReason;
+    }
     AudioClipManager::Play(3);
     if (AdManager::instance)
         AdManager::instance->RunActions(AdManager::PageType::LFPage, StaticVariables::_iSelectedLevel(), 0);

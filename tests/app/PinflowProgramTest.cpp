@@ -159,6 +159,22 @@ TEST_F(ScreenshotTest, AHeadlessScreenshotDrawsTheFrameAtThatGameTimeOffScreen) 
     EXPECT_GT(white, 30) << "the label at the bottom";
 }
 
+// A headless run given a window of another shape draws the portrait picture as that window
+// would, between bars: the same frame, only scaled.
+TEST_F(ScreenshotTest, AHeadlessScreenshotInAWideWindowIsThePortraitPictureBetweenBars) {
+    const auto shot = dir.path() / "wide.png";
+    const ProgramRun run = pinflow(dir, "--headless --assets '" + assets.path().string() +
+                                            "' --scene scenes/Shot.json --window 640x320 --screenshot '" +
+                                            shot.string() + "' --at 0.5");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("(180 x 320)"));
+    const auto image = engine::loadTextureFile(shot);
+    ASSERT_EQ(image->width(), 180);
+    ASSERT_EQ(image->height(), 320);
+    EXPECT_EQ(image->pixel(90, 160), 0xff8000ffu);
+    EXPECT_EQ(image->pixel(2, 2), 0x203040ffu);
+}
+
 // The same picture from a real window on a virtual X server, where the frame loop runs in real
 // time; the scene does not change, so the moment of the picture does not matter.
 TEST_F(ScreenshotTest, TheWindowShowsTheSameFrameUnderAVirtualXServer) {

@@ -40,8 +40,8 @@ LevelFixture::LevelFixture(const std::string& levelJson, int selectedLevel) {
         {"name": "LevelComplete", "components": [{"type": "LevelCompleteHandler", "LCObj": "LevelComplete/Page",
                                                   "PlayerParticles": "LevelComplete/Particles"}],
          "children": [{"name": "Page"}, {"name": "Particles", "active": false}]},
-        {"name": "LevelFail", "components": [{"type": "LevelFailHandler", "LFObj": "LevelFail/Page"}],
-         "children": [{"name": "Page"}]},
+        {"name": "LevelFail", "components": [{"type": "LevelFailHandler", "LFObj": "LevelFail/Page", "T_Reason": "LevelFail/Page/Reason"}],
+         "children": [{"name": "Page", "children": [{"name": "Reason", "components": [{"type": "Text", "text": "a wrong colour spoiled the mix"}]}]}]},
         {"name": "Menu", "components": [{"type": "MenuPageHandler", "MenuObj": "Menu/Page"}], "children": [{"name": "Page"}]}
     ]})");
     world_ = std::make_unique<TestWorld>(dir.path());

@@ -1,7 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "app/GameSession.h"
 #include "engine/core/GameObject.h"
+#include "engine/tween/Tween.h"
 #include "engine/render/Camera.h"
 #include "game/LevelFixture.h"
 #include "game/hud/PlayAreaUIHandler.h"
@@ -100,6 +105,41 @@ TEST_F(PinTest, ATapThatLocksAnotherPinSendsItToTheChosenEndForGood) {
     level.world().seconds(0.3);
     EXPECT_NEAR(at("Locked/Body").y, 5.0f, 1e-4);
     EXPECT_FALSE(object("Locked").getComponent<MainPinHandler>()->_switch);
+}
+
+TEST_F(PinTest, ALockedPinShowsItsPadlockAndShakesItWhenTappedInsteadOfDoingNothingUnseen) {
+    // The padlock as the game ships it.
+    for (const char* file : {"pins/LockMark.json", "materials/lock.json", "materials/lock_shackle.json"}) {
+        std::ifstream in(app::defaultAssetsDir() / "resources" / file);
+        ASSERT_TRUE(in) << file;
+        std::ostringstream text;
+        text << in.rdbuf();
+        level.dir.write(std::string("resources/") + file, text.str());
+    }
+    const PinPuller& locked = *object("Locked/Body").getComponent<PinPuller>();
+    EXPECT_FALSE(locked.LockMark) << "not locked yet";
+    tap("Puller/Body");
+    ASSERT_TRUE(locked.LockMark);
+    engine::GameObject& mark = *locked.LockMark;
+    EXPECT_TRUE(mark.activeInHierarchy());
+    EXPECT_GT(mark.childCount(), 0u);
+    // On the pin's body, in front of it as the camera sees it.
+    EXPECT_NEAR(mark.transform().position().x, at("Locked/Body").x, 1e-4);
+    EXPECT_NEAR(mark.transform().position().y, at("Locked/Body").y, 1e-4);
+    EXPECT_LT(mark.transform().position().z, at("Locked/Body").z);
+    EXPECT_FALSE(object("Puller/Body").getComponent<PinPuller>()->LockMark) << "the pin that locks is not locked";
+
+    tap("Locked/Body");
+    EXPECT_TRUE(engine::tween::isTweening(mark));
+    float widest = 0.0f;
+    for (int frame = 0; frame < 30; ++frame) {
+        level.world().frames(1);
+        widest = std::max(widest, std::abs(mark.transform().position().x - at("Locked/Body").x));
+    }
+    EXPECT_GT(widest, 0.1f) << "it shakes";
+    level.world().seconds(0.3);
+    EXPECT_NEAR(mark.transform().position().x, at("Locked/Body").x, 1e-3) << "and comes back to rest on the pin";
+    EXPECT_NEAR(at("Locked/Body").y, 5.0f, 1e-4) << "the pin itself stays where the lock sent it";
 }
 
 TEST_F(PinTest, TwoTouchAreasOfOneGroupHitByOneTapToggleTwice) {

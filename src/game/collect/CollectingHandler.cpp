@@ -100,9 +100,16 @@ void CollectingHandler::countWrong() {
     GameManager& game = *GameManager::Instance;
     ++game.LiquidWrongCollectedCount;
     game.WrongPercentage = WholePercent(game.LiquidWrongCollectedCount, game.TotalTargetCount);
-    if (game.LiquidWrongCollectedCount < kWrongDropsToLose || game.m_GameState != GameManager::e_GameState::GamePlay)
-        return;
+    if (game.LiquidWrongCollectedCount < kWrongDropsToLose) return;
+    DecideLoss(GameManager::e_LossReason::WrongDrops);
+}
+
+void CollectingHandler::DecideLoss(GameManager::e_LossReason reason) {
+    GameManager* manager = GameManager::Instance;
+    if (!manager || manager->m_GameState != GameManager::e_GameState::GamePlay) return;
+    GameManager& game = *manager;
     game.m_GameState = GameManager::e_GameState::LF;
+    game.m_LossReason = reason;
     if (game.scr_Levelinfo)
         for (const auto& collector : game.scr_Levelinfo->CollectingHandlersList) {
             CharacterController* c = collector ? collector->CharacterControllerRef.get() : nullptr;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/level/GameManager.h"
 
 namespace engine {
 class AudioSource;
@@ -29,6 +30,9 @@ public:
     void LvlWinRunAction();
     void LvlFailRunAction();
     void EnablePaperParticles();
+    // The level's one way to be lost: the state, the sad characters, the report and the page.
+    // Nothing happens when the outcome is already decided.
+    void DecideLoss(GameManager::e_LossReason reason);
     static void describe(engine::SchemaBuilder<CollectingHandler>& s);
 
     void onStart() override;

@@ -26,11 +26,15 @@ class CollectingHandler;
 class GameManager : public engine::Component {
 public:
     enum class e_GameState { None, GamePlay, LC, LF, PLF };
+    // Why a lost level was lost: the tenth wrong drop, or liquid at rest short of the win with
+    // no move left.
+    enum class e_LossReason { WrongDrops, Stuck };
 
     static GameManager* Instance;
 
     engine::Ref<engine::Camera> PlayAreaCamera;
     e_GameState m_GameState = e_GameState::None;
+    e_LossReason m_LossReason = e_LossReason::WrongDrops;
     std::vector<int> LvlRewards;
     int SelectedLevelNo = 0;
     std::vector<engine::Ref<LevelInfo>> LevelsList;

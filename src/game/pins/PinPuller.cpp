@@ -6,7 +6,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SchemaBuilder.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/tween/Tween.h"
 #include "game/pins/MainPinHandler.h"
 #include "game/pins/PinTouch.h"
 #include "platform/log/Log.h"
@@ -19,6 +21,14 @@ constexpr engine::EnumEntry<PT> kPinTypes[] = {
 
 constexpr float kTouchRayLength = 100.0f;
 constexpr float kPullSpeed = 25.0f;  // world units per second
+constexpr int kPinTapSound = 4;
+// The padlock sits in front of the pin's body, towards the camera.
+constexpr glm::vec3 kLockMarkOffset{0.0f, 0.0f, -0.6f};
+constexpr const char* kLockMarkPrefab = "pins/LockMark";
+constexpr float kShakeSeconds = 0.4f;
+constexpr float kShakeWidth = 0.18f;
+// Close enough to a track's end to count as moved all the way.
+constexpr float kAtEnd = 0.05f;
 
 engine::Input& input() { return engine::Engine::current().input(); }
 
@@ -81,21 +91,24 @@ bool PinPuller::hitsThisPin(float maxDistance) const {
 
 void PinPuller::onUpdate() {
     if (!MainObj || !MainPinHandlerRef) return;
+    if (input().pointerDown() && _pinType == PT::puller && isPinFreezed && hitsThisPin(kTouchRayLength)) refuseTap();
     if (input().pointerDown() && _pinType == PT::puller && !isPinFreezed) {
         // Two touch areas of one group hit by the same tap toggle the switch twice.
         for (engine::GameObject* hit : pintouch::hitsAt(input().pointerPosition(), kTouchRayLength)) {
             if (hit != &gameObject()) continue;
-            AudioClipManager::Play(4);
+            AudioClipManager::Play(kPinTapSound);
             pinTriggered = true;
             MainPinHandlerRef->_switch = !MainPinHandlerRef->_switch;
             if (PinPuller* locked = pinToFreez.get()) {
                 locked->pinTriggered = true;
                 if (locked->MainPinHandlerRef) locked->MainPinHandlerRef->_switch = !freezPinToOrigin;
-                locked->isPinFreezed = true;
+                locked->Lock();
             }
             pintouch::hideHelpIfShowing();
         }
     }
+    if (engine::GameObject* mark = LockMark.get(); mark && !engine::tween::isTweening(*mark))
+        mark->transform().setPosition(MainObj->transform().position() + kLockMarkOffset);
     switch (_pinType) {
         case PT::puller:
             if (pinTriggered) PinMover();
@@ -113,7 +126,55 @@ void PinPuller::PinPulled() {
 void PinPuller::PinFreezTo(bool toOrigin) {
     pinTriggered = true;
     if (MainPinHandlerRef) MainPinHandlerRef->_switch = !toOrigin;
+    Lock();
+}
+
+void PinPuller::Lock() {
     isPinFreezed = true;
+    // Only a puller ignores taps when locked; a dragged pin stays draggable and shows nothing.
+    if (_pinType == PT::puller) showLockMark();
+}
+
+void PinPuller::showLockMark() {
+    if (LockMark || !MainObj) return;
+    engine::Engine& engine = engine::Engine::current();
+    try {
+        engine::GameObject& prototype = engine.resources().prefab(kLockMarkPrefab);
+        // Beside the body rather than under it: the body is scaled to the pin's shape.
+        engine::Transform* parent = MainObj->transform().parent();
+        LockMark = &engine.instantiate(prototype, MainObj->transform().position() + kLockMarkOffset,
+                                       glm::quat(1.0f, 0.0f, 0.0f, 0.0f), parent ? &parent->gameObject() : nullptr);
+    } catch (const std::exception& e) {
+        // The pin stays locked; it only goes without its mark.
+        platform::log::error(std::string("pin '") + gameObject().path() + "': no lock mark: " + e.what());
+    }
+}
+
+void PinPuller::refuseTap() {
+    // The tap is heard and the lock shakes, so a locked pin never looks like a dead one.
+    AudioClipManager::Play(kPinTapSound);
+    showLockMark();
+    if (engine::GameObject* mark = LockMark.get()) {
+        const glm::vec3 at = MainObj->transform().position() + kLockMarkOffset;
+        mark->transform().setPosition(at);
+        engine::TweenOptions shake;
+        shake.time = kShakeSeconds;
+        shake.ease = static_cast<int>(engine::Ease::Punch);
+        engine::tween::moveTo(*mark, at + glm::vec3(kShakeWidth, 0.0f, 0.0f), shake);
+    }
+}
+
+bool PinPuller::HasMoveLeft() const {
+    if (!enabled() || !gameObject().activeInHierarchy() || !MainObj) return false;
+    switch (_pinType) {
+        case PT::puller: return !isPinFreezed && !pinTriggered;
+        case PT::dragger:
+            return !dragEnd || glm::distance(MainObj->transform().position(), dragEnd->transform().position()) > kAtEnd;
+        // Dragged to one of its markers and let go: it glides only while held, so where the
+        // finger left it is where it stays.
+        case PT::DragDirection: return PinTargetPosition == glm::vec3(0.0f) || dragStarted;
+    }
+    return false;
 }
 
 void PinPuller::PinMover() {

@@ -46,12 +46,18 @@ public:
     std::vector<engine::Ref<engine::GameObject>> PathObjects;
     glm::vec3 PinTargetPosition{0.0f};
     engine::Ref<engine::GameObject> TargetRotationObj;
+    // The padlock drawn on the pin's body once another pin has locked it.
+    engine::Ref<engine::GameObject> LockMark;
 
     void PinPulled();
     void PinFreezTo(bool toOrigin);
     void PinMover();
     void PindDragger();
     void PindDraggerInDirection();
+    // Locks the pin: it ignores taps from now on and shows a padlock.
+    void Lock();
+    // Whether the player can still do something with this pin that may change the level.
+    bool HasMoveLeft() const;
 
     static void describe(engine::SchemaBuilder<PinPuller>& s);
 
@@ -62,6 +68,8 @@ public:
 private:
     bool hitsThisPin(float maxDistance) const;
     void beginDragIfHit();
+    void showLockMark();
+    void refuseTap();
 };
 
 std::span<const engine::EnumEntry<PinPuller::pinType>> enumEntries(PinPuller::pinType);

@@ -231,8 +231,12 @@ public:
 
     void drawLiquid(const LiquidBatch& batch) override {
         if (!bound_ || batch.drops.empty()) return;
-        const GLuint framebuffer = bound_->isScreen() ? 0 : targetOf(*bound_).framebuffer;
-        liquid_->draw(batch, {framebuffer, bound_->width(), bound_->height()}, view_.view, viewProjection_);
+        const bool screen = bound_->isScreen();
+        const GLuint framebuffer = screen ? 0 : targetOf(*bound_).framebuffer;
+        liquid_->draw(batch,
+                      {framebuffer, bound_->width(), bound_->height(), screen ? bound_->screenX() : 0,
+                       screen ? bound_->screenY() : 0},
+                      view_.view, viewProjection_);
     }
 
     void drawScreenTriangles(std::span<const ScreenVertex> vertices, TextureRef texture) override {

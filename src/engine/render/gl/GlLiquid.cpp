@@ -133,13 +133,14 @@ void LiquidPass::draw(const LiquidBatch& batch, const Target& target, const glm:
 
     // The surface, over the sprites' rectangle only, at the drops' depth.
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-    glViewport(0, 0, target.width, target.height);
+    glViewport(target.x, target.y, target.width, target.height);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     const unsigned program = surfaceProgram(material.pattern);
     glUseProgram(program);
     glUniformMatrix4fv(at(program, "uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform2f(at(program, "uTargetOrigin"), static_cast<float>(target.x), static_cast<float>(target.y));
     glUniform2f(at(program, "uTargetSize"), static_cast<float>(target.width),
                 static_cast<float>(target.height));
     glUniform2f(at(program, "uFieldTexel"), 1.0f / static_cast<float>(field.width),

@@ -28,6 +28,9 @@ public:
     struct Target {
         unsigned framebuffer;  // drawn into afterwards again
         int width, height;
+        // Where the picture starts in the frame buffer: not at its corner for the window's own
+        // frame buffer when the picture is letterboxed in it.
+        int x = 0, y = 0;
     };
     // A new frame: the field pictures can be drawn into again.
     void beginFrame() { fieldsUsed_ = 0; }

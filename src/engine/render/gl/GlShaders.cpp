@@ -226,13 +226,14 @@ void main() {
 constexpr const char* kLiquidSurfaceFragment = R"(precision highp float;
 in vec3 vWorld;
 uniform sampler2D uField;
+uniform vec2 uTargetOrigin;
 uniform vec2 uTargetSize;
 uniform vec2 uFieldTexel;
 uniform vec4 uColor;
 uniform float uThreshold;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec2 uv = gl_FragCoord.xy / uTargetSize;
+    vec2 uv = (gl_FragCoord.xy - uTargetOrigin) / uTargetSize;
     float f = texture(uField, uv).r;
     // The slope from the screen derivatives of the one tap (taken before any pixel of the quad
     // leaves), in field texels: two target pixels each.

@@ -1,0 +1,97 @@
+#include "game/collect/StuckLevelWatch.h"
+
+#include <algorithm>
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SchemaBuilder.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Physics3D.h"
+#include "game/collect/CollectingHandler.h"
+#include "game/level/GameManager.h"
+#include "game/level/LevelInfo.h"
+#include "game/liquid/DynamicParticle.h"
+#include "game/pins/PinPathMover.h"
+#include "game/pins/PinPuller.h"
+#include "game/pins/PinPullerType2.h"
+
+namespace {
+
+// A drop slower than this is at rest; sleeping bodies are at rest whatever they were given.
+constexpr float kRestingSpeed = 0.3f;
+constexpr int kWinPercent = 90;
+constexpr int kFewDrops = 8;
+constexpr int kFewPerCent = 3;
+
+template <class T>
+std::vector<T*> inLevel(const engine::GameObject& level) {
+    std::vector<T*> found;
+    level.getComponentsInChildren(found);
+    return found;
+}
+
+}  // namespace
+
+void StuckLevelWatch::describe(engine::SchemaBuilder<StuckLevelWatch>& s) {
+    s.field("PauseSeconds", &StuckLevelWatch::PauseSeconds);
+}
+
+bool StuckLevelWatch::MovesLeft(const engine::GameObject& level) {
+    for (const PinPuller* pin : inLevel<PinPuller>(level))
+        if (pin->HasMoveLeft()) return true;
+    for (const PinPullerType2* pin : inLevel<PinPullerType2>(level))
+        if (!pin->pinTriggered) return true;
+    // A path mover stops and clears its trigger at the end of its run: sent forward and
+    // arrived, it is used.
+    for (const PinPathMover* pin : inLevel<PinPathMover>(level))
+        if (pin->pinTriggered || !pin->_switch) return true;
+    return false;
+}
+
+int StuckLevelWatch::MovingDrops(const engine::GameObject& level, int& all) {
+    int moving = 0;
+    all = 0;
+    if (auto* physics = engine::Engine::current().system<engine::Physics3D>())
+        physics->forEachBody([&](const engine::Rigidbody& body) {
+            if (body.isKinematic()) return;
+            ++all;
+            if (!body.isSleeping() && glm::length(body.velocity()) > kRestingSpeed) ++moving;
+        });
+    for (const DynamicParticle* particle : inLevel<DynamicParticle>(level)) {
+        const auto* body = particle->gameObject().getComponent<engine::Rigidbody2D>();
+        if (!body) continue;
+        ++all;
+        if (glm::length(body->velocity()) > kRestingSpeed) ++moving;
+    }
+    return moving;
+}
+
+bool StuckLevelWatch::LiquidResting(const GameManager& game, const engine::GameObject& level) {
+    int all = 0;
+    const int moving = MovingDrops(level, all);
+    // A few drops may tremble in a corner for good; they count as still as long as they are
+    // few and could not make the win even if every one of them were collected.
+    const int few = std::max(kFewDrops, all * kFewPerCent / 100);
+    return moving <= few && WholePercent(game.TotalCollectedCount + moving, game.TotalTargetCount) < kWinPercent;
+}
+
+void StuckLevelWatch::onUpdate() {
+    GameManager* game = GameManager::Instance;
+    const LevelInfo* level = game ? game->scr_Levelinfo.get() : nullptr;
+    if (!level || game->m_GameState != GameManager::e_GameState::GamePlay || game->Percentage >= kWinPercent ||
+        MovesLeft(level->gameObject()) || !LiquidResting(*game, level->gameObject())) {
+        StuckSeconds = 0.0f;
+        return;
+    }
+    StuckSeconds += engine::time::deltaTime();
+    if (StuckSeconds < PauseSeconds) return;
+    for (const auto& collector : level->CollectingHandlersList)
+        if (CollectingHandler* c = collector.get()) {
+            c->DecideLoss(GameManager::e_LossReason::Stuck);
+            return;
+        }
+}
