@@ -104,7 +104,7 @@ const std::vector<LevelPair>& levelsWaitingForRework() {
     // The near copies found when the likeness rule came in. Take a pair off once either level
     // is redone; the check says when a pair is no longer alike.
     static const std::vector<LevelPair> pairs = {
-        {13, 15}, {18, 19},
+        {13, 15},
     };
     return pairs;
 }
