@@ -46,7 +46,6 @@ void print(const LevelReport& report, std::ostream& out) {
     if (!report.scanned.empty())
         out << "  first-move scan: " << report.scanHangs.size() << " hangs / " << report.scanned.size() << " runs\n";
     for (const std::string& problem : report.problems) out << "  ! " << problem << '\n';
-    for (const std::string& note : report.notes) out << "  ~ " << note << '\n';
     for (const OrderResult& r : report.orders) {
         char line[320];
         std::string margin;
@@ -100,16 +99,7 @@ std::vector<std::vector<double>> likenessTable(const std::vector<LevelSetUp>& se
 
 }  // namespace
 
-const std::vector<LevelPair>& levelsWaitingForRework() {
-    // The near copies found when the likeness rule came in. Take a pair off once either level
-    // is redone; the check says when a pair is no longer alike.
-    static const std::vector<LevelPair> pairs = {
-        {13, 15},
-    };
-    return pairs;
-}
-
-void judgeLikeness(LevelReport& report, const std::vector<double>& row, const std::vector<LevelPair>& waiting) {
+void judgeLikeness(LevelReport& report, const std::vector<double>& row) {
     for (size_t other = 0; other < row.size(); ++other) {
         const int level = static_cast<int>(other) + 1;
         if (level == report.level) continue;
@@ -117,18 +107,10 @@ void judgeLikeness(LevelReport& report, const std::vector<double>& row, const st
             report.closestLevel = level;
             report.closestLikeness = row[other];
         }
-        const LevelPair pair = std::minmax(level, report.level);
-        const bool listed = std::find(waiting.begin(), waiting.end(), pair) != waiting.end();
-        const std::string share = std::to_string(static_cast<int>(row[other] * 100.0 + 0.5)) + "%";
-        if (row[other] >= kTooAlike && listed)
-            report.notes.push_back("like level " + std::to_string(level) + " (" + share +
-                                   " of their pieces are the same): one of them waits to be redone");
-        else if (row[other] >= kTooAlike)
-            report.problems.push_back("too like level " + std::to_string(level) + ": " + share +
-                                      " of their pieces are the same");
-        else if (listed)
-            report.problems.push_back("no longer like level " + std::to_string(level) + " (" + share +
-                                      "): take the pair off the list of levels waiting to be redone");
+        if (row[other] >= kTooAlike)
+            report.problems.push_back("too like level " + std::to_string(level) + ": " +
+                                      std::to_string(static_cast<int>(row[other] * 100.0 + 0.5)) +
+                                      "% of their pieces are the same");
     }
     if (!report.problems.empty()) report.passes = false;
 }
@@ -325,7 +307,7 @@ int runLevelCheck(const LevelCheckOptions& command, std::ostream& out) {
         LevelReport report = checked;
         if (report.level >= 1 && static_cast<size_t>(report.level) <= alike.size()) {
             const size_t index = static_cast<size_t>(report.level - 1);
-            judgeLikeness(report, alike[index], levelsWaitingForRework());
+            judgeLikeness(report, alike[index]);
             report.mechanics = mechanics(setUps[index]);
         }
         allPass = allPass && report.passes;

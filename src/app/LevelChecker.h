@@ -61,7 +61,6 @@ struct LevelReport {
     int undecidedOrders() const;
     bool passes = false;
     std::vector<std::string> problems;  // why the level fails, or could not be checked
-    std::vector<std::string> notes;     // what the level passes with for now
 
     int ordersWith(Outcome o) const;  // counted over every order of all the actions
     int totalOrders() const;
@@ -115,15 +114,9 @@ struct LevelCheckOptions {
 // Checks the given levels, prints a report and returns the exit status: 0 when every level passes.
 int runLevelCheck(const LevelCheckOptions& options, std::ostream& out);
 
-// Pairs of shipped levels known to be near copies and waiting for one of them to be redone.
-using LevelPair = std::pair<int, int>;
-const std::vector<LevelPair>& levelsWaitingForRework();
-
 // Fails a level whose set-up is too like another's (`likeness` row: this level against every
-// shipped level, 1-based, its own entry included) and notes the closest. A pair in `waiting`
-// is noted instead, until it is no longer alike: then it fails until it leaves the list.
-void judgeLikeness(LevelReport& report, const std::vector<double>& likenessRow,
-                   const std::vector<LevelPair>& waiting = {});
+// shipped level, 1-based, its own entry included) and notes the closest.
+void judgeLikeness(LevelReport& report, const std::vector<double>& likenessRow);
 
 // Prints how alike every two shipped levels' set-ups are, as a table in per cent, the closest
 // pair and each level's mechanics; returns 0 when no pair is too alike.

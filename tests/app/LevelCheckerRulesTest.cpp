@@ -157,37 +157,13 @@ TEST(LevelLikenessRule, FailsAPairTooAlikeAndNotesTheClosest) {
         LevelReport report = level(5, {way({0, 1}, Outcome::Win, 1), way({1}, Outcome::Loss, 5)});
         app::judge(report, app::CheckOptions{});
         ASSERT_TRUE(report.passes) << c.what;
-        app::judgeLikeness(report, c.row, {{1, 2}});  // a pair waiting to be redone that involves neither
+        app::judgeLikeness(report, c.row);
         EXPECT_EQ(report.closestLevel, c.closest) << c.what;
         EXPECT_EQ(report.passes, c.passes) << c.what;
         if (!c.passes) {
             ASSERT_EQ(report.problems.size(), 1u) << c.what;
             EXPECT_NE(report.problems.front().find("too like level 3"), std::string::npos) << report.problems.front();
         }
-    }
-}
-
-// A near copy on the list waits to be redone and passes with a note; once it is no longer alike
-// the entry is stale and fails until it is taken off.
-TEST(LevelLikenessRule, AListedPairPassesWithANoteOnlyWhileItIsAlike) {
-    struct Case {
-        const char* what;
-        double likenessToLevel3;
-        bool passes;
-        const char* says;
-    };
-    const Case cases[] = {
-        {"still alike", 0.9, true, "like level 3 (90% of their pieces are the same): one of them waits to be redone"},
-        {"redone", 0.3, false, "no longer like level 3 (30%): take the pair off the list"},
-    };
-    for (const Case& c : cases) {
-        LevelReport report = level(5, {way({0, 1}, Outcome::Win, 1), way({1}, Outcome::Loss, 5)});
-        app::judge(report, app::CheckOptions{});
-        app::judgeLikeness(report, {0.1, 0.2, c.likenessToLevel3, 0.0, 1.0}, {{3, 5}});
-        EXPECT_EQ(report.passes, c.passes) << c.what;
-        const auto& said = c.passes ? report.notes : report.problems;
-        ASSERT_EQ(said.size(), 1u) << c.what;
-        EXPECT_NE(said.front().find(c.says), std::string::npos) << said.front();
     }
 }
 
