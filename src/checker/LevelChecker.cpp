@@ -7,8 +7,12 @@
 #include <ostream>
 #include <thread>
 
-#include "session/GameSession.h"
+#include "checker/LevelLikeness.h"
+#include "checker/LevelSheet.h"
+#include "game/level/GameManager.h"
+#include "game/level/LevelInfo.h"
 #include "platform/desktop/GlWindow.h"
+#include "session/GameSession.h"
 #include "platform/log/Log.h"
 
 namespace app {
@@ -21,15 +25,18 @@ constexpr int kAllStars = 3;       // what the complete page gives for 100 %
 void print(const LevelReport& report, std::ostream& out) {
     out << "level " << report.level << ": " << (report.passes ? "pass" : "FAIL");
     if (!report.orders.empty()) {
-        char line[320];
+        char line[400];
         const OrderResult* fastest = report.fastestWin();
         std::snprintf(line, sizeof line,
-                      ", best %d%%, %d%% as the complete page opens (%d stars), orders %d (%d win, %d lose), "
-                      "margin %s, fastest win %.2f s, %d drops before the first move, %d out of their vessel",
-                      report.bestPercent, report.bestPagePercent(), report.bestStars(), report.totalOrders(), report.ordersWith(Outcome::Win),
+                      ", %zu moves, %.0f%% of orders win, best %d%%, %d%% as the complete page opens (%d stars), "
+                      "orders %d (%d win, %d lose), margin %s shifted, %s on other seeds, fastest win %.2f s, "
+                      "%d drops before the first move, %d out of their vessel, closest level %d (%.0f%% alike)",
+                      report.actionNames.size(), report.winShare() * 100.0, report.bestPercent, report.bestPagePercent(),
+                      report.bestStars(), report.totalOrders(), report.ordersWith(Outcome::Win),
                       report.totalOrders() - report.ordersWith(Outcome::Win), report.margin().c_str(),
-                      fastest ? fastest->secondsToOutcome : 0.0, report.countedBeforeFirstAction,
-                      report.escapedBeforeFirstAction);
+                      report.seedMargin().c_str(), fastest ? fastest->secondsToOutcome : 0.0,
+                      report.countedBeforeFirstAction, report.escapedBeforeFirstAction, report.closestLevel,
+                      report.closestLikeness * 100.0);
         out << line;
     }
     out << '\n';
@@ -52,7 +59,8 @@ void print(const LevelReport& report, std::ostream& out) {
         }
         if (r.marginRuns > 0)
             margin += ", margin " + std::to_string(r.marginWins) + "/" + std::to_string(r.marginRuns) +
-                      ", shifted page up to " + std::to_string(r.marginPagePercent) + "%";
+                      " shifted, " + std::to_string(r.seedWins) + "/" + std::to_string(r.seedRuns) +
+                      " seeds, page up to " + std::to_string(r.marginPagePercent) + "%";
         std::snprintf(line, sizeof line, "  %-52s x%-2d %-4s %6.2f s %4d%%  %s\n", report.orderText(r).c_str(), r.orders,
                       r.stuckLoss || r.outcome == Outcome::None ? "stuck" : outcomeName(r.outcome), r.outcome == Outcome::None ? 0.0 : r.secondsToOutcome, r.percent,
                       margin.c_str());
@@ -60,7 +68,100 @@ void print(const LevelReport& report, std::ostream& out) {
     }
 }
 
+// One line per level of the difficulty curve: the share of orders that win, as a bar, and the moves.
+void printCurve(const std::vector<LevelReport>& reports, std::ostream& out) {
+    out << "curve (share of orders that win, moves):\n";
+    for (const LevelReport& report : reports) {
+        char line[160];
+        const int width = static_cast<int>(report.winShare() * 50.0 + 0.5);
+        std::snprintf(line, sizeof line, "  %2d %3.0f%% %zu moves |%s\n", report.level, report.winShare() * 100.0,
+                      report.actionNames.size(), std::string(static_cast<size_t>(width), '#').c_str());
+        out << line;
+    }
+}
+
+// Every shipped level's set-up, read from one load of the game scene, which holds them all.
+std::vector<LevelSetUp> shippedSetUps() {
+    std::vector<LevelSetUp> setUps;
+    LevelRun loaded(1, LevelRun::Loaded{});
+    if (!loaded.game()) return setUps;
+    for (const auto& info : loaded.game()->LevelsList)
+        setUps.push_back(info ? levelSetUp(info->gameObject()) : LevelSetUp{});
+    return setUps;
+}
+
+std::vector<std::vector<double>> likenessTable(const std::vector<LevelSetUp>& setUps) {
+    std::vector<std::vector<double>> table(setUps.size(), std::vector<double>(setUps.size(), 1.0));
+    for (size_t i = 0; i < setUps.size(); ++i)
+        for (size_t j = i + 1; j < setUps.size(); ++j) table[i][j] = table[j][i] = likeness(setUps[i], setUps[j]);
+    return table;
+}
+
 }  // namespace
+
+void judgeLikeness(LevelReport& report, const std::vector<double>& row) {
+    for (size_t other = 0; other < row.size(); ++other) {
+        const int level = static_cast<int>(other) + 1;
+        if (level == report.level) continue;
+        if (row[other] > report.closestLikeness || report.closestLevel == 0) {
+            report.closestLevel = level;
+            report.closestLikeness = row[other];
+        }
+        if (row[other] >= kTooAlike)
+            report.problems.push_back("too like level " + std::to_string(level) + ": " +
+                                      std::to_string(static_cast<int>(row[other] * 100.0 + 0.5)) +
+                                      "% of their pieces are the same");
+    }
+    if (!report.problems.empty()) report.passes = false;
+}
+
+int runLikenessTable(std::ostream& out) {
+    registerAllComponents();
+    const bool logWas = platform::log::enabled();
+    platform::log::setEnabled(false);
+    const std::vector<LevelSetUp> setUps = shippedSetUps();
+    platform::log::setEnabled(logWas);
+    const auto table = likenessTable(setUps);
+    out << "likeness in per cent (pieces of both set-ups with the same piece in the other)\n    ";
+    for (size_t j = 0; j < table.size(); ++j) out << (j + 1 < 10 ? "   " : "  ") << j + 1;
+    out << '\n';
+    double closest = -1.0;
+    size_t first = 0, second = 0;
+    int tooAlike = 0;
+    for (size_t i = 0; i < table.size(); ++i) {
+        char cell[32];
+        std::snprintf(cell, sizeof cell, "%3zu ", i + 1);
+        out << cell;
+        for (size_t j = 0; j < table.size(); ++j) {
+            if (i == j) {
+                out << "   -";
+            } else {
+                std::snprintf(cell, sizeof cell, "%4.0f", table[i][j] * 100.0);
+                out << cell;
+            }
+            if (j > i && table[i][j] > closest) {
+                closest = table[i][j];
+                first = i;
+                second = j;
+            }
+            if (j > i && table[i][j] >= kTooAlike) ++tooAlike;
+        }
+        out << '\n';
+    }
+    if (closest >= 0.0) {
+        char line[160];
+        std::snprintf(line, sizeof line, "closest pair: levels %zu and %zu, %.0f%% alike; %d pairs at or over %.0f%%\n",
+                      first + 1, second + 1, closest * 100.0, tooAlike, kTooAlike * 100.0);
+        out << line;
+    }
+    out << "mechanics:\n";
+    for (size_t i = 0; i < setUps.size(); ++i) {
+        std::string names;
+        for (const std::string& name : mechanics(setUps[i])) names += (names.empty() ? "" : ", ") + name;
+        out << "  " << i + 1 << ": " << names << '\n';
+    }
+    return tooAlike == 0 ? 0 : 1;
+}
 
 int LevelReport::ordersWith(Outcome o) const {
     int count = 0;
@@ -91,6 +192,20 @@ std::string LevelReport::margin() const {
         if (!worst || r.marginWins * worst->marginRuns < worst->marginWins * r.marginRuns) worst = &r;
     }
     return worst ? std::to_string(worst->marginWins) + "/" + std::to_string(worst->marginRuns) : "-";
+}
+
+std::string LevelReport::seedMargin() const {
+    const OrderResult* worst = nullptr;
+    for (const OrderResult& r : orders) {
+        if (r.outcome != Outcome::Win || r.seedRuns == 0) continue;
+        if (!worst || r.seedWins * worst->seedRuns < worst->seedWins * r.seedRuns) worst = &r;
+    }
+    return worst ? std::to_string(worst->seedWins) + "/" + std::to_string(worst->seedRuns) : "-";
+}
+
+double LevelReport::winShare() const {
+    const int total = totalOrders();
+    return total > 0 ? static_cast<double>(ordersWith(Outcome::Win)) / total : 0.0;
 }
 
 const OrderResult* LevelReport::fastestWin() const {
@@ -152,6 +267,11 @@ void judge(LevelReport& report, const CheckOptions& options) {
             problems.push_back("no margin: " + report.orderText(r) + " wins " + std::to_string(r.marginWins) + " of " +
                                std::to_string(r.marginRuns) + " shifted runs, needs " +
                                std::to_string(options.marginWinsNeeded));
+    for (const OrderResult& r : report.orders)
+        if (r.outcome == Outcome::Win && r.seedWins < options.seedWinsNeeded)
+            problems.push_back("hangs on the seed: " + report.orderText(r) + " wins on " + std::to_string(r.seedWins) +
+                               " of " + std::to_string(r.seedRuns) + " other seeds, needs " +
+                               std::to_string(options.seedWinsNeeded));
     for (const FirstMoveScan::Moment& m : report.scanHangs) {
         char line[160];
         std::snprintf(line, sizeof line, "the liquid hangs when the first move (%s) comes at %.2f s (seed %llu)",
@@ -174,12 +294,22 @@ int runLevelCheck(const LevelCheckOptions& command, std::ostream& out) {
 
     const bool logWas = platform::log::enabled();
     platform::log::setEnabled(false);  // the game's own log lines would drown the report
+    // Read before any game is forked, and let go of again, so each fork starts clean.
+    const std::vector<LevelSetUp> setUps = shippedSetUps();
+    const auto alike = likenessTable(setUps);
     const auto wallStart = std::chrono::steady_clock::now();
     bool allPass = true;
     double gameSeconds = 0.0;
     int orders = 0, marginRuns = 0, scanRuns = 0, scanHangs = 0, stuck = 0, undecided = 0;
     std::vector<LevelReport> reports;
-    checkLevels(levels, options, [&](const LevelReport& report) {
+    std::vector<LevelReport> curve;
+    checkLevels(levels, options, [&](const LevelReport& checked) {
+        LevelReport report = checked;
+        if (report.level >= 1 && static_cast<size_t>(report.level) <= alike.size()) {
+            const size_t index = static_cast<size_t>(report.level - 1);
+            judgeLikeness(report, alike[index]);
+            report.mechanics = mechanics(setUps[index]);
+        }
         allPass = allPass && report.passes;
         gameSeconds += report.gameSeconds;
         orders += static_cast<int>(report.orders.size());
@@ -190,8 +320,10 @@ int runLevelCheck(const LevelCheckOptions& command, std::ostream& out) {
         scanHangs += static_cast<int>(report.scanHangs.size());
         print(report, out);
         out.flush();
-        if (pictures || command.replays) reports.push_back(report);
+        curve.push_back(report);
+        if (pictures || command.replays || command.sheet) reports.push_back(report);
     });
+    printCurve(curve, out);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     char line[200];
     std::snprintf(line, sizeof line,
@@ -205,10 +337,12 @@ int runLevelCheck(const LevelCheckOptions& command, std::ostream& out) {
         std::filesystem::create_directories(*command.replays);
         for (const LevelReport& report : reports) recordOrders(report, *command.replays);
     }
-    if (pictures) {
+    if (pictures || command.sheet) {
         // Drawn here, after every fork is done: a GL context does not survive a fork.
         platform::GlWindow window(platform::WindowOptions{{540, 960}, true, false});
-        for (const LevelReport& report : reports) drawOrders(report, *pictures);
+        if (pictures)
+            for (const LevelReport& report : reports) drawOrders(report, *pictures);
+        if (command.sheet) drawSheet(reports, *command.sheet);
     }
     platform::log::setEnabled(logWas);
     return allPass ? 0 : 1;

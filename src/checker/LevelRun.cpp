@@ -138,9 +138,13 @@ void LevelRun::perform(const CheckerAction& action) {
 }
 
 void LevelRun::picture(const std::filesystem::path& file) {
-    if (!renderer_) return;
+    if (auto drawn = frame()) engine::writePng(*drawn, file);
+}
+
+std::shared_ptr<engine::Texture> LevelRun::frame() {
+    if (!renderer_) return nullptr;
     engine_->runFrames(1);
-    if (auto frame = renderer_->captureScreen()) engine::writePng(*frame, file);
+    return renderer_->captureScreen();
 }
 
 void LevelRun::step() {

@@ -16,6 +16,7 @@ namespace engine {
 class Engine;
 class GameObject;
 class Renderer;
+class Texture;
 }  // namespace engine
 
 namespace app {
@@ -68,6 +69,8 @@ public:
     void perform(const CheckerAction& action);
     // Draws one more frame and writes it as a PNG (only for a drawing run).
     void picture(const std::filesystem::path& file);
+    // Draws one more frame and hands it over (nothing for a run that does not draw).
+    std::shared_ptr<engine::Texture> frame();
 
 private:
     void load(int level, bool drawing, uint64_t seed, const std::function<void(engine::Engine&)>& prepare);

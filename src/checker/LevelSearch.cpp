@@ -85,14 +85,19 @@ LevelReport parse(int level, const std::string& text) {
             std::string rest;
             std::getline(in >> std::ws, rest);
             if (WinningGap::Tried t; WinningGap::parse(rest, t)) report.gapsTried.push_back(t);
-        } else if (kind == "margin") {
+        } else if (kind == "margin" || kind == "seed") {
             size_t leaf = 0;
             int won = 0, stars = 0, percent = 0;
             in >> leaf >> won >> stars >> percent;
             if (leaf < report.orders.size()) {
                 OrderResult& r = report.orders[leaf];
-                ++r.marginRuns;
-                r.marginWins += won;
+                if (kind == "margin") {
+                    ++r.marginRuns;
+                    r.marginWins += won;
+                } else {
+                    ++r.seedRuns;
+                    r.seedWins += won;
+                }
                 if (std::pair(stars, percent) > std::pair(r.marginPageStars, r.marginPagePercent)) {
                     r.marginPageStars = stars;
                     r.marginPagePercent = percent;
@@ -172,19 +177,20 @@ void searchOrders(LevelRun& run, int level, JobSlots& slots, const Write& write)
     slots.release();
 }
 
-// One shifted run of a winning order, on a seed of its own: the drops are scattered differently
-// as they are made, and each action comes at its moment in the winning run moved by up to the
-// shift either way, without waiting for the liquid.
+// One more run of a winning order, on a seed of its own (the drops are scattered differently as
+// they are made), each action at its moment in the winning run, without waiting for the liquid:
+// moved by up to the shift either way in a shifted run, to the frame in a run on another seed.
 // Gives the run's "won stars percent", the stars being those of the complete page after a win.
-std::string marginRun(LevelRun& game, int level, const OrderResult& order, int leaf, int run,
-                      const CheckOptions& options, JobSlots& slots, const Write& write) {
-    std::mt19937 random(static_cast<unsigned>(level * 100003 + leaf * 101 + run));
-    std::uniform_real_distribution<double> shift(-options.marginShift, options.marginShift);
+std::string marginRun(LevelRun& game, int level, const OrderResult& order, int leaf, uint64_t seed, double maxShift,
+                      JobSlots& slots, const Write& write) {
+    std::mt19937 random(static_cast<unsigned>(level * 100003 + leaf * 101) +
+                        static_cast<unsigned>(seed - engine::Random::kDefaultSeed));
+    std::uniform_real_distribution<double> shift(-maxShift, maxShift);
     slots.acquire();
-    game.start(engine::Random::kDefaultSeed + static_cast<uint64_t>(run));
+    game.start(seed);
     const std::vector<CheckerAction*> actions = game.actions();
     for (size_t i = 0; i < order.actions.size() && game.outcome() == Outcome::None; ++i) {
-        game.runUntil(order.moments[i] + shift(random));
+        game.runUntil(order.moments[i] + (maxShift > 0.0 ? shift(random) : 0.0));
         if (game.outcome() != Outcome::None) break;
         game.perform(*actions.at(static_cast<size_t>(order.actions[i])));
     }
@@ -195,6 +201,10 @@ std::string marginRun(LevelRun& game, int level, const OrderResult& order, int l
     slots.release();
     return std::to_string(won ? 1 : 0) + " " + std::to_string(page.stars) + " " + std::to_string(page.percent);
 }
+
+// The seeds of a level's extra runs: the shifted runs take 1, 2, ... after the search's own, the
+// runs on other seeds start well clear of them.
+constexpr uint64_t kOtherSeedsFrom = 1000;
 
 // Runs in a process of its own per level, holding no job slot but while it loads the level: the
 // search, then the shifted runs of every winning order, each forked from that one load.
@@ -210,8 +220,17 @@ void checkOne(int level, const CheckOptions& options, JobSlots& slots, const Wri
         if (report.orders[leaf].outcome != Outcome::Win) continue;
         for (int run = 1; run <= options.marginRuns; ++run)
             runs.push_back(forkChild([&, leaf, run](const Write& out) {
-                const std::string result = marginRun(loaded, level, report.orders[leaf], leaf, run, options, slots, out);
+                const std::string result = marginRun(loaded, level, report.orders[leaf], leaf,
+                                                     engine::Random::kDefaultSeed + static_cast<uint64_t>(run),
+                                                     options.marginShift, slots, out);
                 out("margin " + std::to_string(leaf) + " " + result + "\n");
+            }));
+        for (int run = 1; run <= options.seedRuns; ++run)
+            runs.push_back(forkChild([&, leaf, run](const Write& out) {
+                const std::string result = marginRun(loaded, level, report.orders[leaf], leaf,
+                                                     engine::Random::kDefaultSeed + kOtherSeedsFrom + static_cast<uint64_t>(run),
+                                                     0.0, slots, out);
+                out("seed " + std::to_string(leaf) + " " + result + "\n");
             }));
     }
     for (int leaf = 0; leaf < static_cast<int>(report.orders.size()); ++leaf) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "checker/LevelChecker.h"
+#include "checker/LevelLikeness.h"
 
 namespace {
 
@@ -14,9 +15,10 @@ using app::OrderResult;
 using app::Outcome;
 
 // A win's runs reach `pagePercent` when the complete page opens, the search run and its best
-// shifted run alike unless `marginPagePercent` says otherwise.
+// shifted run alike unless `marginPagePercent` says otherwise; it wins `seedWins` of ten runs on
+// other seeds.
 OrderResult way(std::vector<int> actions, Outcome outcome, int orders, int marginWins = 5, int pagePercent = 100,
-                int marginPagePercent = -1) {
+                int marginPagePercent = -1, int seedWins = 10) {
     OrderResult r;
     r.actions = std::move(actions);
     r.moments.assign(r.actions.size(), 1.0);
@@ -25,6 +27,8 @@ OrderResult way(std::vector<int> actions, Outcome outcome, int orders, int margi
     if (outcome == Outcome::Win) {
         r.marginWins = marginWins;
         r.marginRuns = 5;
+        r.seedWins = seedWins;
+        r.seedRuns = 10;
         if (marginPagePercent < 0) marginPagePercent = pagePercent;
         r.pagePercent = pagePercent;
         r.pageStars = pagePercent == 100 ? 3 : 2;
@@ -92,6 +96,11 @@ const RuleCase kCases[] = {
      nullptr},
     {"a win in three of five shifted runs has no margin",
      level(6, {way({0, 1}, Outcome::Win, 1, 3), way({1}, Outcome::Loss, 5)}), "no margin: A > B wins 3 of 5"},
+    {"a win on nine of ten other seeds holds",
+     level(6, {way({0, 1}, Outcome::Win, 1, 5, 100, -1, 9), way({1}, Outcome::Loss, 5)}), nullptr},
+    {"a win on eight of ten other seeds hangs on the seed",
+     level(6, {way({0, 1}, Outcome::Win, 1, 5, 100, -1, 8), way({1}, Outcome::Loss, 5)}),
+     "hangs on the seed: A > B wins on 8 of 10 other seeds"},
     {"no win reaches 100% as the complete page opens",
      level(6, {way({0, 1}, Outcome::Win, 1, 5, 99), way({1, 0}, Outcome::Win, 1, 5, 98), way({2}, Outcome::Loss, 4)}),
      "three stars out of reach: no run of a winning order has 100% when the complete page opens (best 99%)"},
@@ -124,15 +133,44 @@ INSTANTIATE_TEST_SUITE_P(Cases, LevelRules, testing::ValuesIn(kCases),
                          });
 
 TEST(LevelReportFigures, CountOrdersAndTheWorstMarginAndTheFastestWin) {
-    LevelReport report = level(6, {way({0, 1}, Outcome::Win, 1, 5), way({1, 0}, Outcome::Win, 1, 4),
+    LevelReport report = level(6, {way({0, 1}, Outcome::Win, 1, 5, 100, -1, 10), way({1, 0}, Outcome::Win, 1, 4, 100, -1, 9),
                                    way({2}, Outcome::Loss, 2), way({0, 2}, Outcome::None, 1), way({1, 2}, Outcome::Loss, 1)});
     report.orders[0].secondsToOutcome = 9.0;
     report.orders[1].secondsToOutcome = 7.5;
     EXPECT_EQ(report.totalOrders(), 6);
     EXPECT_EQ(report.ordersWith(Outcome::Win), 2);
     EXPECT_EQ(report.margin(), "4/5");
+    EXPECT_EQ(report.seedMargin(), "9/10");
+    EXPECT_DOUBLE_EQ(report.winShare(), 2.0 / 6.0);
     ASSERT_NE(report.fastestWin(), nullptr);
     EXPECT_EQ(report.orderText(*report.fastestWin()), "B > A");
+}
+
+// Level 6 against a table of five shipped levels, its own entry included.
+TEST(LevelLikenessRule, FailsAPairTooAlikeAndNotesTheClosest) {
+    struct Case {
+        const char* what;
+        std::vector<double> row;
+        int closest;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"all far apart", {0.1, 0.3, 0.2, 0.0, 1.0}, 2, true},
+        {"one just under the limit", {0.1, app::kTooAlike - 0.01, 0.2, 0.0, 1.0}, 2, true},
+        {"one at the limit", {0.1, 0.3, app::kTooAlike, 0.0, 1.0}, 3, false},
+    };
+    for (const Case& c : cases) {
+        LevelReport report = level(5, {way({0, 1}, Outcome::Win, 1), way({1}, Outcome::Loss, 5)});
+        app::judge(report, app::CheckOptions{});
+        ASSERT_TRUE(report.passes) << c.what;
+        app::judgeLikeness(report, c.row);
+        EXPECT_EQ(report.closestLevel, c.closest) << c.what;
+        EXPECT_EQ(report.passes, c.passes) << c.what;
+        if (!c.passes) {
+            ASSERT_EQ(report.problems.size(), 1u) << c.what;
+            EXPECT_NE(report.problems.front().find("too like level 3"), std::string::npos) << report.problems.front();
+        }
+    }
 }
 
 }  // namespace

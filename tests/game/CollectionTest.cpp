@@ -86,19 +86,31 @@ TEST_F(CollectionTest, SetUpGivesEachCollectorItsTypeAndTarget) {
               character("CollectorBlue").CharacterMaterial);
 }
 
-TEST_F(CollectionTest, TheHelpShowsOnLevelsOneAndFiveOnly) {
+// The tutorial shows its hand whatever its file says; any other level shows its hint line, if it has one.
+TEST_F(CollectionTest, TheTutorialShowsItsHandAndALevelWithAHintShowsThatLine) {
     struct Case {
         int level;
+        const char* hint;
         bool main, first, second;
     };
-    for (const Case& c : {Case{1, true, true, false}, Case{2, false, false, false}, Case{5, true, false, true}}) {
+    const std::string withoutHint = kLevel;
+    const std::string levelInfo = R"("type": "LevelInfo",)";
+    for (const Case& c : {Case{1, "", true, true, false}, Case{2, "", false, false, false},
+                          Case{1, "SLIDE IT", true, true, false}, Case{2, "SLIDE IT", true, false, true}}) {
+        std::string file = withoutHint;
+        if (*c.hint) file.insert(file.find(levelInfo) + levelInfo.size(), std::string(R"( "hint": ")") + c.hint + "\",");
+        level.dir.write("levels/test.json", file);
         level.world().store().setInt("SelectedLevel", c.level);
         level.start();
         const PlayAreaUIHandler& hud = *PlayAreaUIHandler::_Instance;
-        EXPECT_EQ(hud.G_HelpMain->activeSelf(), c.main) << "level " << c.level;
-        EXPECT_EQ(hud.G_Help1->activeSelf(), c.first) << "level " << c.level;
-        EXPECT_EQ(hud.G_Help2->activeSelf(), c.second) << "level " << c.level;
-        EXPECT_EQ(hud.b_IsHelpActive, c.main) << "level " << c.level;
+        const std::string what = "level " + std::to_string(c.level) + " hint '" + c.hint + "'";
+        EXPECT_EQ(hud.G_HelpMain->activeSelf(), c.main) << what;
+        EXPECT_EQ(hud.G_Help1->activeSelf(), c.first) << what;
+        EXPECT_EQ(hud.G_Help2->activeSelf(), c.second) << what;
+        EXPECT_EQ(hud.b_IsHelpActive, c.main) << what;
+        if (c.second) {
+            EXPECT_EQ(hud.T_HelpText->text, c.hint);
+        }
         EXPECT_TRUE(level.object("Levels/Level" + std::to_string(c.level)).activeSelf());
     }
 }

@@ -5,7 +5,8 @@
 
 namespace app {
 
-// `pinflow levels check [N...] [-j JOBS] [--pictures FOLDER]`: the level checker (docs/level-authoring.md).
+// `pinflow levels check [N...] [-j JOBS] [--pictures FOLDER] [--sheet FILE]`, `pinflow levels sheet FILE [N...]` and
+// `pinflow levels likeness`: the level checker and its pictures (docs/level-authoring.md).
 class LevelsCommand : public Subcommand {
 public:
     CLI::App& add(CLI::App& program) override;
@@ -13,6 +14,8 @@ public:
 
 private:
     CLI::App* check_ = nullptr;
+    CLI::App* sheet_ = nullptr;
+    CLI::App* likeness_ = nullptr;
     LevelCheckOptions options_;
 };
 

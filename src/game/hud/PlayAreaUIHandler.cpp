@@ -35,6 +35,7 @@ void PlayAreaUIHandler::describe(engine::SchemaBuilder<PlayAreaUIHandler>& s) {
         .field("G_HelpMain", &PlayAreaUIHandler::G_HelpMain)
         .field("G_Help1", &PlayAreaUIHandler::G_Help1)
         .field("G_Help2", &PlayAreaUIHandler::G_Help2)
+        .field("T_HelpText", &PlayAreaUIHandler::T_HelpText)
         .method("RetryClick", &PlayAreaUIHandler::RetryClick)
         .method("SkipBtnClick", &PlayAreaUIHandler::SkipBtnClick)
         .method("SettingsBtnClick", &PlayAreaUIHandler::SettingsBtnClick)

@@ -12,7 +12,8 @@ class Text;
 }
 }  // namespace engine
 
-// The overlay during play: level number, retry, skip, settings and the help of levels 1 and 5.
+// The overlay during play: level number, retry, skip, settings, the tutorial's help and the hint
+// line of a level that has one.
 class PlayAreaUIHandler : public engine::Component {
 public:
     static PlayAreaUIHandler* _Instance;
@@ -21,6 +22,7 @@ public:
     engine::Ref<engine::GameObject> G_HelpMain;
     engine::Ref<engine::GameObject> G_Help1;
     engine::Ref<engine::GameObject> G_Help2;
+    engine::Ref<engine::ui::Text> T_HelpText;  // the hint line shown with G_Help2
     bool b_IsHelpActive = false;
 
     ~PlayAreaUIHandler() override;

@@ -100,10 +100,13 @@ void GameManager::InitLevelData() {
     level.gameObject().setActive(true);
 
     if (hud) {
-        if (n == 1 || n == 5) {
+        // The tutorial shows its hand; a level that brings something new says what in one line.
+        const bool tutorial = n == 1;
+        if (tutorial || !level.hint.empty()) {
             engine::setActive(hud->G_HelpMain, true);
-            engine::setActive(hud->G_Help1, n == 1);
-            engine::setActive(hud->G_Help2, n == 5);
+            engine::setActive(hud->G_Help1, tutorial);
+            engine::setActive(hud->G_Help2, !tutorial);
+            if (!tutorial && hud->T_HelpText) hud->T_HelpText->text = level.hint;
             hud->b_IsHelpActive = true;
         } else {
             hud->HideHelp();

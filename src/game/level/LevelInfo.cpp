@@ -19,6 +19,7 @@ void LevelInfo::describe(engine::SchemaBuilder<LevelInfo>& s) {
         .field("LiquidTagsList", &LevelInfo::LiquidTagsList)
         .field("CollectingHandlersList", &LevelInfo::CollectingHandlersList)
         .field("CollectingHandlersTagList", &LevelInfo::CollectingHandlersTagList)
+        .field("hint", &LevelInfo::hint)
         .validate([](const LevelInfo& level) {
             if (level.LiquidList.size() != level.LiquidTagsList.size())
                 throw engine::FieldError("LiquidList has " + std::to_string(level.LiquidList.size()) +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -19,6 +20,8 @@ public:
     std::vector<int> LiquidTagsList;
     std::vector<engine::Ref<CollectingHandler>> CollectingHandlersList;
     std::vector<int> CollectingHandlersTagList;
+    // The line shown over the level until the first touch: what is new in it, if anything.
+    std::string hint;
 
     static void describe(engine::SchemaBuilder<LevelInfo>& s);
 };
