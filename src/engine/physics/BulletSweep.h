@@ -28,8 +28,25 @@ public:
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
+    void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
+    void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
+                 const btVector3& aabbMin, const btVector3& aabbMax) override;
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    void resetPool(btDispatcher* dispatcher) override;
+
+    // Finishes the new box's last edge, if it waits (below). Every call above does it first;
+    // whoever reads the edge arrays directly must too.
+    void settle(btDispatcher* dispatcher);
 
 private:
+    // A world widens a new body's box by the contact margin straight after adding it. Bullet
+    // walks the new depth max edge down past the far edges of every drop, then back up past
+    // them all (it stops only below deeper boxes, walls). While that walk passes only max edges
+    // it tells the pair cache nothing, so the edge waits at the top, and the widening walks it
+    // down from there only past the edges above its new place. Any other call walks it down
+    // first, so what follows sees Bullet's own state.
+    Handle* waiting_ = nullptr;
+
     // Bullet's sortMinDown / sortMaxDown (down) and sortMinUp / sortMaxUp (up), for whichever
     // kind of edge sits at `edge`.
     void sortDown(int axis, unsigned edge, bool updateOverlaps, btDispatcher* dispatcher);

@@ -2,9 +2,11 @@
 // out must leave the same edge arrays and handles and tell the pair cache the same news in the
 // same order, or the solver would meet its contacts in another order.
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include <BulletCollision/BroadphaseCollision/btAxisSweep3.h>
@@ -41,7 +43,8 @@ public:
     }
 
     // Every edge (position and handle) of every axis, then every live handle's edge indices.
-    std::vector<unsigned> state(const std::vector<btBroadphaseProxy*>& live) const {
+    std::vector<unsigned> state(const std::vector<btBroadphaseProxy*>& live) {
+        if constexpr (std::is_base_of_v<engine::BulletSweep, Sweep>) this->settle(nullptr);
         std::vector<unsigned> out;
         for (int axis = 0; axis < 3; ++axis)
             for (unsigned i = 0; i < this->m_numHandles * 2u + 2u; ++i) {
@@ -66,6 +69,14 @@ public:
     }
 
     PairLog log;
+};
+
+struct Found : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+        ids.push_back(proxy->m_uniqueId);
+        return true;
+    }
+    std::vector<int> ids;
 };
 
 const btVector3 kWorldMin(-10, -10, -10);
@@ -94,6 +105,15 @@ public:
         engine_.destroyProxy(engineProxies_[i], nullptr);
         bulletProxies_.erase(bulletProxies_.begin() + static_cast<long>(i));
         engineProxies_.erase(engineProxies_.begin() + static_cast<long>(i));
+    }
+    // Both must find the same boxes.
+    void query(const Box& box) {
+        Found bullet, engine;
+        bullet_.aabbTest(box.min, box.max, bullet);
+        engine_.aabbTest(box.min, box.max, engine);
+        std::sort(bullet.ids.begin(), bullet.ids.end());
+        std::sort(engine.ids.begin(), engine.ids.end());
+        EXPECT_EQ(bullet.ids, engine.ids);
     }
     size_t size() const { return bulletProxies_.size(); }
 
@@ -188,9 +208,41 @@ TEST(BulletSweepTest, BoxesMovingNearAndFarGrowingAndShrinkingMatchBulletsOwn) {
             sweeps.remove(i);
             boxes.erase(boxes.begin() + static_cast<long>(i));
             sweeps.expectSame("removal after move " + std::to_string(round));
+        }
+        if (round % 10 == 9) {
+            // A new box, then what a world does next: widens it, widens it less than the boxes
+            // above it reach, shrinks it in depth, moves another box, asks what lies in a box,
+            // or takes it out again.
             boxes.push_back(someBox());
             sweeps.add(boxes.back());
-            sweeps.expectSame("a box coming back after move " + std::to_string(round));
+            const size_t last = boxes.size() - 1;
+            Box& added = boxes.back();
+            switch ((round / 10) % 6) {
+            case 0:
+                added.min -= btVector3(0.02f, 0.02f, 0.02f);
+                added.max += btVector3(0.02f, 0.02f, 0.02f);
+                sweeps.move(last, added);
+                break;
+            case 1:
+                added.max += btVector3(0, 0, 0.001f);
+                sweeps.move(last, added);
+                break;
+            case 2:
+                added.min += btVector3(0, 0, 0.01f);
+                added.max += btVector3(0, 0, 0.5f);
+                sweeps.move(last, added);
+                break;
+            case 3:
+                sweeps.move(i, boxes[i]);
+                break;
+            case 4:
+                sweeps.query(someBox());
+                break;
+            default:
+                sweeps.remove(last);
+                boxes.pop_back();
+            }
+            sweeps.expectSame("a new box after move " + std::to_string(round));
         }
     }
     EXPECT_GT(sweeps.news(), 500u);  // the moves did meet and leave boxes
