@@ -216,8 +216,9 @@ void BulletSweep::tell(bool adds, Handle* moving, Handle* other, int axis, btDis
 void BulletSweep::sortDown(int axis, unsigned edge, bool updateOverlaps, btDispatcher* dispatcher) {
     Edge* edges = m_pEdges[axis];
     const Edge moving = edges[edge];
+    // Most moves of a body in a step cross no edge: one comparison, as in Bullet's walk.
+    if (edges[edge - 1].m_pos <= moving.m_pos) return;
     const unsigned stop = stopGoingDown(edges, edge, moving.m_pos);
-    if (stop == edge) return;
     Handle* h = getHandle(moving.m_handle);
     const bool movingMax = moving.IsMax() != 0;
     // A min edge going down meets the boxes whose max edge it passes; a max edge going down
@@ -243,8 +244,8 @@ void BulletSweep::sortUp(int axis, unsigned edge, bool updateOverlaps, btDispatc
     const Edge moving = edges[edge];
     // The high sentinel, which Bullet's walk never passes.
     const unsigned top = m_numHandles * 2 + 1;
+    if (edge + 1 >= top || edges[edge + 1].m_pos > moving.m_pos) return;
     const unsigned stop = stopGoingUp(edges, edge, top, moving.m_pos);
-    if (stop == edge + 1) return;
     Handle* h = getHandle(moving.m_handle);
     const bool movingMax = moving.IsMax() != 0;
     // A max edge going up meets the boxes whose min edge it passes; a min edge going up leaves
