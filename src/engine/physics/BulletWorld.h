@@ -16,6 +16,7 @@
 #include "engine/physics/BulletBallContact.h"
 #include "engine/physics/BulletContactSolver.h"
 #include "engine/physics/BulletDynamicsWorld.h"
+#include "engine/physics/BulletSweep.h"
 #include "engine/physics/PairTracker.h"
 #include "engine/physics/Physics3D.h"
 #include "engine/physics/TouchBook.h"
@@ -219,9 +220,9 @@ struct Physics3D::World {
     // Sweep and prune on exact bounds. Bullet's default tree pads every box, which at 2000 drops
     // made 1.8 x the pairs, each one a contact record that the solver and the contact scan walk.
     // No ray accelerator: rays are rare (taps), and it would cost every moving body an update.
-    bt32BitAxisSweep3 broadphase{btVector3(-kWorldHalfSize, -kWorldHalfSize, -kWorldHalfSize),
-                                 btVector3(kWorldHalfSize, kWorldHalfSize, kWorldHalfSize), kMaxObjects, nullptr,
-                                 true};
+    // A new box goes in without Bullet's stride-by-stride walk (BulletSweep.h).
+    BulletSweep broadphase{btVector3(-kWorldHalfSize, -kWorldHalfSize, -kWorldHalfSize),
+                           btVector3(kWorldHalfSize, kWorldHalfSize, kWorldHalfSize), kMaxObjects};
     // Bullet's solver, less the friction rows of slippery contacts (BulletContactSolver.h).
     BulletContactSolver solver;
     BulletDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
