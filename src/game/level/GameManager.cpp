@@ -7,6 +7,7 @@
 #include "engine/core/SchemaBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/collect/CollectingHandler.h"
 #include "game/hud/PlayAreaUIHandler.h"
@@ -107,6 +108,12 @@ void GameManager::InitLevelData() {
             engine::setActive(hud->G_Help1, tutorial);
             engine::setActive(hud->G_Help2, !tutorial);
             if (!tutorial && hud->T_HelpText) hud->T_HelpText->text = level.hint;
+            engine::ui::RectTransform* panel =
+                hud->G_Help2 ? hud->G_Help2->getComponent<engine::ui::RectTransform>() : nullptr;
+            if (!tutorial && panel) {
+                panel->anchoredPosition = {level.hintX, level.hintY};
+                panel->size = level.hintSize;
+            }
             hud->b_IsHelpActive = true;
         } else {
             hud->HideHelp();

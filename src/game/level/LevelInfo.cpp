@@ -20,6 +20,9 @@ void LevelInfo::describe(engine::SchemaBuilder<LevelInfo>& s) {
         .field("CollectingHandlersList", &LevelInfo::CollectingHandlersList)
         .field("CollectingHandlersTagList", &LevelInfo::CollectingHandlersTagList)
         .field("hint", &LevelInfo::hint)
+        .field("hintX", &LevelInfo::hintX)
+        .field("hintY", &LevelInfo::hintY)
+        .field("hintSize", &LevelInfo::hintSize)
         .validate([](const LevelInfo& level) {
             if (level.LiquidList.size() != level.LiquidTagsList.size())
                 throw engine::FieldError("LiquidList has " + std::to_string(level.LiquidList.size()) +
@@ -32,5 +35,7 @@ void LevelInfo::describe(engine::SchemaBuilder<LevelInfo>& s) {
                                          std::to_string(level.CollectingHandlersTagList.size()) + " types");
             requireTypes(level.LiquidTagsList, "LiquidTagsList");
             requireTypes(level.CollectingHandlersTagList, "CollectingHandlersTagList");
+            if (!(level.hintSize.x > 0.0f && level.hintSize.y > 0.0f))
+                throw engine::FieldError("hintSize: the hint's panel needs a width and a height above 0");
         });
 }

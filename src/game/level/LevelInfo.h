@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -22,6 +24,12 @@ public:
     std::vector<int> CollectingHandlersTagList;
     // The line shown over the level until the first touch: what is new in it, if anything.
     std::string hint;
+    // Where the hint's panel stands, its middle in canvas units from the middle of the screen, and
+    // its size: a level whose pieces lie under the usual band moves the panel into a free one (a
+    // narrow panel beside a stream down the middle holds its line in several rows).
+    float hintX = 0.0f;
+    float hintY = -235.0f;
+    glm::vec2 hintSize{960.0f, 130.0f};
 
     static void describe(engine::SchemaBuilder<LevelInfo>& s);
 };
