@@ -9,6 +9,7 @@
 #include "game/collect/CollectingHandler.h"
 #include "game/level/CheckerAction.h"
 #include "game/liquid/DynamicParticle.h"
+#include "game/liquid/ParticleGate.h"
 #include "game/liquid/WaterCreator.h"
 #include "game/pins/PinPathMover.h"
 #include "game/pins/PinPuller.h"
@@ -63,6 +64,9 @@ void collect(const engine::GameObject& object, LevelSetUp& setUp) {
             case DynamicParticle::STATES::GAS: setUp.pieces.push_back(at(Kind::Gas2D, object)); break;
             default: setUp.pieces.push_back(at(Kind::Water2D, object)); break;
         }
+    } else if (const ParticleGate* gate = object.getComponent<ParticleGate>()) {
+        // Its place is the lid it opens; the trigger is only where the 2D liquid is counted.
+        if (const engine::GameObject* lid = gate->gateObj.get()) setUp.pieces.push_back(along(Kind::Gate2D, *lid));
     } else if (object.getComponent<engine::BoxCollider>() && object.getComponent<engine::MeshRenderer>()) {
         // A carrier is listed with its pin; any other moving body is no wall.
         const engine::Rigidbody* body = object.getComponent<engine::Rigidbody>();
@@ -109,6 +113,7 @@ const char* kindName(LevelPiece::Kind kind) {
         case Kind::Water2D: return "2D water";
         case Kind::Lava2D: return "lava";
         case Kind::Gas2D: return "gas";
+        case Kind::Gate2D: return "2D gate";
     }
     return "?";
 }
@@ -136,7 +141,7 @@ std::vector<std::string> mechanics(const LevelSetUp& setUp) {
         if (kind == Kind::PulledPin && setUp.hasLock) names.emplace_back("lock");
     }
     if (setUp.hasStack) names.emplace_back("stacked");
-    for (Kind kind : {Kind::Water2D, Kind::Lava2D, Kind::Gas2D})
+    for (Kind kind : {Kind::Water2D, Kind::Lava2D, Kind::Gas2D, Kind::Gate2D})
         if (has(kind)) names.emplace_back(kindName(kind));
     return names;
 }

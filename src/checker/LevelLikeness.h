@@ -15,7 +15,7 @@ namespace app {
 // ramps, its pins by kind, its batches, pipes and 2D liquids. The frame, the cups and the
 // checker's actions are the same in every level and are left out.
 struct LevelPiece {
-    enum class Kind { Wall, PulledPin, DraggedPin, GlidePin, TurningPin, PathPin, Bridge, Batch, Pipe, Water2D, Lava2D, Gas2D };
+    enum class Kind { Wall, PulledPin, DraggedPin, GlidePin, TurningPin, PathPin, Bridge, Batch, Pipe, Water2D, Lava2D, Gas2D, Gate2D };
     Kind kind = Kind::Wall;
     // The piece's long axis in the play plane, end to end (both ends the same for a batch or a
     // pipe's mouth, which are points).

@@ -14,6 +14,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureLoader.h"
+#include "game/collect/StuckLevelWatch.h"
 #include "game/level/CheckerAction.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelInfo.h"
@@ -172,7 +173,10 @@ bool LevelRun::liquidIsResting() {
         ++dynamic;
         if (!body.isSleeping() && glm::length(body.velocity()) > kRestingSpeed) ++fast;
     });
-    return fast <= std::max<size_t>(8, dynamic * 3 / 100);
+    if (fast > std::max<size_t>(8, dynamic * 3 / 100)) return false;
+    // Steam still rising to a closed gate may yet let a batch go.
+    const GameManager* manager = game();
+    return !(manager && manager->scr_Levelinfo && StuckLevelWatch::GateMayOpen(manager->scr_Levelinfo->gameObject()));
 }
 
 const char* outcomeName(Outcome o) {

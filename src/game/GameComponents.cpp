@@ -11,6 +11,7 @@
 #include "game/level/CheckerAction.h"
 #include "game/level/LevelInfo.h"
 #include "game/liquid/DynamicParticle.h"
+#include "game/liquid/ParticleGate.h"
 #include "game/liquid/WaterCreator.h"
 #include "game/pins/MainPinHandler.h"
 #include "game/pins/PinPathMover.h"
@@ -37,6 +38,7 @@ void registerGameComponents() {
     engine::registerComponent<LiquidDropHandler>("LiquidDropHandler");
     engine::registerComponent<DynamicParticle>("DynamicParticle");
     engine::registerComponent<ParticleGenerator>("ParticleGenerator");
+    engine::registerComponent<ParticleGate>("ParticleGate");
     engine::registerComponent<CollectingHandler>("CollectingHandler");
     engine::registerComponent<StuckLevelWatch>("StuckLevelWatch");
     engine::registerComponent<CharacterController>("CharacterController");

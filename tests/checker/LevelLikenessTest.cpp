@@ -15,7 +15,8 @@ using app::LevelSetUp;
 using Kind = LevelPiece::Kind;
 
 // A vessel with a pulled floor and two batches stacked in it, a turning ramp under it, a dragged
-// pin and a pipe, 2D lava; the frame and a cup, which every level has, must not count.
+// pin and a pipe, 2D lava and a lid that the lava opens; the frame and a cup, which every level
+// has, must not count.
 constexpr const char* kLevel = R"({"name": "Level1", "components": [{"type": "LevelInfo"}], "children": [
   {"name": "Left", "position": [-1.2, 3, 0], "scale": [0.2, 3, 1],
    "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "Cube"}]},
@@ -36,6 +37,10 @@ constexpr const char* kLevel = R"({"name": "Level1", "components": [{"type": "Le
   {"name": "Upper", "active": false, "position": [0.1, 3.5, 0], "components": [{"type": "WaterCreator",
      "waterParticle": "resources:drops/test", "rows": 1, "columns": 1, "isPipe": false}]},
   {"name": "Lava", "active": false, "position": [3, 4, 0], "components": [{"type": "ParticleGenerator", "particlesState": "LAVA"}]},
+  {"name": "Gauge", "position": [3, 2, 0], "components": [{"type": "BoxCollider2D", "isTrigger": true},
+     {"type": "ParticleGate", "gateObj": "Lid", "openingState": "LAVA"}]},
+  {"name": "Lid", "position": [-3, 2, 0], "scale": [2, 0.2, 1], "components": [
+     {"type": "Rigidbody", "isKinematic": true, "useGravity": false}, {"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "Cube"}]},
   {"name": "Frame", "children": [{"name": "Ground", "position": [0, -7.5, 0], "scale": [10, 1, 1],
     "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "Cube"}]}]},
   {"name": "Cup", "position": [0, -5, 0], "components": [{"type": "BoxCollider", "isTrigger": true}, {"type": "CollectingHandler"}],
@@ -65,7 +70,12 @@ TEST(LevelSetUpReading, FindsEachPieceByKindAndLeavesOutTheFrameAndTheCups) {
     EXPECT_EQ(count(s, Kind::DraggedPin), 1);
     EXPECT_EQ(count(s, Kind::Batch), 2);
     EXPECT_EQ(count(s, Kind::Lava2D), 1);
-    EXPECT_EQ(s.pieces.size(), 7u);
+    ASSERT_EQ(count(s, Kind::Gate2D), 1);
+    EXPECT_EQ(s.pieces.size(), 8u);
+    // A gate stands where its lid is, not where the 2D liquid is counted.
+    const auto gate = std::find_if(s.pieces.begin(), s.pieces.end(), [](const LevelPiece& p) { return p.kind == Kind::Gate2D; });
+    EXPECT_NEAR((gate->from.x + gate->to.x) / 2.0f, -3.0f, 1e-3f);
+    EXPECT_NEAR(std::abs(gate->to.x - gate->from.x), 2.0f, 1e-3f);
     // The ramp's ends lie along its turn: 3 long at 30 degrees about (0, -1).
     const auto ramp = std::find_if(s.pieces.begin(), s.pieces.end(), [](const LevelPiece& p) { return p.kind == Kind::TurningPin; });
     EXPECT_NEAR(std::abs(ramp->to.x - ramp->from.x), 3.0f * std::cos(glm::radians(30.0f)), 1e-3f);
@@ -125,7 +135,7 @@ TEST(LevelMechanics, NamesWhatTheSetUpShowsAndSpotsAStack) {
     // The fixture's two batches lie one over the other in one vessel.
     const LevelSetUp read = readFixture();
     EXPECT_TRUE(read.hasStack);
-    EXPECT_EQ(app::mechanics(read), (std::vector<std::string>{"tap pin", "drag", "turning pin", "stacked", "lava"}));
+    EXPECT_EQ(app::mechanics(read), (std::vector<std::string>{"tap pin", "drag", "turning pin", "stacked", "lava", "2D gate"}));
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 #include "game/level/CheckerAction.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelInfo.h"
+#include "game/collect/StuckLevelWatch.h"
 #include "game/liquid/DynamicParticle.h"
+#include "game/liquid/ParticleGate.h"
 
 namespace {
 
@@ -52,6 +54,7 @@ protected:
         level->world().frames(1);  // the generators' first frame
     }
     engine::GameObject& object(const std::string& path) { return level->object("Levels/Level1/" + path); }
+    engine::GameObject& levelRoot() { return level->object("Levels/Level1"); }
     std::vector<DynamicParticle*> dropsOf(const std::string& path) {
         std::vector<DynamicParticle*> drops;
         object(path).getComponentsInChildren(drops);
@@ -181,7 +184,90 @@ TEST_F(DynamicParticleTest, ADropSetToNoneIsDestroyedWhateverItsState) {
     }
 }
 
-// Level 7's side chamber: the blue floor's pin also pulls the shelf between lava and water.
+// A gauge of the 2D box that opens a 3D lid far off to the side, with a ball resting on the lid
+// and a floor 4 units below to catch it.
+std::string gaugeAndLid(float gaugeY, float gaugeHeight, const char* state, int dropsToOpen) {
+    return R"({"name": "Gauge", "position": [0, )" + std::to_string(gaugeY) +
+           R"(, 0], "components": [{"type": "BoxCollider2D", "isTrigger": true, "size": [8, )" +
+           std::to_string(gaugeHeight) + R"(]}, {"type": "ParticleGate", "gateObj": "Lid", "openingState": ")" + state +
+           R"(", "dropsToOpen": )" + std::to_string(dropsToOpen) + R"(}]},
+        {"name": "Lid", "position": [10, 0, 0], "scale": [2, 0.2, 1],
+         "components": [{"type": "Rigidbody", "isKinematic": true, "useGravity": false}, {"type": "BoxCollider"}]},
+        {"name": "Ball", "position": [10, 0.4, 0],
+         "components": [{"type": "Rigidbody"}, {"type": "SphereCollider", "radius": 0.25}]},
+        {"name": "Below", "position": [10, -4, 0], "scale": [4, 0.2, 1], "components": [{"type": "BoxCollider"}]})";
+}
+
+TEST_F(DynamicParticleTest, AGateOpensOnceEnoughDropsOfItsStateReachItsTriggerAndWhatRestedOnItFalls) {
+    const std::string boil = generator("Water", -1, 0.8f, 3, 6, "WATER") + "," + generator("Lava", -1, 2.2f, 1, 6, "LAVA");
+    struct Case {
+        const char* name;
+        std::string liquid;
+        float gaugeY, gaugeHeight;
+        const char* state;
+        int dropsToOpen;
+        bool opens;
+    };
+    const Case cases[] = {
+        // 18 water drops boil into 18 steam drops that gather under the ceiling.
+        {"steam under the ceiling", boil, 3.5f, 1.0f, "GAS", 12, true},
+        {"more steam than the water makes", boil, 3.5f, 1.0f, "GAS", 19, false},
+        {"water with no lava never boils", generator("Water", -1, 0.8f, 3, 6, "WATER"), 3.5f, 1.0f, "GAS", 1, false},
+        // Lava sinks to the floor as the water under it boils away.
+        {"lava reaching a plug on the floor", boil, 0.25f, 0.5f, "LAVA", 4, true},
+        {"water on the floor is not lava", generator("Water", -1, 0.8f, 3, 6, "WATER"), 0.25f, 0.5f, "LAVA", 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        play(c.liquid + "," + gaugeAndLid(c.gaugeY, c.gaugeHeight, c.state, c.dropsToOpen));
+        auto& gate = *object("Gauge").getComponent<ParticleGate>();
+        seconds(0.5);
+        EXPECT_FALSE(gate.isOpen) << "the liquid has not reached the gauge yet";
+        EXPECT_TRUE(object("Lid").activeSelf());
+        const float resting = object("Ball").transform().position().y;
+        EXPECT_GT(resting, 0.3f) << "the ball rests on the closed lid";
+        seconds(6.0);
+        EXPECT_EQ(gate.isOpen, c.opens) << gate.reachedDrops() << " drops reached the gauge";
+        EXPECT_EQ(object("Lid").activeSelf(), !c.opens);
+        if (c.opens) {
+            EXPECT_GE(gate.reachedDrops(), c.dropsToOpen);
+            EXPECT_LT(object("Ball").transform().position().y, resting - 2.0f) << "the ball fell once the lid went";
+        } else {
+            EXPECT_LT(gate.reachedDrops(), c.dropsToOpen);
+            EXPECT_NEAR(object("Ball").transform().position().y, resting, 0.05f);
+        }
+        // At rest, a gate left closed no longer keeps the level from being called stuck.
+        EXPECT_FALSE(StuckLevelWatch::GateMayOpen(levelRoot()));
+    }
+}
+
+TEST_F(DynamicParticleTest, ADropThatLeavesAGaugeAndComesBackCountsOnce) {
+    play(gaugeAndLid(3.5f, 1.0f, "GAS", 2));
+    auto& gate = *object("Gauge").getComponent<ParticleGate>();
+    DynamicParticle& steam = makeDrop({0.0f, 1.0f});
+    steam.SetState(ST::GAS);
+    steam.SetLifeTime(100.0f);
+    seconds(0.2);
+    EXPECT_TRUE(StuckLevelWatch::GateMayOpen(levelRoot())) << "rising steam may yet open the gate";
+    for (int visit = 0; visit < 2; ++visit) {
+        seconds(1.0);  // the lift carries it up into the gauge
+        ASSERT_GT(steam.transform().position().y, 3.0f);
+        EXPECT_EQ(gate.reachedDrops(), 1);
+        steam.transform().setPosition({0.0f, 1.0f, 0.0f});
+    }
+    EXPECT_FALSE(gate.isOpen);
+    // A second drop is the second one the gate needs.
+    DynamicParticle& second = makeDrop({1.0f, 1.0f});
+    second.SetState(ST::GAS);
+    second.SetLifeTime(100.0f);
+    seconds(1.2);
+    EXPECT_TRUE(gate.isOpen);
+    EXPECT_FALSE(object("Lid").activeSelf());
+    EXPECT_FALSE(StuckLevelWatch::GateMayOpen(levelRoot())) << "an open gate waits for nothing";
+}
+
+// Level 7: the red batch rests on a lid that the steam of the side chamber lifts; the shelf pin
+// lets the lava down onto the water.
 struct LevelSevenRun {
     // The run's engine reads the real game scene, whose components must be known first.
     bool registered = (app::registerAllComponents(), true);
@@ -191,8 +277,8 @@ struct LevelSevenRun {
         run.game()->scr_Levelinfo->gameObject().getComponentsInChildren(found);
         return found;
     }
-    void playTheWinningOrder() {
-        for (const char* name : {"TurnRamp", "OpenBlue", "OpenRed"}) {
+    void play(std::initializer_list<const char*> order) {
+        for (const char* name : order) {
             run.settle(1.0);
             for (CheckerAction* action : run.actions())
                 if (action->gameObject().name() == name) run.perform(*action);
@@ -201,8 +287,7 @@ struct LevelSevenRun {
     }
 };
 
-TEST(LevelWithSteamTest, TheSteamChamberBoilsWhenTheBlueFloorOpensAndChangesNothingOfThePerCent) {
-    int percent = 0, counted = 0;
+TEST(LevelWithSteamTest, TheRedBatchFallsOnlyOnceTheSteamOfTheBoiledWaterLiftsItsLid) {
     {
         LevelSevenRun level;
         level.run.settle(1.0);
@@ -213,15 +298,13 @@ TEST(LevelWithSteamTest, TheSteamChamberBoilsWhenTheBlueFloorOpensAndChangesNoth
         }
         EXPECT_EQ(water, 12);
         EXPECT_EQ(lava, 8);
-        level.playTheWinningOrder();
+        level.play({"TurnRamp", "OpenBlue", "DropShelf"});
         ASSERT_EQ(level.run.outcome(), app::Outcome::Win);
         int steam = 0;
         for (const DynamicParticle* drop : level.drops()) steam += drop->currentState == ST::GAS;
-        EXPECT_GE(steam, 8) << "the lava met the water";
-        percent = level.run.game()->Percentage;
-        counted = level.run.countedDrops();
+        EXPECT_GE(steam, 6) << "the lava met the water";
     }
-    // The same game with the 2D drops hidden from the start ends with the same counts.
+    // Without the 2D liquid the same moves leave red on its lid: the level is lost, not won.
     LevelSevenRun without;
     std::vector<ParticleGenerator*> generators;
     without.run.game()->scr_Levelinfo->gameObject().getComponentsInChildren(generators);
@@ -229,9 +312,12 @@ TEST(LevelWithSteamTest, TheSteamChamberBoilsWhenTheBlueFloorOpensAndChangesNoth
     for (ParticleGenerator* generator : generators) generator->gameObject().setActive(false);
     without.run.settle(1.0);
     EXPECT_TRUE(without.drops().empty());
-    without.playTheWinningOrder();
-    EXPECT_EQ(without.run.game()->Percentage, percent);
-    EXPECT_EQ(without.run.countedDrops(), counted);
+    without.play({"TurnRamp", "OpenBlue", "DropShelf"});
+    EXPECT_NE(without.run.outcome(), app::Outcome::Win);
+    std::vector<ParticleGate*> gates;
+    without.run.game()->scr_Levelinfo->gameObject().getComponentsInChildren(gates);
+    ASSERT_EQ(gates.size(), 1u);
+    EXPECT_FALSE(gates[0]->isOpen);
 }
 
 }  // namespace

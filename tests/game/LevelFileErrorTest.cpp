@@ -72,7 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadLevel{"unknown pin kind",
                  R"({"name": "L", "components": [{"type": "LevelInfo"}],
                      "children": [{"name": "P", "components": [{"type": "PinPuller", "_pinType": "pusher"}]}]})",
-                 "object 'Levels/Level1/P': field 'PinPuller._pinType': expected one of puller, dragger, DragDirection"}),
+                 "object 'Levels/Level1/P': field 'PinPuller._pinType': expected one of puller, dragger, DragDirection"},
+        BadLevel{"gate with nothing to open",
+                 R"({"name": "L", "components": [{"type": "LevelInfo"}],
+                     "children": [{"name": "G", "components": [{"type": "ParticleGate", "dropsToOpen": 3}]}]})",
+                 "object 'Levels/Level1/G': ParticleGate: gateObj: a gate needs the object that opens"},
+        BadLevel{"gate that needs no drop",
+                 R"({"name": "L", "components": [{"type": "LevelInfo"}],
+                     "children": [{"name": "Lid"}, {"name": "G", "components": [{"type": "ParticleGate", "gateObj": "Lid", "dropsToOpen": 0}]}]})",
+                 "ParticleGate: dropsToOpen must be at least 1"}),
     [](const testing::TestParamInfo<BadLevel>& p) {
         std::string n = p.param.name;
         for (char& c : n)

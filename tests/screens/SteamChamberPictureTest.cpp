@@ -86,10 +86,10 @@ TEST_F(SteamChamberPictureTest, WaterAndLavaShowTheirColoursAndTheSteamShowsWhit
     EXPECT_GT(water, 0);
     EXPECT_GT(lava, 0);
 
-    // The blue floor's pin pulls the shelf too.
+    // Pulling the shelf lets the lava down onto the water.
     const auto* camera = GameManager::Instance->PlayAreaCamera.get();
     engine::ScriptedInput(world.engine().input())
-        .tap(glm::vec2(camera->worldToScreenPoint(world.engine().find("Levels/Level7/BlueFloor/Body")->transform().position())));
+        .tap(glm::vec2(camera->worldToScreenPoint(world.engine().find("Levels/Level7/SteamShelf/Body")->transform().position())));
     world.seconds(3.0);
     const auto after = shoot("open");
     int steam = 0;

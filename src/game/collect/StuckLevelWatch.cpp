@@ -15,6 +15,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/LevelInfo.h"
 #include "game/liquid/DynamicParticle.h"
+#include "game/liquid/ParticleGate.h"
 #include "game/pins/PinPathMover.h"
 #include "game/pins/PinPuller.h"
 #include "game/pins/PinPullerType2.h"
@@ -50,6 +51,16 @@ bool StuckLevelWatch::MovesLeft(const engine::GameObject& level) {
     // arrived, it is used.
     for (const PinPathMover* pin : inLevel<PinPathMover>(level))
         if (pin->pinTriggered || !pin->_switch) return true;
+    return false;
+}
+
+bool StuckLevelWatch::GateMayOpen(const engine::GameObject& level) {
+    const std::vector<ParticleGate*> gates = inLevel<ParticleGate>(level);
+    if (std::ranges::none_of(gates, [](const ParticleGate* gate) { return !gate->isOpen; })) return false;
+    for (const DynamicParticle* particle : inLevel<DynamicParticle>(level)) {
+        const auto* body = particle->gameObject().getComponent<engine::Rigidbody2D>();
+        if (body && glm::length(body->velocity()) > kRestingSpeed) return true;
+    }
     return false;
 }
 
@@ -90,7 +101,8 @@ void StuckLevelWatch::onUpdate() {
     GameManager* game = GameManager::Instance;
     const LevelInfo* level = game ? game->scr_Levelinfo.get() : nullptr;
     if (!level || game->m_GameState != GameManager::e_GameState::GamePlay || game->Percentage >= kWinPercent ||
-        MovesLeft(level->gameObject()) || !LiquidResting(*game, level->gameObject())) {
+        MovesLeft(level->gameObject()) || GateMayOpen(level->gameObject()) ||
+        !LiquidResting(*game, level->gameObject())) {
         StuckSeconds = 0.0f;
         return;
     }

@@ -26,6 +26,9 @@ public:
     static bool MovesLeft(const engine::GameObject& level);
     // Whether the level's liquid, in 3D and in 2D, has come to rest short of the win.
     static bool LiquidResting(const GameManager& game, const engine::GameObject& level);
+    // Whether a gate that the 2D liquid opens is still closed while some 2D drop moves: the
+    // liquid may yet open it, so the level can still change.
+    static bool GateMayOpen(const engine::GameObject& level);
     // Drops still moving, and in `all` every drop.
     static int MovingDrops(const engine::GameObject& level, int& all);
 };
