@@ -56,7 +56,7 @@ bool StuckLevelWatch::MovesLeft(const engine::GameObject& level) {
 
 bool StuckLevelWatch::GateMayOpen(const engine::GameObject& level) {
     const std::vector<ParticleGate*> gates = inLevel<ParticleGate>(level);
-    if (std::ranges::none_of(gates, [](const ParticleGate* gate) { return !gate->isOpen; })) return false;
+    if (std::none_of(gates.begin(), gates.end(), [](const ParticleGate* gate) { return !gate->isOpen; })) return false;
     for (const DynamicParticle* particle : inLevel<DynamicParticle>(level)) {
         const auto* body = particle->gameObject().getComponent<engine::Rigidbody2D>();
         if (body && glm::length(body->velocity()) > kRestingSpeed) return true;

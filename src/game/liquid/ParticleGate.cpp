@@ -23,7 +23,7 @@ void ParticleGate::onTriggerEnter2D(engine::Collider2D& other) {
     engine::GameObject& object = other.gameObject();
     const auto* drop = object.getComponent<DynamicParticle>();
     if (!drop || drop->currentState != openingState) return;
-    if (std::ranges::find(reached_, engine::Ref<engine::GameObject>(object)) != reached_.end()) return;
+    if (std::find(reached_.begin(), reached_.end(), engine::Ref<engine::GameObject>(object)) != reached_.end()) return;
     reached_.emplace_back(object);
     if (reachedDrops() >= dropsToOpen) open();
 }
