@@ -46,6 +46,10 @@ Figures play(engine::Engine& engine, platform::GlWindow& window, Done done, bool
     float delta = engine.clock().fixedDeltaTime();
     while (!done(static_cast<int>(ms.size()))) {
         engine.frame(delta);
+        // The frame's drawing finishes inside the frame that asked for it. An off-screen window's
+        // swap waits for nothing, so the software rasteriser would otherwise keep the frames
+        // without liquid queued until the first liquid's picture upload ran them all in one.
+        if (engine::Renderer* renderer = engine::Renderer::current()) renderer->device().finish();
         window.swap();
         const auto now = Clock::now();
         const double seconds = std::chrono::duration<double>(now - last).count();

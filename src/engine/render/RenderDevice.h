@@ -88,6 +88,9 @@ public:
     // Drops that touch melt into one surface with an edge and a shine; depth-tested against what
     // is already drawn, at the drops' own depth.
     virtual void drawLiquid(const LiquidBatch& batch) { (void)batch; }
+    // Readies what drawing `material`'s liquid into the bound target with the state drawLiquid
+    // uses needs, drawing no pixel, so that its first real draw costs what later ones do.
+    virtual void prepareLiquid(const Material& material) { (void)material; }
     virtual void drawScreenTriangles(std::span<const ScreenVertex> vertices, TextureRef texture) = 0;
     // Screen triangles that sample `layer`, a picture whose colours are already multiplied by
     // its alpha, as blended screen triangles leave them in a picture cleared to transparent black.

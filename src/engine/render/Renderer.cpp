@@ -31,10 +31,11 @@ bool isRound(PrimitiveMesh mesh) {
     return mesh == PrimitiveMesh::Sphere || mesh == PrimitiveMesh::Capsule || mesh == PrimitiveMesh::Cylinder;
 }
 
-bool drawnBy(const Camera& camera, const GameObject& object) {
-    const int layer = object.layer();
+bool drawsLayer(const Camera& camera, int layer) {
     return layer >= 0 && layer < 32 && (static_cast<unsigned>(camera.cullingMask) >> layer & 1u) != 0;
 }
+
+bool drawnBy(const Camera& camera, const GameObject& object) { return drawsLayer(camera, object.layer()); }
 
 bool isTransparent(const Material& m) { return m.shader == "transparent"; }
 bool isLiquid(const Material& m) { return m.shader == "liquid"; }
@@ -229,6 +230,14 @@ void Renderer::runEffects(const Camera& camera, const std::vector<ImageEffect*>&
     }
 }
 
+void Renderer::prepareLiquid(std::shared_ptr<const Material> material, int layer) {
+    if (!material || !isLiquid(*material)) return;
+    const bool queued = std::any_of(toPrepare_.begin(), toPrepare_.end(), [&](const ToPrepare& p) {
+        return p.material == material && p.layer == layer;
+    });
+    if (!queued) toPrepare_.push_back({std::move(material), layer});
+}
+
 void Renderer::drawScene(Camera& camera, const RenderTexture& target) {
     device_->bindTarget(target);
     device_->clear(camera.clearColor ? std::optional<Color>(camera.backgroundColor) : std::nullopt, true);
@@ -346,7 +355,12 @@ void Renderer::drawScene(Camera& camera, const RenderTexture& target) {
         stats_.meshInstances += b.models.size();
     }
     // Liquid after the solid shapes (which hide it where they are nearer) and before the glass
-    // that holds it.
+    // that holds it. A liquid about to appear is readied here, in the same target and state.
+    std::erase_if(toPrepare_, [&](const ToPrepare& p) {
+        if (!drawsLayer(camera, p.layer)) return false;
+        device_->prepareLiquid(*p.material);
+        return true;
+    });
     for (size_t i = 0; i < scratch.liquidCount; ++i) {
         const Scratch::Liquid& liquid = liquids[i];
         device_->drawLiquid({liquid.material, liquid.drops, liquid.velocities});

@@ -11,6 +11,7 @@ namespace engine {
 
 class Camera;
 class ImageEffect;
+class Material;
 class RenderTexture;
 class Texture;
 
@@ -54,6 +55,12 @@ public:
     std::shared_ptr<Texture> captureScreen();
     const RenderTexture& screen() const { return *screen_; }
 
+    // A liquid material a level is about to draw on objects of `layer` (its drops appear over
+    // the next frames): the next camera that draws that layer readies the liquid's surface in its
+    // target, so the frame with the first drops is not slowed by the driver's first use of it.
+    // Other materials are ignored.
+    void prepareLiquid(std::shared_ptr<const Material> material, int layer);
+
     // Pooled pictures for image effects.
     const RenderTexture& getTemporary(int width, int height, bool depth);
     void releaseTemporary(const RenderTexture& texture);
@@ -93,6 +100,11 @@ private:
     bool drawing_ = true;
     FrameStats stats_;
     std::unique_ptr<Scratch> scratch_;
+    struct ToPrepare {
+        std::shared_ptr<const Material> material;
+        int layer = 0;
+    };
+    std::vector<ToPrepare> toPrepare_;
 };
 
 }  // namespace engine

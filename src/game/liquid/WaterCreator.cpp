@@ -8,6 +8,8 @@
 #include "engine/core/SchemaBuilder.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics3D.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Renderers.h"
 #include "game/liquid/DropLattice.h"
 #include "platform/log/Log.h"
 
@@ -49,7 +51,15 @@ void WaterCreator::describe(engine::SchemaBuilder<WaterCreator>& s) {
         });
 }
 
-void WaterCreator::onStart() { startSequence(startBatch()); }
+void WaterCreator::onStart() {
+    // The drops start appearing a few frames from now; the frame that draws the first of them
+    // should cost what its pixels cost, so the liquid's surface is readied in the level's first
+    // frame, which builds the level anyway.
+    if (engine::Renderer* renderer = engine::Renderer::current(); renderer && waterParticle)
+        if (const auto* look = waterParticle->getComponent<engine::MeshRenderer>())
+            renderer->prepareLiquid(look->material, waterParticle->layer());
+    startSequence(startBatch());
+}
 
 engine::Sequence WaterCreator::startBatch() {
     co_await engine::WaitSeconds(0);

@@ -4,6 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/gl/Gl.h"
 #include "engine/render/gl/GlShaders.h"
@@ -256,6 +258,41 @@ TEST(OffscreenRenderTest, LiquidsDrawApartAndAMovedPileLeavesNoTrace) {
     const glm::ivec2 raised = pixelOf(gl.world, {-2.0f, 2.0f, 0});
     EXPECT_TRUE(water(at(*after, raised.x, raised.y)));
     EXPECT_TRUE(dark(at(*after, middle.x, middle.y)));
+}
+
+// Readying the liquids a level is about to show draws nothing: the frame it happens in and the
+// later frame in which the liquid appears are the same, to the bit, as without it.
+TEST(OffscreenRenderTest, ReadyingALiquidChangesNoPixel) {
+    std::ostringstream pile;
+    for (int i = 0; i < 12; ++i)
+        pile << R"(, {"name": "W)" << i << R"(", "active": false, "position": [)" << -0.6f + (i % 4) * 0.3f << ", "
+             << -0.5f + (i / 4) * 0.3f
+             << R"(, 0], "scale": [0.4, 0.4, 0.4], "components": [{"type": "MeshRenderer", "mesh": "Sphere", "material": "materials/Water"}]})";
+    const std::string scene = R"({"objects": [
+        {"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera", "backgroundColor": [0.1, 0.1, 0.3, 1]}]},
+        {"name": "Cube", "position": [0.5, 0.2, 1], "rotation": [15, 30, 0],
+         "components": [{"type": "MeshRenderer", "mesh": "Cube", "material": "materials/Red"}]})" +
+                              pile.str() + "]}";
+    // The frame before the drops appear and the frame with them.
+    auto play = [&](bool ready) {
+        GlWorld gl(scene, kMaterials, {120, 160});
+        if (ready) {
+            auto& resources = gl.world.engine().resources();
+            for (const char* name : {"materials/Water", "materials/Lava"})
+                gl.world.renderer->prepareLiquid(resources.load<engine::Material>(name), 0);
+        }
+        std::vector<std::vector<uint8_t>> frames;
+        frames.push_back(gl.shoot()->pixels());
+        for (const auto* look : std::vector<const char*>{"W0", "W1", "W2", "W3", "W4", "W5", "W6", "W7", "W8", "W9", "W10", "W11"})
+            gl.world.object(look).setActive(true);
+        frames.push_back(gl.shoot()->pixels());
+        return frames;
+    };
+    const auto plain = play(false), readied = play(true);
+    ASSERT_EQ(plain.size(), 2u);
+    EXPECT_NE(plain[0], plain[1]) << "the liquid shows in the second frame";
+    EXPECT_TRUE(plain[0] == readied[0]) << "the frame that readies the liquids";
+    EXPECT_TRUE(plain[1] == readied[1]) << "the frame the liquid appears in";
 }
 
 // A picture's top row shows at the top, and a changed picture is sent to the driver again.

@@ -17,7 +17,7 @@ namespace testing_support {
 class RecordingDevice final : public engine::RenderDevice {
 public:
     struct Call {
-        std::string kind;  // "clear", "meshes", "liquid", "world", "screen", "blit", "layer"
+        std::string kind;  // "clear", "meshes", "liquid", "prepare", "world", "screen", "blit", "layer"
         const engine::RenderTexture* target = nullptr;
         engine::PrimitiveMesh mesh = engine::PrimitiveMesh::Cube;
         const engine::Material* material = nullptr;
@@ -62,6 +62,11 @@ public:
         c.material = batch.material;
         c.drops.assign(batch.drops.begin(), batch.drops.end());
         c.velocities.assign(batch.velocities.begin(), batch.velocities.end());
+        calls.push_back(std::move(c));
+    }
+    void prepareLiquid(const engine::Material& material) override {
+        Call c = call("prepare");
+        c.material = &material;
         calls.push_back(std::move(c));
     }
     void drawWorldTriangles(std::span<const engine::WorldVertex> vertices) override {

@@ -127,6 +127,37 @@ TEST(RendererTest, CamerasDrawInDepthOrderAndOnlyTheLayersTheyCull) {
     EXPECT_EQ(meshes[1]->material->shader, "unlit");  // then the top camera the UI layer
 }
 
+// A liquid about to appear is readied once, by the first camera that draws its layer, after that
+// camera's solid shapes (where its own drops would be drawn); other materials are not.
+TEST(RendererTest, ALiquidAboutToAppearIsReadiedOnceByACameraThatDrawsItsLayer) {
+    RecordedWorld w(R"({"objects": [
+        {"name": "Top", "components": [{"type": "Camera", "depth": 5, "clearColor": false, "cullingMask": 1}]},
+        {"name": "Ui", "components": [{"type": "Camera", "depth": -1, "cullingMask": 32}]},
+        {"name": "Scene", "components": [{"type": "MeshRenderer", "material": "materials/Red"}]},
+        {"name": "Overlay", "layer": "UI", "components": [{"type": "MeshRenderer", "material": "materials/Blue"}]}
+    ]})",
+                    kMaterials);
+    auto& resources = w.engine().resources();
+    const auto water = resources.load<engine::Material>("materials/Water");
+    const auto syrup = resources.load<engine::Material>("materials/Syrup");
+    w.renderer->prepareLiquid(water, 0);
+    w.renderer->prepareLiquid(water, 0);  // asked twice, readied once
+    w.renderer->prepareLiquid(syrup, 5);
+    w.renderer->prepareLiquid(resources.load<engine::Material>("materials/Glass"), 0);
+    w.renderer->prepareLiquid(water, 12);  // no camera draws this layer: never readied
+    w.world->frames(1);
+    std::vector<std::string> order;
+    for (const auto& c : w.device().calls)
+        if (c.kind == "meshes") order.push_back(c.material->shader);
+        else if (c.kind == "prepare") order.push_back(c.material == water.get() ? "water" : c.material == syrup.get() ? "syrup" : "other");
+    // The UI camera draws first, then the scene camera.
+    EXPECT_THAT(order, testing::ElementsAre("unlit", "syrup", "lit", "water"));
+
+    w.device().calls.clear();
+    w.world->frames(1);
+    EXPECT_TRUE(w.device().of("prepare").empty());
+}
+
 TEST(RendererTest, ACameraWithATargetTextureDrawsIntoItAndNotOnTheScreen) {
     RecordedWorld w("{\"objects\": [" + camera() + "," + drops(1, "Red") + "]}", kMaterials);
     auto target = std::make_shared<engine::RenderTexture>(64, 32);

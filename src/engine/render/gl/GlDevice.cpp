@@ -246,12 +246,12 @@ public:
 
     void drawLiquid(const LiquidBatch& batch) override {
         if (!bound_ || batch.drops.empty()) return;
-        const bool screen = bound_->isScreen();
-        const GLuint framebuffer = screen ? 0 : targetOf(*bound_).framebuffer;
-        liquid_->draw(batch,
-                      {framebuffer, bound_->width(), bound_->height(), screen ? bound_->screenX() : 0,
-                       screen ? bound_->screenY() : 0},
-                      view_.view, viewProjection_);
+        liquid_->draw(batch, targetForLiquid(), view_.view, viewProjection_);
+    }
+
+    void prepareLiquid(const Material& material) override {
+        if (!bound_) return;
+        liquid_->prepare(material, targetForLiquid());
     }
 
     void drawScreenTriangles(std::span<const ScreenVertex> vertices, TextureRef texture) override {
@@ -543,6 +543,13 @@ private:
         glViewport(screen.screenX(), screen.screenY(), screen.width(), screen.height());
         glScissor(screen.screenX(), screen.screenY(), screen.width(), screen.height());
         glEnable(GL_SCISSOR_TEST);
+    }
+
+    gl::LiquidPass::Target targetForLiquid() {
+        const bool screen = bound_->isScreen();
+        const GLuint framebuffer = screen ? 0 : targetOf(*bound_).framebuffer;
+        return {framebuffer, bound_->width(), bound_->height(), screen ? bound_->screenX() : 0,
+                screen ? bound_->screenY() : 0};
     }
 
     void upload(const Texture& image) {

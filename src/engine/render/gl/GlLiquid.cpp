@@ -128,6 +128,32 @@ void LiquidPass::draw(const LiquidBatch& batch, const Target& target, const glm:
     // software rasteriser's setting-up of thousands of small sprites.
     Field& field = nextField(std::max(target.width / 2, 1), std::max(target.height / 2, 1));
     splatField(field, viewProjection);
+    useSurface(material, field, target, viewProjection);
+    const auto coverBytes = static_cast<GLsizeiptr>(cover_.size() * sizeof(glm::vec3));
+    glBufferData(GL_ARRAY_BUFFER, coverBytes, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, coverBytes, cover_.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(cover_.size()));
+    glBindVertexArray(0);
+}
+
+void LiquidPass::prepare(const Material& material, const Target& target) {
+    // The field picture the next draw into this target takes, so that it is made now too, and
+    // handed back for that draw.
+    const size_t used = fieldsUsed_;
+    Field& field = nextField(std::max(target.width / 2, 1), std::max(target.height / 2, 1));
+    fieldsUsed_ = used == kMaxFields ? 0 : used;
+    useSurface(material, field, target, glm::mat4(1.0f));
+    // One triangle with no area: the driver sets up everything the surface needs for this state
+    // and draws no pixel.
+    const glm::vec3 point(0.0f);
+    const glm::vec3 nothing[3] = {point, point, point};
+    glBufferData(GL_ARRAY_BUFFER, sizeof(nothing), nothing, GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
+void LiquidPass::useSurface(const Material& material, const Field& field, const Target& target,
+                            const glm::mat4& viewProjection) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
 
@@ -153,11 +179,6 @@ void LiquidPass::draw(const LiquidBatch& batch, const Target& target, const glm:
     glBindTexture(GL_TEXTURE_2D, field.texture);
     glBindVertexArray(surfaceVao_);
     glBindBuffer(GL_ARRAY_BUFFER, surfaceVertices_);
-    const auto coverBytes = static_cast<GLsizeiptr>(cover_.size() * sizeof(glm::vec3));
-    glBufferData(GL_ARRAY_BUFFER, coverBytes, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, coverBytes, cover_.data());
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(cover_.size()));
-    glBindVertexArray(0);
 }
 
 void LiquidPass::splatField(Field& field, const glm::mat4& viewProjection) {

@@ -38,6 +38,10 @@ public:
     // Leaves `target` bound with the device's usual blend function.
     void draw(const LiquidBatch& batch, const Target& target, const glm::mat4& view,
               const glm::mat4& viewProjection);
+    // Readies the surface of `material` for `target` with the state draw uses, drawing no pixel:
+    // the software rasteriser builds its code for a program and state on first use, which would
+    // otherwise make the first frame with liquid slow. Leaves `target` bound as draw does.
+    void prepare(const Material& material, const Target& target);
 
     // How far a drop's sprite reaches, in drop radii, and the field value the surface starts at.
     // With these, two drops whose centres are three radii apart still join.
@@ -54,6 +58,11 @@ public:
 private:
     // The surface program for one pattern, built the first time it is asked for.
     unsigned surfaceProgram(SurfacePattern pattern);
+    struct Field;
+    // Binds `target`, the surface program of `material` with its uniforms, the field picture and
+    // the surface's vertices, with the blend and depth state the surface is drawn with.
+    void useSurface(const Material& material, const Field& field, const Target& target,
+                    const glm::mat4& viewProjection);
     // Field pixels from (x0, y0) up to, not including, (x1, y1).
     struct PixelRect {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
