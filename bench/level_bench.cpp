@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchLevel.h"
+#include "session/BenchLevel.h"
 #include "session/EngineSetup.h"
 #include "platform/log/Log.h"
 #include "platform/store/MemoryStore.h"

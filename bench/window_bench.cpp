@@ -18,7 +18,7 @@
 #include <numeric>
 #include <vector>
 
-#include "BenchLevel.h"
+#include "session/BenchLevel.h"
 #include "session/EngineSetup.h"
 #include "platform/desktop/GlWindow.h"
 #include "app/Runners.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "BenchLevel.h"
+#include "session/BenchLevel.h"
 #include "app/ShellInput.h"
 #include "app/browser/PageQuery.h"
 #include "app/browser/Probe.h"

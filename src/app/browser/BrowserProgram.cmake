@@ -2,8 +2,6 @@
 file(GLOB browser_program_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/app/browser/*.cpp")
 add_executable(pinflow ${browser_program_sources})
 target_link_libraries(pinflow PRIVATE pinflow_session pinflow_browser_shell pinflow_warnings)
-# ?bench=N plays the benchmarks' level in the page.
-target_include_directories(pinflow PRIVATE "${CMAKE_SOURCE_DIR}/bench")
 set_target_properties(pinflow PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}" SUFFIX ".html")
 set(shell "${CMAKE_CURRENT_SOURCE_DIR}/app/browser/shell.html")
 # SDL's browser audio calls these helpers of the runtime (a port build would pull them in). They
