@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Shapes.h"
+#include "engine/ui/TextAlignment.h"
 #include "engine/ui/UiSystem.h"
 
 namespace testing_support {
@@ -45,31 +46,6 @@ float faceAlpha(const UiNode& node) {
     return 0.0f;
 }
 
-engine::ui::HorizontalAlign horizontal(engine::ui::TextAnchor a) {
-    using engine::ui::TextAnchor;
-    switch (a) {
-        case TextAnchor::UpperLeft:
-        case TextAnchor::MiddleLeft:
-        case TextAnchor::LowerLeft: return engine::ui::HorizontalAlign::Left;
-        case TextAnchor::UpperRight:
-        case TextAnchor::MiddleRight:
-        case TextAnchor::LowerRight: return engine::ui::HorizontalAlign::Right;
-        default: return engine::ui::HorizontalAlign::Center;
-    }
-}
-int vertical(engine::ui::TextAnchor a) {  // 2 top, 1 middle, 0 bottom
-    using engine::ui::TextAnchor;
-    switch (a) {
-        case TextAnchor::UpperLeft:
-        case TextAnchor::UpperCenter:
-        case TextAnchor::UpperRight: return 2;
-        case TextAnchor::LowerLeft:
-        case TextAnchor::LowerCenter:
-        case TextAnchor::LowerRight: return 0;
-        default: return 1;
-    }
-}
-
 // The letters of a text as drawn: the picture the UI would draw, placed as it places it, cut to
 // the pixels that carry ink. Null for a text with nothing to see.
 std::optional<ScreenBox> inkOf(engine::ui::UiSystem& ui, const UiNode& node, int* pixelSizeOut) {
@@ -79,7 +55,7 @@ std::optional<ScreenBox> inkOf(engine::ui::UiSystem& ui, const UiNode& node, int
     const int wrapWidth =
         text.wrap ? std::max(1, static_cast<int>(std::floor(node.rect.size().x * node.canvasScale))) : 0;
     const auto image =
-        ui.fonts().render({text.font, text.text, pixelSize, wrapWidth, horizontal(text.alignment), text.lineSpacing});
+        ui.fonts().render({text.font, text.text, pixelSize, wrapWidth, engine::ui::horizontalAlignOf(text.alignment), text.lineSpacing});
     if (!image || image->width() == 0 || image->height() == 0) return std::nullopt;
     int x0 = image->width(), x1 = -1, y0 = image->height(), y1 = -1;
     for (int y = 0; y < image->height(); ++y)
@@ -93,12 +69,12 @@ std::optional<ScreenBox> inkOf(engine::ui::UiSystem& ui, const UiNode& node, int
     if (x1 < 0) return std::nullopt;
     const glm::vec2 size = glm::vec2(image->width(), image->height()) / node.canvasScale;
     const engine::ui::Rect& r = node.rect;
-    const auto h = horizontal(text.alignment);
+    const auto h = engine::ui::horizontalAlignOf(text.alignment);
     glm::vec2 at;
     at.x = h == engine::ui::HorizontalAlign::Left    ? r.min.x
            : h == engine::ui::HorizontalAlign::Right ? r.max.x - size.x
                                                      : r.center().x - size.x * 0.5f;
-    const int v = vertical(text.alignment);
+    const int v = engine::ui::verticalPlaceOf(text.alignment);
     at.y = v == 2 ? r.max.y - size.y : v == 0 ? r.min.y : r.center().y - size.y * 0.5f;
     const float s = node.canvasScale;
     const glm::vec2 a(at.x + static_cast<float>(x0) / s, at.y + size.y - static_cast<float>(y1 + 1) / s);

@@ -11,6 +11,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Shapes.h"
+#include "engine/ui/TextAlignment.h"
 #include "platform/log/Log.h"
 
 namespace engine::ui {
@@ -20,31 +21,6 @@ namespace {
 constexpr uint64_t kTextIdleFrames = 120;
 
 Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
-HorizontalAlign horizontal(TextAnchor a) {
-    switch (a) {
-        case TextAnchor::UpperLeft:
-        case TextAnchor::MiddleLeft:
-        case TextAnchor::LowerLeft: return HorizontalAlign::Left;
-        case TextAnchor::UpperRight:
-        case TextAnchor::MiddleRight:
-        case TextAnchor::LowerRight: return HorizontalAlign::Right;
-        default: return HorizontalAlign::Center;
-    }
-}
-
-// 0 bottom, 1 middle, 2 top.
-int vertical(TextAnchor a) {
-    switch (a) {
-        case TextAnchor::UpperLeft:
-        case TextAnchor::UpperCenter:
-        case TextAnchor::UpperRight: return 2;
-        case TextAnchor::LowerLeft:
-        case TextAnchor::LowerCenter:
-        case TextAnchor::LowerRight: return 0;
-        default: return 1;
-    }
-}
 
 // Collects quads into the frame's draw list, in runs of one texture.
 class QuadBatch {
@@ -164,7 +140,7 @@ const Texture* UiSystem::textImage(const UiNode& node) {
     const bool same =
         cached.owner == &text && cached.image && cached.text == text.text && cached.font == text.font &&
         cached.pixelSize == pixelSize && cached.wrapWidth == wrapWidth &&
-        horizontal(cached.alignment) == horizontal(text.alignment) && cached.lineSpacing == text.lineSpacing;
+        horizontalAlignOf(cached.alignment) == horizontalAlignOf(text.alignment) && cached.lineSpacing == text.lineSpacing;
     if (same) return cached.image.get();
     cached.owner = Ref<const Text>(&text);
     cached.text = text.text;
@@ -175,7 +151,7 @@ const Texture* UiSystem::textImage(const UiNode& node) {
     cached.lineSpacing = text.lineSpacing;
     try {
         cached.image = fonts().render(
-            {text.font, text.text, pixelSize, wrapWidth, horizontal(text.alignment), text.lineSpacing});
+            {text.font, text.text, pixelSize, wrapWidth, horizontalAlignOf(text.alignment), text.lineSpacing});
     } catch (const FontError& e) {
         cached.image.reset();
         // Once per font, not once per frame.
@@ -253,11 +229,11 @@ void UiSystem::drawOverlay(RenderDevice& device, const RenderTexture& screen) {
                 const glm::vec2 size = glm::vec2(image->width(), image->height()) / node.canvasScale;
                 const Rect& r = node.rect;
                 glm::vec2 at;
-                const HorizontalAlign h = horizontal(node.text->alignment);
+                const HorizontalAlign h = horizontalAlignOf(node.text->alignment);
                 at.x = h == HorizontalAlign::Left    ? r.min.x
                        : h == HorizontalAlign::Right ? r.max.x - size.x
                                                      : r.center().x - size.x * 0.5f;
-                const int v = vertical(node.text->alignment);
+                const int v = verticalPlaceOf(node.text->alignment);
                 at.y = v == 2 ? r.max.y - size.y : v == 0 ? r.min.y : r.center().y - size.y * 0.5f;
                 // Whole pixels keep the glyphs sharp when the text is neither turned nor scaled.
                 const glm::vec2 screenAt = glm::vec2(node.toScreen * glm::vec3(at, 1.0f));
