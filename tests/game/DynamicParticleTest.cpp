@@ -216,6 +216,9 @@ TEST_F(DynamicParticleTest, AGateOpensOnceEnoughDropsOfItsStateReachItsTriggerAn
         // Lava sinks to the floor as the water under it boils away.
         {"lava reaching a plug on the floor", boil, 0.25f, 0.5f, "LAVA", 4, true},
         {"water on the floor is not lava", generator("Water", -1, 0.8f, 3, 6, "WATER"), 0.25f, 0.5f, "LAVA", 1, false},
+        // Water let down from under the ceiling onto a gauge on the floor: no lava, so it stays water.
+        {"water reaching a gauge on the floor", generator("Water", -1, 3.6f, 3, 6, "WATER"), 0.25f, 0.5f, "WATER", 12, true},
+        {"steam under the ceiling is not water", boil, 3.5f, 1.0f, "WATER", 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,12 +269,12 @@ TEST_F(DynamicParticleTest, ADropThatLeavesAGaugeAndComesBackCountsOnce) {
     EXPECT_FALSE(StuckLevelWatch::GateMayOpen(levelRoot())) << "an open gate waits for nothing";
 }
 
-// Level 7: the red batch rests on a lid that the steam of the side chamber lifts; the shelf pin
-// lets the lava down onto the water.
-struct LevelSevenRun {
+// A shipped level played through the real game scene, one checker action after another.
+struct ShippedLevelRun {
     // The run's engine reads the real game scene, whose components must be known first.
     bool registered = (app::registerAllComponents(), true);
-    app::LevelRun run{7, false};
+    app::LevelRun run;
+    explicit ShippedLevelRun(int level) : run(level, false) {}
     std::vector<DynamicParticle*> drops() const {
         std::vector<DynamicParticle*> found;
         run.game()->scr_Levelinfo->gameObject().getComponentsInChildren(found);
@@ -287,9 +290,11 @@ struct LevelSevenRun {
     }
 };
 
+// Level 12: the red batch rests on a lid that the steam of the side chamber lifts; the shelf pin
+// lets the lava down onto the water.
 TEST(LevelWithSteamTest, TheRedBatchFallsOnlyOnceTheSteamOfTheBoiledWaterLiftsItsLid) {
     {
-        LevelSevenRun level;
+        ShippedLevelRun level(12);
         level.run.settle(1.0);
         int water = 0, lava = 0;
         for (const DynamicParticle* drop : level.drops()) {
@@ -305,7 +310,7 @@ TEST(LevelWithSteamTest, TheRedBatchFallsOnlyOnceTheSteamOfTheBoiledWaterLiftsIt
         EXPECT_GE(steam, 6) << "the lava met the water";
     }
     // Without the 2D liquid the same moves leave red on its lid: the level is lost, not won.
-    LevelSevenRun without;
+    ShippedLevelRun without(12);
     std::vector<ParticleGenerator*> generators;
     without.run.game()->scr_Levelinfo->gameObject().getComponentsInChildren(generators);
     ASSERT_EQ(generators.size(), 2u);
@@ -318,6 +323,34 @@ TEST(LevelWithSteamTest, TheRedBatchFallsOnlyOnceTheSteamOfTheBoiledWaterLiftsIt
     without.run.game()->scr_Levelinfo->gameObject().getComponentsInChildren(gates);
     ASSERT_EQ(gates.size(), 1u);
     EXPECT_FALSE(gates[0]->isOpen);
+}
+
+// Level 9: the tank's water falls onto the gauge on its floor, which opens red's lid; blue's floor
+// locks the tank's shelf in, so opening blue first keeps red on its lid for good.
+TEST(LevelWithWaterTest, TheWaterOpensTheRedLidOnlyWhenItIsLetDownBeforeBlue) {
+    struct Case {
+        std::initializer_list<const char*> order;
+        bool wins;
+    };
+    const Case cases[] = {{{"DropWater", "OpenBlue"}, true}, {{"OpenBlue", "DropWater"}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(*c.order.begin());
+        ShippedLevelRun level(9);
+        level.run.settle(1.0);
+        ASSERT_EQ(level.drops().size(), 12u);
+        for (const DynamicParticle* drop : level.drops()) EXPECT_EQ(drop->currentState, ST::WATER);
+        level.play(c.order);
+        std::vector<ParticleGate*> gates;
+        level.run.game()->scr_Levelinfo->gameObject().getComponentsInChildren(gates);
+        ASSERT_EQ(gates.size(), 1u);
+        EXPECT_EQ(gates[0]->isOpen, c.wins) << gates[0]->reachedDrops() << " drops reached the gauge";
+        if (c.wins) {
+            EXPECT_EQ(level.run.outcome(), app::Outcome::Win);
+        } else {
+            EXPECT_EQ(gates[0]->reachedDrops(), 0) << "the locked shelf holds the water in its tank";
+            EXPECT_NE(level.run.outcome(), app::Outcome::Win);
+        }
+    }
 }
 
 }  // namespace

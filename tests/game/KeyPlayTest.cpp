@@ -12,7 +12,6 @@
 #include "engine/ui/KeyNavigation.h"
 #include "game/level/GameManager.h"
 #include "game/pins/PinPuller.h"
-#include "game/pins/PinPullerType2.h"
 #include "rewards/CoinsAddedPopUp.h"
 #include "rewards/DailyGiftPage.h"
 #include "rewards/GiftPages.h"
@@ -84,9 +83,9 @@ TEST_F(KeyPlayTest, LevelOneIsWonWithTheKeysAlone) {
     EXPECT_EQ(GameManager::Instance->SelectedLevelNo, 2);
 }
 
-TEST_F(KeyPlayTest, LevelThreeIsWonByTurningTheRampAndDraggingTheSliderWithAHeldArrow) {
+TEST_F(KeyPlayTest, LevelThreeIsWonByPullingTheDeflectorAndDraggingTheSliderWithAHeldArrow) {
     bootAt(3);
-    ASSERT_TRUE(keys.moveTo(pinAt<PinPullerType2>("Levels/Level3/Ramp")));
+    ASSERT_TRUE(keys.moveTo(pinAt<PinPuller>("Levels/Level3/Deflector/Body")));
     keys.press(Key::Confirm);
     world.seconds(0.5);
     PinPuller& slider =

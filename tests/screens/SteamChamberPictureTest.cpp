@@ -16,7 +16,7 @@
 #include "game/liquid/DynamicParticle.h"
 #include "support/TestWorld.h"
 
-// Level 7's steam chamber drawn off-screen (build/<preset>/screenshots/levels): before the shelf
+// Level 12's steam chamber drawn off-screen (build/<preset>/screenshots/levels): before the shelf
 // opens its water and lava show in their own colours, after it the steam shows white.
 
 namespace {
@@ -26,8 +26,8 @@ constexpr int kWidth = 540, kHeight = 960;
 class SteamChamberPictureTest : public testing::Test {
 protected:
     SteamChamberPictureTest() : window_(platform::WindowOptions{{kWidth, kHeight}, true, false}) {
-        world.store().setInt("SelectedLevel", 7);
-        world.store().setInt("UnlockedLevel", 7);
+        world.store().setInt("SelectedLevel", 12);
+        world.store().setInt("UnlockedLevel", 12);
         world.engine().screen().setSize(kWidth, kHeight);
         renderer = &app::addRenderer(world.engine(), engine::makeGlRenderDevice());
         renderer->setDrawing(false);  // only the photographed frames are drawn
@@ -43,7 +43,7 @@ protected:
         if (canvas) canvas->setActive(true);
         const auto dir = std::filesystem::path(PINFLOW_SCREENSHOT_DIR) / "levels";
         std::filesystem::create_directories(dir);
-        engine::writePng(*frame, dir / ("level7-steam-" + moment + ".png"));
+        engine::writePng(*frame, dir / ("level12-steam-" + moment + ".png"));
         return frame;
     }
     glm::vec3 colourAt(const engine::Texture& image, glm::vec3 worldPoint) const {
@@ -89,7 +89,7 @@ TEST_F(SteamChamberPictureTest, WaterAndLavaShowTheirColoursAndTheSteamShowsWhit
     // Pulling the shelf lets the lava down onto the water.
     const auto* camera = GameManager::Instance->PlayAreaCamera.get();
     engine::ScriptedInput(world.engine().input())
-        .tap(glm::vec2(camera->worldToScreenPoint(world.engine().find("Levels/Level7/SteamShelf/Body")->transform().position())));
+        .tap(glm::vec2(camera->worldToScreenPoint(world.engine().find("Levels/Level12/SteamShelf/Body")->transform().position())));
     world.seconds(3.0);
     const auto after = shoot("open");
     int steam = 0;
