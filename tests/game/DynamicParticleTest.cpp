@@ -325,7 +325,7 @@ TEST(LevelWithSteamTest, TheRedBatchFallsOnlyOnceTheSteamOfTheBoiledWaterLiftsIt
     EXPECT_FALSE(gates[0]->isOpen);
 }
 
-// Level 9: the tank's water falls onto the gauge on its floor, which opens red's lid; blue's floor
+// Level 8: the tank's water falls onto the gauge on its floor, which opens red's lid; blue's floor
 // locks the tank's shelf in, so opening blue first keeps red on its lid for good.
 TEST(LevelWithWaterTest, TheWaterOpensTheRedLidOnlyWhenItIsLetDownBeforeBlue) {
     struct Case {
@@ -335,7 +335,7 @@ TEST(LevelWithWaterTest, TheWaterOpensTheRedLidOnlyWhenItIsLetDownBeforeBlue) {
     const Case cases[] = {{{"DropWater", "OpenBlue"}, true}, {{"OpenBlue", "DropWater"}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(*c.order.begin());
-        ShippedLevelRun level(9);
+        ShippedLevelRun level(8);
         level.run.settle(1.0);
         ASSERT_EQ(level.drops().size(), 12u);
         for (const DynamicParticle* drop : level.drops()) EXPECT_EQ(drop->currentState, ST::WATER);

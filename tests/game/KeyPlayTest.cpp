@@ -83,15 +83,15 @@ TEST_F(KeyPlayTest, LevelOneIsWonWithTheKeysAlone) {
     EXPECT_EQ(GameManager::Instance->SelectedLevelNo, 2);
 }
 
-TEST_F(KeyPlayTest, LevelThreeIsWonByPullingTheDeflectorAndDraggingTheSliderWithAHeldArrow) {
-    bootAt(3);
-    ASSERT_TRUE(keys.moveTo(pinAt<PinPuller>("Levels/Level3/Deflector/Body")));
+TEST_F(KeyPlayTest, LevelFourIsWonByPullingTheDeflectorAndDraggingTheSliderWithAHeldArrow) {
+    bootAt(4);
+    ASSERT_TRUE(keys.moveTo(pinAt<PinPuller>("Levels/Level4/Deflector/Body")));
     keys.press(Key::Confirm);
     world.seconds(0.5);
     PinPuller& slider =
-        *world.engine().find("Levels/Level3/Slider/Body")->getComponent<PinPuller>();
+        *world.engine().find("Levels/Level4/Slider/Body")->getComponent<PinPuller>();
     const float startX = slider.MainObj->transform().position().x;
-    ASSERT_TRUE(keys.moveTo(pinAt<PinPuller>("Levels/Level3/Slider/Body")));
+    ASSERT_TRUE(keys.moveTo(pinAt<PinPuller>("Levels/Level4/Slider/Body")));
     keys.press(Key::Confirm);
     EXPECT_TRUE(KeyNavigation::current()->holding());
     keys.hold(Key::Right, 1.0);

@@ -59,7 +59,7 @@ protected:
 };
 
 TEST_F(KeyPlayScreenshotTest, TheHighlightRingsTheMenuButtonThePinsAndAPagesButton) {
-    boot(3);
+    boot(4);
     const auto none = shots.shoot("keys_menu_before.png");
     EXPECT_FALSE(KeyNavigation::current()->shown());
     keys.press(Key::Down);
@@ -70,13 +70,13 @@ TEST_F(KeyPlayScreenshotTest, TheHighlightRingsTheMenuButtonThePinsAndAPagesButt
 
     keys.press(Key::Confirm);  // tap to play
     world.seconds(2.5);
-    PinPuller* slider = world.engine().find("Levels/Level3/Slider/Body")->getComponent<PinPuller>();
+    PinPuller* slider = world.engine().find("Levels/Level4/Slider/Body")->getComponent<PinPuller>();
     ASSERT_TRUE(keys.moveTo([&](const KeyNavigation::Target& t) { return t.scene == slider; }));
-    expectRing("keys_level3_slider.png");
+    expectRing("keys_level4_slider.png");
     keys.press(Key::Confirm);
     keys.hold(Key::Right, 0.3);
     ASSERT_TRUE(KeyNavigation::current()->holding());
-    expectRing("keys_level3_holding.png", green);
+    expectRing("keys_level4_holding.png", green);
     keys.press(Key::Confirm);
 
     SettingsPageHandler::_Instance->Open(false);
