@@ -291,14 +291,16 @@ TEST_F(RemoteProgramTest, InRealTimeTheDocumentArrivesBeforeTheStartUpWaitEnds) 
 }
 
 // libcurl and the TLS stack it brings are opened by the first download, never by a start that
-// has nothing to fetch; the local server's library only by `pinflow serve`. The loader's own trace tells which libraries a run opened.
-TEST_F(RemoteProgramTest, OnlyARunWithSomethingToFetchOpensTheHttpLibrary) {
+// has nothing to fetch; the local server's library only by `pinflow serve`; the sound library only
+// by a real sound output. The loader's own trace tells which libraries a run opened.
+TEST_F(RemoteProgramTest, AHeadlessStartOpensOnlyTheLibrariesItUses) {
     const ProgramRun quiet = pinflow(dir, "--headless --frames 1", "LD_DEBUG=files ");
     EXPECT_EQ(quiet.exitCode, 0) << quiet.output;
     EXPECT_THAT(quiet.output, HasSubstr("file=libsqlite3"));  // the trace is there to read
     EXPECT_THAT(quiet.output, testing::Not(HasSubstr("file=libcurl")));
     EXPECT_THAT(quiet.output, testing::Not(HasSubstr("file=libcpp-httplib")));  // `pinflow serve`'s alone
     EXPECT_THAT(quiet.output, testing::Not(HasSubstr("file=libssl")));
+    EXPECT_THAT(quiet.output, testing::Not(HasSubstr("file=libSDL2_mixer")));  // it plays silently
 
     server.serve("/ads2018/allcomman.xml", "<GameData/>", "text/xml");
     const ProgramRun fetching =
