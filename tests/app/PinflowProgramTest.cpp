@@ -290,4 +290,25 @@ TEST_F(RemoteProgramTest, InRealTimeTheDocumentArrivesBeforeTheStartUpWaitEnds) 
     EXPECT_THAT(run.output, testing::Not(HasSubstr("K3Y-NEVER-LOGGED")));
 }
 
+// libcurl and the TLS stack it brings are opened by the first download, never by a start that
+// has nothing to fetch; the local server's library only by `pinflow serve`; the sound and font
+// libraries only by a real sound output and the first text drawn. The loader's own trace tells which libraries a run opened.
+TEST_F(RemoteProgramTest, AHeadlessStartOpensOnlyTheLibrariesItUses) {
+    const ProgramRun quiet = pinflow(dir, "--headless --frames 1", "LD_DEBUG=files ");
+    EXPECT_EQ(quiet.exitCode, 0) << quiet.output;
+    EXPECT_THAT(quiet.output, HasSubstr("file=libsqlite3"));  // the trace is there to read
+    EXPECT_THAT(quiet.output, testing::Not(HasSubstr("file=libcurl")));
+    EXPECT_THAT(quiet.output, testing::Not(HasSubstr("file=libcpp-httplib")));  // `pinflow serve`'s alone
+    EXPECT_THAT(quiet.output, testing::Not(HasSubstr("file=libssl")));
+    EXPECT_THAT(quiet.output, testing::Not(HasSubstr("file=libSDL2_mixer")));  // it plays silently
+    EXPECT_THAT(quiet.output, testing::Not(HasSubstr("file=libSDL2_ttf")));    // and draws no text
+
+    server.serve("/ads2018/allcomman.xml", "<GameData/>", "text/xml");
+    const ProgramRun fetching =
+        pinflow(dir, "--headless --real-time --seconds 1 " + pointedAtServer(), "LD_DEBUG=files ");
+    EXPECT_EQ(fetching.exitCode, 0) << fetching.output;
+    EXPECT_THAT(fetching.output, HasSubstr("file=libcurl"));
+    EXPECT_EQ(server.hits("/ads2018/allcomman.xml"), 1);
+}
+
 }  // namespace

@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "app/commands/ServeCommand.h"
+#include "app/serve/FileServer.h"
 #include "support/TestWorld.h"
 
 using testing::HasSubstr;
@@ -29,15 +29,18 @@ std::string readFile(const std::filesystem::path& file) {
 // `pinflow serve` on a folder, its output in a file; the port is read from its first line.
 class ServeRun {
 public:
-    explicit ServeRun(const std::filesystem::path& folder, const std::filesystem::path& output) : output_(output) {
+    ServeRun(const std::filesystem::path& folder, const std::filesystem::path& output,
+             const std::filesystem::path& program = PINFLOW_BINARY)
+        : output_(output) {
         pid_ = ::fork();
         if (pid_ == 0) {
             std::freopen(output.c_str(), "w", stdout);
-            ::execl(PINFLOW_BINARY, PINFLOW_BINARY, "serve", "--port", "0", "--folder", folder.c_str(), nullptr);
+            ::execl(program.c_str(), program.c_str(), "serve", "--port", "0", "--folder", folder.c_str(), nullptr);
             ::_exit(127);
         }
-        for (int i = 0; i < 200 && port_ == 0; ++i) {
+        for (int i = 0; i < 200 && port_ == 0 && !ended_; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            if (::waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
             const std::string text = readFile(output_);
             if (const auto at = text.find("http://127.0.0.1:"); at != std::string::npos && text.find("stop with") != std::string::npos)
                 port_ = std::stoi(text.substr(at + 17));
@@ -50,6 +53,12 @@ public:
         }
     }
     int port() const { return port_; }
+    // Waits for an end of its own, as for a command that fails at once.
+    int exitCode() {
+        if (!ended_) ::waitpid(pid_, &status_, 0);
+        ended_ = true;
+        return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+    }
     std::string output() const { return readFile(output_); }
     // Sends the signal and waits for the end, up to a guard against a hang; the exit status, or -1.
     int stopWith(int signal) {
@@ -70,6 +79,7 @@ private:
     pid_t pid_ = -1;
     int port_ = 0;
     bool ended_ = false;
+    int status_ = 0;
 };
 
 TEST(ServeCommandTest, ServesOnlyFilesReallyInsideItsFolderAndLogsOneLineARequest) {
@@ -109,9 +119,45 @@ TEST(ServeCommandTest, StopsOnEachQuitSignal) {
     }
 }
 
+// The program and its server module copied into a tree of their own: the module where an
+// installed tree keeps it, or nowhere.
+TEST(ServeCommandTest, TheServerModuleIsFoundInAnInstalledTreeAndItsAbsenceIsNamed) {
+    const std::string layout = PINFLOW_INSTALLED_LAYOUT;  // "<bin folder>:<module folder>"
+    const std::filesystem::path binFolder = layout.substr(0, layout.find(':'));
+    const std::filesystem::path moduleFolder = layout.substr(layout.find(':') + 1);
+    for (const bool installed : {true, false}) {
+        SCOPED_TRACE(installed ? "installed" : "no module");
+        testing_support::TempDir dir;
+        dir.write("folder/doc.xml", "<doc/>");
+        const auto program = dir.path() / "tree" / binFolder / "pinflow";
+        std::filesystem::create_directories(program.parent_path());
+        std::filesystem::copy_file(PINFLOW_BINARY, program);
+        if (installed) {
+            const auto module = dir.path() / "tree" / moduleFolder / "pinflow-serve.so";
+            std::filesystem::create_directories(module.parent_path());
+            std::filesystem::copy_file(PINFLOW_SERVE_MODULE, module);
+        }
+        ServeRun serve(dir.path() / "folder", dir.path() / "out.txt", program);
+        if (installed) {
+            ASSERT_GT(serve.port(), 0) << serve.output();
+            httplib::Client client("127.0.0.1", serve.port());
+            const auto doc = client.Get("/doc.xml");
+            ASSERT_TRUE(doc);
+            EXPECT_EQ(doc->body, "<doc/>");
+            EXPECT_EQ(serve.stopWith(SIGTERM), 0);
+        } else {
+            EXPECT_EQ(serve.exitCode(), 1);
+            const std::string output = serve.output();
+            EXPECT_THAT(output, HasSubstr("pinflow serve: the server module (pinflow-serve.so) cannot be loaded:"));
+            EXPECT_THAT(output, HasSubstr((program.parent_path() / "pinflow-serve.so").string() + ": not there"));
+            EXPECT_THAT(output, HasSubstr("pinflow/pinflow-serve.so: not there"));
+        }
+    }
+}
+
 TEST(ServeCommandTest, ControlBytesInALoggedPathAreWrittenAsEscapes) {
-    EXPECT_EQ(app::ServeCommand::printable("/a\nb\r\x1b[2J%41"), "/a%0Ab%0D%1B[2J%2541");
-    EXPECT_EQ(app::ServeCommand::printable("/plain/path.xml"), "/plain/path.xml");
+    EXPECT_EQ(app::serve::printable("/a\nb\r\x1b[2J%41"), "/a%0Ab%0D%1B[2J%2541");
+    EXPECT_EQ(app::serve::printable("/plain/path.xml"), "/plain/path.xml");
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "app/commands/Subcommand.h"
 
@@ -11,14 +10,11 @@ namespace app {
 
 // `pinflow serve [--port N] [--folder DIR]`: serves the sample remote documents and promotion
 // images (assets/remote) on 127.0.0.1, so that a person can watch the game read them: it prints
-// the flags that point the game at it.
+// the flags that point the game at it. The server itself is a module (app/serve) opened here.
 class ServeCommand : public Subcommand {
 public:
     CLI::App& add(CLI::App& program) override;
     int run(std::ostream& out) override;
-
-    // `text` with control bytes written as %XX, fit for one line of the log.
-    static std::string printable(std::string_view text);
 
 private:
     int port_ = 8089;

@@ -4,10 +4,9 @@
 #include <vector>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
-
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/ClipInfo.h"
+#include "engine/audio/MixerLibrary.h"
 #include "platform/log/Log.h"
 
 namespace engine {
@@ -18,9 +17,9 @@ constexpr int kOutputChannels = 2;
 constexpr int kBufferFrames = 1024;
 constexpr int kFirstMixChannels = 16;
 
-bool openMixer() {
+bool openMixer(const MixerLibrary& mix) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) == 0) return true;
+    if (mix.openAudio(kRate, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) == 0) return true;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
 }
@@ -33,11 +32,17 @@ public:
     static std::shared_ptr<MixerDevice> acquire() {
         static std::weak_ptr<MixerDevice> shared;
         if (auto device = shared.lock()) return device;
-        if (!openMixer()) {
+        std::string why;
+        const MixerLibrary* mix = mixerLibrary(why);
+        if (!mix) {
+            platform::log::info("no sound output (" + why + "): playing silently");
+            return nullptr;
+        }
+        if (!openMixer(*mix)) {
             const std::string reason = SDL_GetError();
             // No sound card (a server, a container): SDL's dummy driver keeps the mixer running.
             SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-            if (!openMixer()) {
+            if (!openMixer(*mix)) {
                 platform::log::info("no sound output (" + reason +
                                     "; the dummy driver failed too: " + SDL_GetError() +
                                     "): playing silently");
@@ -46,14 +51,14 @@ public:
             platform::log::info("no sound device (" + reason +
                                 "): sound goes to SDL's dummy driver");
         }
-        auto device = std::shared_ptr<MixerDevice>(new MixerDevice());
+        auto device = std::shared_ptr<MixerDevice>(new MixerDevice(*mix));
         shared = device;
         return device;
     }
 
     ~MixerDevice() {
-        Mix_HaltChannel(-1);
-        Mix_CloseAudio();
+        mix.haltChannel(-1);
+        mix.closeAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     MixerDevice(const MixerDevice&) = delete;
@@ -67,18 +72,22 @@ public:
             }
         const size_t first = taken_.size();
         taken_.resize(first * 2, false);
-        Mix_AllocateChannels(static_cast<int>(taken_.size()));
+        mix.allocateChannels(static_cast<int>(taken_.size()));
         taken_[first] = true;
         return static_cast<int>(first);
     }
     void giveBack(int channel) {
-        Mix_HaltChannel(channel);
+        mix.haltChannel(channel);
         if (channel >= 0 && static_cast<size_t>(channel) < taken_.size())
             taken_[static_cast<size_t>(channel)] = false;
     }
 
+    const MixerLibrary& mix;
+
 private:
-    MixerDevice() : taken_(kFirstMixChannels, false) { Mix_AllocateChannels(kFirstMixChannels); }
+    explicit MixerDevice(const MixerLibrary& library) : mix(library), taken_(kFirstMixChannels, false) {
+        mix.allocateChannels(kFirstMixChannels);
+    }
     std::vector<bool> taken_;
 };
 
@@ -86,7 +95,7 @@ class MixerClip final : public AudioClip {
 public:
     MixerClip(std::shared_ptr<MixerDevice> device, Mix_Chunk* chunk, float length)
         : device_(std::move(device)), chunk_(chunk), length_(length) {}
-    ~MixerClip() override { Mix_FreeChunk(chunk_); }
+    ~MixerClip() override { device_->mix.freeChunk(chunk_); }
     MixerClip(const MixerClip&) = delete;
     MixerClip& operator=(const MixerClip&) = delete;
 
@@ -113,7 +122,7 @@ public:
         // The header gives the length the silent output would give, so timing does not depend on
         // the device's rate.
         const float length = readClipInfo(file).length();
-        Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+        Mix_Chunk* chunk = device_->mix.loadWav(file.string().c_str());
         if (!chunk)
             throw ResourceError("the sound '" + file.string() +
                                 "' cannot be decoded: " + Mix_GetError());
@@ -125,8 +134,8 @@ public:
         const auto* mixerClip = dynamic_cast<const MixerClip*>(&clip);
         if (!mixerClip) return kNoSound;
         const int channel = device_->takeChannel();
-        Mix_Volume(channel, mixVolume(gain));
-        if (Mix_PlayChannel(channel, mixerClip->chunk(), loop ? -1 : 0) < 0) {
+        device_->mix.volume(channel, mixVolume(gain));
+        if (device_->mix.playChannel(channel, mixerClip->chunk(), loop ? -1 : 0) < 0) {
             platform::log::error("cannot play the sound '" + clip.resourcePath +
                                  "': " + Mix_GetError());
             device_->giveBack(channel);
@@ -135,13 +144,13 @@ public:
         return channel;
     }
     void setGain(Handle sound, float gain) override {
-        if (sound != kNoSound) Mix_Volume(sound, mixVolume(gain));
+        if (sound != kNoSound) device_->mix.volume(sound, mixVolume(gain));
     }
     void pause(Handle sound) override {
-        if (sound != kNoSound) Mix_Pause(sound);
+        if (sound != kNoSound) device_->mix.pause(sound);
     }
     void resume(Handle sound) override {
-        if (sound != kNoSound) Mix_Resume(sound);
+        if (sound != kNoSound) device_->mix.resume(sound);
     }
     void stop(Handle sound) override {
         if (sound != kNoSound) device_->giveBack(sound);

@@ -15,12 +15,24 @@ void DrawList::clear() {
     pieces_.clear();
 }
 
-void DrawList::add(std::span<const ScreenVertex> triangles, TextureRef texture) {
+bool OpaqueArea::contains(glm::vec2 low, glm::vec2 high) const {
+    if (empty() || low.x < min.x || low.y < min.y || high.x > max.x || high.y > max.y) return false;
+    // A corner of the rectangle that lies in a rounded corner's square must lie within its circle.
+    const float r = std::min(radius, 0.5f * std::min(max.x - min.x, max.y - min.y));
+    for (const glm::vec2 p : {low, high, glm::vec2(low.x, high.y), glm::vec2(high.x, low.y)}) {
+        const glm::vec2 centre(std::clamp(p.x, min.x + r, max.x - r), std::clamp(p.y, min.y + r, max.y - r));
+        if (glm::dot(p - centre, p - centre) > r * r) return false;
+    }
+    return true;
+}
+
+void DrawList::add(std::span<const ScreenVertex> triangles, TextureRef texture, OpaqueArea opaque) {
     if (triangles.empty()) return;
     Piece piece;
     piece.first = vertices_.size();
     piece.count = triangles.size();
     piece.texture = texture;
+    piece.opaque = opaque;
     if (texture.image) {
         piece.imageId = texture.image->id();
         piece.imageRevision = texture.image->revision();
@@ -92,6 +104,12 @@ DrawList::Extent DrawList::extent(size_t from, size_t to) const {
     return e;
 }
 
+bool DrawList::hides(size_t from, size_t to, glm::vec2 low, glm::vec2 high) const {
+    for (size_t i = from; i < to && i < pieces_.size(); ++i)
+        if (pieces_[i].opaque.contains(low, high)) return true;
+    return false;
+}
+
 StillLayer::StillLayer() = default;
 StillLayer::~StillLayer() = default;
 
@@ -150,7 +168,10 @@ bool StillLayer::patchWhole(RenderDevice& device, const RenderTexture& screen, c
         dirty.max = glm::max(now.max, before.max);
     }
     snapInside(dirty, size);
-    const bool anyDirty = (movesNow || movedBefore) && dirty.max.x > dirty.min.x && dirty.max.y > dirty.min.y;
+    bool anyDirty = (movesNow || movedBefore) && dirty.max.x > dirty.min.x && dirty.max.y > dirty.min.y;
+    // What moves wholly under an opaque face that stands still above it (a title bobbing under a
+    // pop-up) changes no pixel: the picture stays as it is.
+    if (anyDirty && frame.hides(to, frame.pieces(), dirty.min, dirty.max)) anyDirty = false;
     if (anyDirty && dirty.boxPixels() * 4.0 > static_cast<double>(size.x * size.y)) return false;
 
     ensureSize(whole_, screen);

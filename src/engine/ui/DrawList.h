@@ -16,6 +16,17 @@ class RenderTexture;
 
 namespace engine::ui {
 
+// Where a piece paints nothing but opaque pixels: a rectangle in screen pixels with its corners
+// rounded by `radius` (an opaque panel's face). Empty when nothing is known to be opaque.
+struct OpaqueArea {
+    glm::vec2 min{0.0f}, max{0.0f};
+    float radius = 0.0f;
+
+    bool empty() const { return !(max.x > min.x && max.y > min.y); }
+    // Whether every point of the rectangle [low, high] lies inside.
+    bool contains(glm::vec2 low, glm::vec2 high) const;
+};
+
 // The UI's triangles for one frame, piece by piece (a piece is what one element drew), drawn in
 // one call for each stretch of pieces that share a texture.
 class DrawList {
@@ -23,8 +34,8 @@ public:
     void clear();
     bool empty() const { return vertices_.empty(); }
     size_t pieces() const { return pieces_.size(); }
-    // Appends one piece.
-    void add(std::span<const ScreenVertex> triangles, TextureRef texture);
+    // Appends one piece; `opaque`, when known, is where its pixels are all opaque.
+    void add(std::span<const ScreenVertex> triangles, TextureRef texture, OpaqueArea opaque = {});
     // Draws pieces [from, to).
     void draw(RenderDevice& device, size_t from, size_t to) const;
     void draw(RenderDevice& device) const { draw(device, 0, pieces()); }
@@ -48,12 +59,16 @@ public:
         double boxPixels() const { return static_cast<double>((max.x - min.x) * (max.y - min.y)); }
     };
     Extent extent(size_t from, size_t to) const;
+    // Whether one of pieces [from, to) paints opaque pixels over all of the rectangle [low, high],
+    // so that nothing drawn before it shows there.
+    bool hides(size_t from, size_t to, glm::vec2 low, glm::vec2 high) const;
 
 private:
     struct Piece {
         size_t first = 0, count = 0;
         TextureRef texture;
         uint64_t imageId = 0, imageRevision = 0;
+        OpaqueArea opaque;  // follows from the triangles, so two same pieces have the same one
     };
     std::vector<ScreenVertex> vertices_;
     std::vector<Piece> pieces_;

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include "engine/render/Texture.h"
+#include "engine/ui/TtfLibrary.h"
 
 namespace engine::ui {
 namespace {
@@ -56,6 +56,7 @@ std::vector<std::string> wrapLines(std::string_view text, int maxWidth,
 }
 
 struct FontLibrary::Impl {
+    const TtfLibrary* ttf = nullptr;
     std::filesystem::path assetsDir;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
 
@@ -63,7 +64,7 @@ struct FontLibrary::Impl {
         const auto key = std::make_pair(font, size);
         if (auto it = fonts.find(key); it != fonts.end()) return it->second;
         const std::filesystem::path file = assetsDir / font;
-        TTF_Font* f = TTF_OpenFont(file.string().c_str(), size);
+        TTF_Font* f = ttf->openFont(file.string().c_str(), size);
         if (!f) throw FontError("cannot open the font '" + file.string() + "': " + TTF_GetError());
         fonts.emplace(key, f);
         return f;
@@ -72,36 +73,40 @@ struct FontLibrary::Impl {
 
 FontLibrary::FontLibrary(std::filesystem::path assetsDir) : impl_(std::make_unique<Impl>()) {
     impl_->assetsDir = std::move(assetsDir);
-    if (g_ttfUsers++ == 0 && TTF_Init() != 0) {
+    std::string why;
+    impl_->ttf = ttfLibrary(why);
+    if (!impl_->ttf) throw FontError(why);
+    if (g_ttfUsers++ == 0 && impl_->ttf->init() != 0) {
         --g_ttfUsers;
         throw FontError(std::string("the font library does not start: ") + TTF_GetError());
     }
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [key, font] : impl_->fonts) TTF_CloseFont(font);
-    if (--g_ttfUsers == 0) TTF_Quit();
+    for (auto& [key, font] : impl_->fonts) impl_->ttf->closeFont(font);
+    if (--g_ttfUsers == 0) impl_->ttf->quit();
 }
 
 void FontLibrary::require(const std::string& font) { impl_->open(font, 32); }
 
 std::shared_ptr<Texture> FontLibrary::render(const Request& r) {
+    const TtfLibrary& ttf = *impl_->ttf;
     TTF_Font* font = impl_->open(r.font, std::clamp(r.pixelSize, 1, 1000));
-    auto measure = [font](std::string_view s) {
+    auto measure = [&ttf, font](std::string_view s) {
         int w = 0, h = 0;
-        TTF_SizeUTF8(font, std::string(s).c_str(), &w, &h);
+        ttf.sizeUtf8(font, std::string(s).c_str(), &w, &h);
         return w;
     };
     const std::vector<std::string> lines = wrapLines(r.text, r.wrapWidth, measure);
-    const int lineHeight = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * r.lineSpacing)));
-    const int fontHeight = TTF_FontHeight(font);
+    const int lineHeight = std::max(1, static_cast<int>(std::lround(ttf.fontLineSkip(font) * r.lineSpacing)));
+    const int fontHeight = ttf.fontHeight(font);
 
     std::vector<SDL_Surface*> surfaces;
     int width = 1;
     for (const std::string& line : lines) {
         SDL_Surface* s = nullptr;
         if (!line.empty()) {
-            SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+            SDL_Surface* rendered = ttf.renderUtf8Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
             if (rendered) {
                 s = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
                 SDL_FreeSurface(rendered);

@@ -134,7 +134,9 @@ void paintIcon(IconShape shape, VectorPainter& p, Color c, float grow) {
 
 }  // namespace
 
-void drawPanel(const Panel& panel, const UiNode& node, Color tint, std::vector<ScreenVertex>& out) {
+void drawPanel(const Panel& panel, const UiNode& node, Color tint, std::vector<ScreenVertex>& out,
+               OpaqueArea* opaque) {
+    if (opaque) *opaque = {};
     const Rect& r = node.rect;
     if (r.size().x <= 0.0f || r.size().y <= 0.0f) return;
     VectorPainter p(node.toScreen, out);
@@ -169,6 +171,15 @@ void drawPanel(const Panel& panel, const UiNode& node, Color tint, std::vector<S
         faceRadius = std::max(0.0f, radius - panel.edgeWidth);
     }
     p.roundedRect(min, max, faceRadius, face);
+    // Whatever else the panel draws goes over its face, so an opaque face stays opaque. Its edge
+    // fades over a pixel, which is left out; a turned panel is left out altogether.
+    const glm::mat3& m = node.toScreen;
+    if (opaque && face.a >= 1.0f && m[0][1] == 0.0f && m[1][0] == 0.0f) {
+        const glm::vec2 a(m * glm::vec3(min, 1.0f)), b(m * glm::vec3(max, 1.0f));
+        const glm::vec2 size = max - min;
+        *opaque = {glm::min(a, b) + 1.0f, glm::max(a, b) - 1.0f,
+                   std::clamp(faceRadius, 0.0f, 0.5f * std::min(size.x, size.y)) * ppu};
+    }
     if (panel.sheen > 0.0f) {
         const glm::vec2 size = max - min;
         const float margin = std::min(0.06f * size.y, 0.5f * faceRadius + 4.0f);

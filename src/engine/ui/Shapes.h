@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Schema.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/ui/DrawList.h"
 
 namespace engine {
 template <class T>
@@ -76,7 +77,9 @@ public:
 };
 
 // Triangles for a panel or an icon laid out as `node`, tinted by `tint` (a held button).
-void drawPanel(const Panel& panel, const UiNode& node, Color tint, std::vector<ScreenVertex>& out);
+// `opaque`, when given, is set to where the panel's face is opaque, or to nothing.
+void drawPanel(const Panel& panel, const UiNode& node, Color tint, std::vector<ScreenVertex>& out,
+               OpaqueArea* opaque = nullptr);
 void drawIcon(const Icon& icon, const UiNode& node, Color tint, std::vector<ScreenVertex>& out);
 
 }  // namespace engine::ui

@@ -39,8 +39,10 @@ public:
         list_.add(quad, texture);
     }
 
-    // Untextured triangles already in screen pixels (shapes).
-    void addTriangles(const std::vector<ScreenVertex>& triangles) { list_.add(triangles, {}); }
+    // Untextured triangles already in screen pixels (shapes), opaque over `opaque`.
+    void addTriangles(const std::vector<ScreenVertex>& triangles, OpaqueArea opaque = {}) {
+        list_.add(triangles, {}, opaque);
+    }
 
 private:
     DrawList& list_;
@@ -193,9 +195,10 @@ void UiSystem::drawOverlay(RenderDevice& device, const RenderTexture& screen) {
             const Color tint = button ? button->tint(button == held) : Color::white();
             if (node.panel || node.icon) {
                 shapes_.clear();
-                if (node.panel) drawPanel(*node.panel, node, tint, shapes_);
+                OpaqueArea opaque;
+                if (node.panel) drawPanel(*node.panel, node, tint, shapes_, &opaque);
                 if (node.icon) drawIcon(*node.icon, node, tint, shapes_);
-                batch.addTriangles(shapes_);
+                batch.addTriangles(shapes_, opaque);
             }
             if (const Image* image = node.image) {
                 Rect r = node.rect;

@@ -1,8 +1,6 @@
-#include <curl/curl.h>
+#include <string>
 
-#include <mutex>
-#include <stdexcept>
-
+#include "platform/http/CurlLibrary.h"
 #include "platform/http/DownloadState.h"
 
 namespace platform::http {
@@ -12,14 +10,6 @@ static_assert(CURL_ERROR_SIZE <= sizeof(Download::State::errorBuffer), "libcurl'
 namespace {
 
 CURL* easyOf(const Download::State& state) { return static_cast<CURL*>(state.transfer); }
-
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-            throw std::runtime_error("the HTTP library (libcurl) cannot be started");
-    });
-}
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* state = static_cast<Download::State*>(user);
@@ -33,13 +23,13 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     return bytes;
 }
 
-void settle(Download::State& state, CURLcode code, const Limits& limits) {
+void settle(const CurlLibrary& curl, Download::State& state, CURLcode code, const Limits& limits) {
     Response& r = state.response;
     CURL* easy = easyOf(state);
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl.easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     r.status = status;
-    if (char* type = nullptr; curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
+    if (char* type = nullptr; curl.easyGetinfo(easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
         r.contentType = type;
     if (code == CURLE_FILESIZE_EXCEEDED) state.overCap = true;
     if (state.overCap) {
@@ -52,7 +42,7 @@ void settle(Download::State& state, CURLcode code, const Limits& limits) {
         r.error = "more than " + std::to_string(limits.maxRedirects) + " redirects";
     } else if (code != CURLE_OK) {
         r.outcome = Outcome::NetworkError;
-        r.error = state.errorBuffer[0] ? state.errorBuffer : curl_easy_strerror(code);
+        r.error = state.errorBuffer[0] ? state.errorBuffer : curl.easyStrerror(code);
     } else {
         judgeAnswer(state);
     }
@@ -62,13 +52,24 @@ void settle(Download::State& state, CURLcode code, const Limits& limits) {
 }  // namespace
 
 struct Client::Impl {
+    // Both are made by the first download, so a client that never fetches never loads libcurl.
+    const CurlLibrary* curl = nullptr;
     CURLM* multi = nullptr;
     std::vector<std::shared_ptr<Download::State>> active;
 
+    // False, with why, when no transfer can be made.
+    bool ready(std::string& why) {
+        if (multi) return true;
+        curl = curlLibrary(why);
+        if (!curl) return false;
+        multi = curl->multiInit();
+        if (!multi) why = "the HTTP library (libcurl) cannot make a transfer set";
+        return multi != nullptr;
+    }
     void finish(Download::State& state) {
         if (CURL* easy = easyOf(state)) {
-            curl_multi_remove_handle(multi, easy);
-            curl_easy_cleanup(easy);
+            curl->multiRemoveHandle(multi, easy);
+            curl->easyCleanup(easy);
             state.transfer = nullptr;
         }
         state.owner = nullptr;
@@ -86,15 +87,11 @@ struct Client::Impl {
     }
 };
 
-Client::Client(Limits limits) : limits_(limits), impl_(std::make_unique<Impl>()) {
-    initCurlOnce();
-    impl_->multi = curl_multi_init();
-    if (!impl_->multi) throw std::runtime_error("the HTTP library (libcurl) cannot make a transfer set");
-}
+Client::Client(Limits limits) : limits_(limits), impl_(std::make_unique<Impl>()) {}
 
 Client::~Client() {
     cancelAll();
-    curl_multi_cleanup(impl_->multi);
+    if (impl_->multi) impl_->curl->multiCleanup(impl_->multi);
 }
 
 Download Client::get(const std::string& url, Kind kind) {
@@ -107,33 +104,40 @@ Download Client::get(const std::string& url, Kind kind) {
         state->response.error = "only http and https addresses are fetched";
         return Download(state);
     }
-    CURL* easy = curl_easy_init();
+    std::string why;
+    if (!impl_->ready(why)) {
+        state->response.outcome = Outcome::NetworkError;
+        state->response.error = why;
+        return Download(state);
+    }
+    const CurlLibrary& curl = *impl_->curl;
+    CURL* easy = curl.easyInit();
     if (!easy) {
         state->response.outcome = Outcome::NetworkError;
         state->response.error = "no transfer could be made";
         return Download(state);
     }
     state->transfer = easy;
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, limits_.maxRedirects);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, limits_.lowSpeedBytesPerSecond);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, limits_.lowSpeedSeconds);
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(state->cap));
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Pinflow");
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, state.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, state->errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, state.get());
-    if (curl_multi_add_handle(impl_->multi, easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
+    curl.easySetopt(easy, CURLOPT_URL, url.c_str());
+    curl.easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easySetopt(easy, CURLOPT_MAXREDIRS, limits_.maxRedirects);
+    curl.easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
+    curl.easySetopt(easy, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs);
+    curl.easySetopt(easy, CURLOPT_LOW_SPEED_LIMIT, limits_.lowSpeedBytesPerSecond);
+    curl.easySetopt(easy, CURLOPT_LOW_SPEED_TIME, limits_.lowSpeedSeconds);
+    curl.easySetopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(state->cap));
+    curl.easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easySetopt(easy, CURLOPT_USERAGENT, "Pinflow");
+    curl.easySetopt(easy, CURLOPT_WRITEFUNCTION, &onBody);
+    curl.easySetopt(easy, CURLOPT_WRITEDATA, state.get());
+    curl.easySetopt(easy, CURLOPT_ERRORBUFFER, state->errorBuffer);
+    curl.easySetopt(easy, CURLOPT_PRIVATE, state.get());
+    if (curl.multiAddHandle(impl_->multi, easy) != CURLM_OK) {
+        curl.easyCleanup(easy);
         state->transfer = nullptr;
         state->response.outcome = Outcome::NetworkError;
         state->response.error = "the transfer could not be started";
@@ -147,14 +151,15 @@ Download Client::get(const std::string& url, Kind kind) {
 void Client::poll() {
     if (impl_->active.empty()) return;
     int running = 0;
-    curl_multi_perform(impl_->multi, &running);
+    const CurlLibrary& curl = *impl_->curl;
+    curl.multiPerform(impl_->multi, &running);
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(impl_->multi, &queued)) {
+    while (CURLMsg* message = curl.multiInfoRead(impl_->multi, &queued)) {
         if (message->msg != CURLMSG_DONE) continue;
         Download::State* state = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &state);
+        curl.easyGetinfo(message->easy_handle, CURLINFO_PRIVATE, &state);
         if (!state) continue;
-        settle(*state, message->data.result, limits_);
+        settle(curl, *state, message->data.result, limits_);
         impl_->finish(*state);
         impl_->drop(state);
     }

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/DrawList.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -189,6 +190,97 @@ TEST(StillLayerTest, AnOpaqueFullScreenPageHidesTheScene) {
         EXPECT_EQ(w.renderer->lastFrame().sceneHidden, !c.sceneDrawn);
         EXPECT_FALSE(w.device().of("screen").empty());
     }
+}
+
+// A page with a badge on it and a pop-up over both. Sizes and places are in reference pixels
+// (half a screen pixel); the pop-up is 700 square with corners rounded by 90.
+std::string underPopUp(const char* popUpColor, glm::vec2 badgeAt, float badgeSize) {
+    return std::string(R"({"objects": [
+        {"name": "Camera", "components": [{"type": "Camera", "orthographic": true}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Back", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+                                            {"type": "Image", "color": "#402060"}]},
+            {"name": "Badge", "components": [{"type": "RectTransform", "anchoredPosition": [)") +
+           std::to_string(badgeAt.x) + ", " + std::to_string(badgeAt.y) + R"(], "size": [)" + std::to_string(badgeSize) +
+           ", " + std::to_string(badgeSize) + R"(]},
+                                             {"type": "Image", "color": "#ff0000"}]},
+            {"name": "PopUp", "components": [{"type": "RectTransform", "size": [700, 700]},
+                                             {"type": "Panel", "color": ")" +
+           popUpColor + R"(", "cornerRadius": 90}]}]}
+    ]})";
+}
+
+// A badge that changes under an opaque pop-up's face changes no pixel, so the UI's picture is laid
+// on the screen as it is; where any of it may show (past a rounded corner, under a see-through
+// face) the picture is patched. Either way the frame is the one its shapes give, also once the
+// pop-up has gone.
+TEST(StillLayerTest, WhatChangesUnderAnOpaqueFaceIsNotDrawnAgain) {
+    struct Case {
+        const char* name;
+        const char* popUpColor;
+        glm::vec2 badgeAt;
+        float badgeSize;
+        bool patched;
+    };
+    for (const Case& c : {Case{"under the face", "#8040c0", {0, 0}, 160, false},
+                          // Inside the pop-up's square, but past the curve of its corner.
+                          Case{"in a rounded corner", "#8040c0", {-330, 330}, 30, true},
+                          Case{"under a see-through face", "#8040c0f0", {0, 0}, 160, true}}) {
+        SCOPED_TRACE(c.name);
+        const std::string scene = underPopUp(c.popUpColor, c.badgeAt, c.badgeSize);
+        RecordedWorld w(scene);
+        auto& badge = w.get<engine::ui::Image>("Canvas/Badge");
+        const engine::RenderTexture* screen = &w.renderer->screen();
+        w.world->frames(3);
+        size_t intoPicture = 0;
+        for (float g : {0.2f, 0.4f, 0.6f}) {
+            badge.color.g = g;
+            w.device().calls.clear();
+            w.world->frames(1);
+            for (const auto* call : w.device().of("screen")) intoPicture += call->target != screen;
+            EXPECT_EQ(w.device().of("layer").size(), 1u);
+        }
+        EXPECT_EQ(intoPicture > 0, c.patched);
+
+        // The same on the GPU path, pixel for pixel against a fresh drawing of the same state.
+        GlWorld gl(scene, {}, {540, 960});
+        auto& glBadge = gl.world.get<engine::ui::Image>("Canvas/Badge");
+        auto& popUp = gl.world.get<engine::ui::RectTransform>("Canvas/PopUp");
+        gl.shoot(2);
+        for (float g : {0.2f, 0.4f, 0.6f}) {
+            glBadge.color.g = g;
+            gl.shoot(1);
+        }
+        popUp.anchoredPosition.x = 2000.0f;  // away: the badge as it is now shows
+        const auto kept = gl.shoot(1);
+        GlWorld fresh(scene, {}, {540, 960});
+        fresh.world.get<engine::ui::Image>("Canvas/Badge").color.g = 0.6f;
+        fresh.world.get<engine::ui::RectTransform>("Canvas/PopUp").anchoredPosition.x = 2000.0f;
+        const auto drawn = fresh.shoot(1);
+        int off = 0;
+        for (int y = 0; y < 960; ++y)
+            for (int x = 0; x < 540; ++x) {
+                const auto a = testing_support::at(*drawn, x, y), b = testing_support::at(*kept, x, y);
+                off += std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 || std::abs(a.b - b.b) > 2;
+            }
+        EXPECT_EQ(off, 0);
+    }
+}
+
+TEST(StillLayerTest, AnOpaqueAreaHoldsOnlyRectanglesWithinItsRoundedCorners) {
+    const engine::ui::OpaqueArea area{{0, 0}, {100, 60}, 20};
+    struct Case {
+        glm::vec2 low, high;
+        bool inside;
+    };
+    for (const Case& c : {Case{{10, 10}, {90, 50}, true}, Case{{20, 0}, {80, 60}, true},  // the cross between corners
+                          Case{{0, 20}, {100, 40}, true}, Case{{4, 4}, {50, 30}, false},  // a corner past the curve
+                          Case{{7, 7}, {50, 30}, true},                                    // just inside it
+                          Case{{-1, 10}, {50, 30}, false}, Case{{10, 10}, {90, 61}, false}}) {
+        SCOPED_TRACE(testing::Message() << c.low.x << "," << c.low.y << " - " << c.high.x << "," << c.high.y);
+        EXPECT_EQ(area.contains(c.low, c.high), c.inside);
+    }
+    EXPECT_FALSE(engine::ui::OpaqueArea{}.contains({0, 0}, {0, 0}));
 }
 
 }  // namespace
