@@ -291,9 +291,17 @@ struct ShippedLevelRun {
 };
 
 // Level 12: the red batch rests on a lid that the steam of the side chamber lifts; the shelf pin
-// lets the lava down onto the water.
+// lets the lava down onto the water. Blue's floor slides out under red's vessel, so blue goes only
+// once the steam has let red down: pulled earlier, it catches red and tips it towards blue's cup.
 TEST(LevelWithSteamTest, TheRedBatchFallsOnlyOnceTheSteamOfTheBoiledWaterLiftsItsLid) {
-    {
+    struct Case {
+        std::initializer_list<const char*> order;
+        bool wins;
+    };
+    const Case cases[] = {{{"TurnRamp", "DropShelf", "OpenBlue"}, true},
+                          {{"TurnRamp", "OpenBlue", "DropShelf"}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wins ? "shelf before blue" : "blue before shelf");
         ShippedLevelRun level(12);
         level.run.settle(1.0);
         int water = 0, lava = 0;
@@ -303,13 +311,24 @@ TEST(LevelWithSteamTest, TheRedBatchFallsOnlyOnceTheSteamOfTheBoiledWaterLiftsIt
         }
         EXPECT_EQ(water, 12);
         EXPECT_EQ(lava, 8);
-        level.play({"TurnRamp", "OpenBlue", "DropShelf"});
-        ASSERT_EQ(level.run.outcome(), app::Outcome::Win);
+        level.play(c.order);
         int steam = 0;
         for (const DynamicParticle* drop : level.drops()) steam += drop->currentState == ST::GAS;
         EXPECT_GE(steam, 6) << "the lava met the water";
+        std::vector<ParticleGate*> gates;
+        level.run.game()->scr_Levelinfo->gameObject().getComponentsInChildren(gates);
+        ASSERT_EQ(gates.size(), 1u);
+        EXPECT_TRUE(gates[0]->isOpen) << "the steam lifts red's lid in either order";
+        if (c.wins) {
+            EXPECT_EQ(level.run.outcome(), app::Outcome::Win);
+        } else {
+            // Lost to red in blue's cup, not to red left lying on blue's floor.
+            EXPECT_EQ(level.run.outcome(), app::Outcome::Loss);
+            EXPECT_FALSE(level.run.lostStuck());
+            EXPECT_GE(level.run.game()->LiquidWrongCollectedCount, 10);
+        }
     }
-    // Without the 2D liquid the same moves leave red on its lid: the level is lost, not won.
+    // Without the 2D liquid the winning moves leave red on its lid: the level is lost, not won.
     ShippedLevelRun without(12);
     std::vector<ParticleGenerator*> generators;
     without.run.game()->scr_Levelinfo->gameObject().getComponentsInChildren(generators);
@@ -317,7 +336,7 @@ TEST(LevelWithSteamTest, TheRedBatchFallsOnlyOnceTheSteamOfTheBoiledWaterLiftsIt
     for (ParticleGenerator* generator : generators) generator->gameObject().setActive(false);
     without.run.settle(1.0);
     EXPECT_TRUE(without.drops().empty());
-    without.play({"TurnRamp", "OpenBlue", "DropShelf"});
+    without.play({"TurnRamp", "DropShelf", "OpenBlue"});
     EXPECT_NE(without.run.outcome(), app::Outcome::Win);
     std::vector<ParticleGate*> gates;
     without.run.game()->scr_Levelinfo->gameObject().getComponentsInChildren(gates);
