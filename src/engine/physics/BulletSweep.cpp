@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <numeric>
 
 namespace engine {
 
@@ -186,15 +187,23 @@ void BulletSweep::settle(btDispatcher*) {
         }
         sizes_.push_back(std::max(w.max[0] - w.min[0], w.max[1] - w.min[1]));
     }
-    // The middle size: a vessel's walls, made with its drops, must not make the drops' cells.
-    std::nth_element(sizes_.begin(), sizes_.begin() + static_cast<long>(sizes_.size() / 2), sizes_.end());
-    unsigned cell = std::max(1u, sizes_[sizes_.size() / 2]);
     gatherNear(low, high);
-    const auto span = [&](int axis) { return static_cast<uint64_t>(high[axis] - low[axis]) / cell + 1; };
-    while (span(0) * span(1) > 4 * near_.size() + 64) cell = cell > (~0u >> 1) ? ~0u : cell * 2;
-    const auto columns = static_cast<unsigned>(span(0));
-    const auto rows = static_cast<unsigned>(span(1));
-    buildGrid(cell, low, columns, rows);
+    unsigned cell = 1, columns = 1, rows = 1;
+    if (waiting_.size() * near_.size() <= 4096) {
+        // A few drops appearing: each looks at every box near them all, one empty cell.
+        large_.resize(near_.size());
+        std::iota(large_.begin(), large_.end(), 0u);
+        cellStart_.assign(2, 0);
+    } else {
+        // The middle size: a vessel's walls, made with its drops, must not make the drops' cells.
+        std::nth_element(sizes_.begin(), sizes_.begin() + static_cast<long>(sizes_.size() / 2), sizes_.end());
+        cell = std::max(1u, sizes_[sizes_.size() / 2]);
+        const auto span = [&](int axis) { return static_cast<uint64_t>(high[axis] - low[axis]) / cell + 1; };
+        while (span(0) * span(1) > 4 * near_.size() + 64) cell = cell > (~0u >> 1) ? ~0u : cell * 2;
+        columns = static_cast<unsigned>(span(0));
+        rows = static_cast<unsigned>(span(1));
+        buildGrid(cell, low, columns, rows);
+    }
 
     const unsigned firstNew = m_numHandles - static_cast<unsigned>(waiting_.size());
     mergeWaiting(firstNew);
@@ -204,18 +213,38 @@ void BulletSweep::settle(btDispatcher*) {
 
 void BulletSweep::gatherNear(const unsigned low[2], const unsigned high[2]) {
     near_.clear();
-    // The boxes already in, from their min edges on the first axis.
+    // The boxes already in that reach the waiting boxes' bounds on the plane. Every such box has
+    // its max edge at or above the low bound, and its min edge at or below the high bound, on
+    // both axes: the shortest of those four runs of sorted edges is read. A few drops appearing
+    // over a pile read the few boxes as high as they are, not the whole pile.
+    const unsigned top = (m_numHandles - static_cast<unsigned>(waiting_.size())) * 2 + 1;
+    const auto byPlace = [](const Edge& e, unsigned pos) { return e.m_pos < pos; };
+    int axis = 0;
+    bool maxEdges = true;
+    unsigned first = 1, last = top;
+    for (int a = 0; a < 2; ++a) {
+        const Edge* edges = m_pEdges[a];
+        const auto above = static_cast<unsigned>(std::lower_bound(edges + 1, edges + top, low[a], byPlace) - edges);
+        const auto below = static_cast<unsigned>(
+            std::upper_bound(edges + 1, edges + top, high[a], [](unsigned pos, const Edge& e) { return pos < e.m_pos; }) -
+            edges);
+        if (top - above < last - first) {
+            axis = a, maxEdges = true, first = above, last = top;
+        }
+        if (below - 1 < last - first) {
+            axis = a, maxEdges = false, first = 1, last = below;
+        }
+    }
     const Edge* xs = m_pEdges[0];
     const Edge* ys = m_pEdges[1];
-    const unsigned top = (m_numHandles - static_cast<unsigned>(waiting_.size())) * 2 + 1;
-    for (unsigned i = 1; i < top; ++i) {
-        if (xs[i].IsMax()) continue;
-        Handle* h = getHandle(xs[i].m_handle);
-        const unsigned xMax = xs[h->m_maxEdges[0]].m_pos;
-        const unsigned yMin = ys[h->m_minEdges[1]].m_pos;
-        const unsigned yMax = ys[h->m_maxEdges[1]].m_pos;
-        if (xs[i].m_pos > high[0] || xMax < low[0] || yMin > high[1] || yMax < low[1]) continue;
-        near_.push_back({h, {xs[i].m_pos, yMin}, {xMax, yMax}, -1});
+    const Edge* run = m_pEdges[axis];
+    for (unsigned i = first; i < last; ++i) {
+        if ((run[i].IsMax() != 0) != maxEdges) continue;
+        Handle* h = getHandle(run[i].m_handle);
+        const unsigned min[2] = {xs[h->m_minEdges[0]].m_pos, ys[h->m_minEdges[1]].m_pos};
+        const unsigned max[2] = {xs[h->m_maxEdges[0]].m_pos, ys[h->m_maxEdges[1]].m_pos};
+        if (min[0] > high[0] || max[0] < low[0] || min[1] > high[1] || max[1] < low[1]) continue;
+        near_.push_back({h, {min[0], min[1]}, {max[0], max[1]}, -1});
     }
     for (size_t i = 0; i < waiting_.size(); ++i) {
         const Waiting& w = waiting_[i];
@@ -265,26 +294,23 @@ void BulletSweep::mergeWaiting(unsigned firstNew) {
     const unsigned oldTop = firstNew * 2 + 1;
     const unsigned newTop = m_numHandles * 2 + 1;
     for (int axis = 0; axis < 3; ++axis) {
+        // By place, and among equal places in the order the boxes were made.
         newEdges_.clear();
-        for (const Waiting& w : waiting_) {
-            const auto handle = static_cast<unsigned>(w.handle->m_uniqueId);
-            newEdges_.push_back({});
-            newEdges_.back().m_pos = w.min[axis];
-            newEdges_.back().m_handle = handle;
-            newEdges_.push_back({});
-            newEdges_.back().m_pos = w.max[axis];
-            newEdges_.back().m_handle = handle;
+        for (size_t i = 0; i < waiting_.size(); ++i) {
+            const Waiting& w = waiting_[i];
+            newEdges_.push_back(static_cast<uint64_t>(w.min[axis]) << 32 | (2 * i));
+            newEdges_.push_back(static_cast<uint64_t>(w.max[axis]) << 32 | (2 * i + 1));
         }
-        // Stable: among equal places, the order the boxes were made in.
-        std::stable_sort(newEdges_.begin(), newEdges_.end(),
-                         [](const Edge& a, const Edge& b) { return a.m_pos < b.m_pos; });
+        std::sort(newEdges_.begin(), newEdges_.end());
         Edge* edges = m_pEdges[axis];
         edges[newTop] = edges[oldTop];
         m_pHandles[0].m_maxEdges[axis] = newTop;
         unsigned from = oldTop - 1;
         unsigned to = newTop - 1;
         for (size_t j = newEdges_.size(); j-- > 0;) {
-            const Edge& next = newEdges_[j];
+            Edge next;
+            next.m_pos = static_cast<unsigned>(newEdges_[j] >> 32);
+            next.m_handle = static_cast<unsigned>(waiting_[(newEdges_[j] & 0xffffffffu) / 2].handle->m_uniqueId);
             while (from >= 1 && edges[from].m_pos > next.m_pos) {
                 edges[to] = edges[from];
                 renumber(getHandle(edges[to].m_handle), axis, edges[to].IsMax(), to);

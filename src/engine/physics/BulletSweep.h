@@ -19,6 +19,7 @@
 // arguments, of Bullet's own walk, box after box, and the edge arrays and handles end as
 // Bullet's would, so the pairs, and everything the solver does with them, stay as they were.
 
+#include <cstdint>
 #include <vector>
 
 #include <BulletCollision/BroadphaseCollision/btAxisSweep3.h>
@@ -77,7 +78,7 @@ private:
     std::vector<unsigned> sizes_;
     std::vector<unsigned> seen_;
     unsigned seenStamp_ = 0;
-    std::vector<Edge> newEdges_;
+    std::vector<uint64_t> newEdges_;  // place, then the order made in (and min or max)
     std::vector<Passed> walks_[8];
 
     // Bullet's sortMinDown / sortMaxDown (down) and sortMinUp / sortMaxUp (up), for whichever
