@@ -41,8 +41,9 @@ public:
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
     void resetPool(btDispatcher* dispatcher) override;
 
-    // Puts the waiting boxes in. Every call above does it first; whoever reads the edge arrays
-    // directly must too.
+    // Puts the waiting boxes in, telling the pair cache of their pairs (each with the dispatcher
+    // it was made with). Every call above but making a box, and widening the box just made, does
+    // it first; whoever reads the edge arrays or the pair cache directly must too.
     void settle(btDispatcher* dispatcher);
 
 private:
