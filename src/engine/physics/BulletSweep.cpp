@@ -49,6 +49,12 @@ unsigned stopGoingUp(const Edge* edges, unsigned from, unsigned top, unsigned po
     }
 }
 
+// The grid column (or row) of a place, the places beyond the grid in its outermost cells.
+unsigned cellOf(unsigned pos, unsigned low, unsigned cell, unsigned count) {
+    const unsigned c = pos <= low ? 0 : (pos - low) / cell;
+    return std::min(c, count - 1);
+}
+
 }  // namespace
 
 BulletSweep::BulletSweep(const btVector3& worldMin, const btVector3& worldMax, unsigned maxHandles)
@@ -254,18 +260,14 @@ void BulletSweep::gatherNear(const unsigned low[2], const unsigned high[2]) {
 
 void BulletSweep::buildGrid(unsigned cell, const unsigned low[2], unsigned columns, unsigned rows) {
     // Boxes wider or taller than two cells (walls, floors) are looked at by every waiting box.
-    const auto cellOf = [&](unsigned pos, int axis, unsigned count) {
-        const unsigned c = pos <= low[axis] ? 0 : (pos - low[axis]) / cell;
-        return std::min(c, count - 1);
-    };
     const auto isLarge = [&](const Near& n) {
         return n.max[0] - n.min[0] > 2 * static_cast<uint64_t>(cell) || n.max[1] - n.min[1] > 2 * static_cast<uint64_t>(cell);
     };
     large_.clear();
     cellStart_.assign(static_cast<size_t>(columns) * rows + 1, 0);
     const auto eachCell = [&](const Near& n, auto&& visit) {
-        const unsigned x0 = cellOf(n.min[0], 0, columns), x1 = cellOf(n.max[0], 0, columns);
-        const unsigned y0 = cellOf(n.min[1], 1, rows), y1 = cellOf(n.max[1], 1, rows);
+        const unsigned x0 = cellOf(n.min[0], low[0], cell, columns), x1 = cellOf(n.max[0], low[0], cell, columns);
+        const unsigned y0 = cellOf(n.min[1], low[1], cell, rows), y1 = cellOf(n.max[1], low[1], cell, rows);
         for (unsigned y = y0; y <= y1; ++y)
             for (unsigned x = x0; x <= x1; ++x) visit(static_cast<size_t>(y) * columns + x);
     };
@@ -368,12 +370,8 @@ void BulletSweep::tellWaiting(size_t index, unsigned cell, const unsigned low[2]
         }
     };
     ++seenStamp_;
-    const auto cellOf = [&](unsigned pos, int axis, unsigned count) {
-        const unsigned c = pos <= low[axis] ? 0 : (pos - low[axis]) / cell;
-        return std::min(c, count - 1);
-    };
-    const unsigned x0 = cellOf(w.min[0], 0, columns), x1 = cellOf(w.max[0], 0, columns);
-    const unsigned y0 = cellOf(w.min[1], 1, rows), y1 = cellOf(w.max[1], 1, rows);
+    const unsigned x0 = cellOf(w.min[0], low[0], cell, columns), x1 = cellOf(w.max[0], low[0], cell, columns);
+    const unsigned y0 = cellOf(w.min[1], low[1], cell, rows), y1 = cellOf(w.max[1], low[1], cell, rows);
     for (unsigned y = y0; y <= y1; ++y)
         for (unsigned x = x0; x <= x1; ++x) {
             const size_t c = static_cast<size_t>(y) * columns + x;
