@@ -205,7 +205,9 @@ void BulletSweep::settle(btDispatcher*) {
         std::nth_element(sizes_.begin(), sizes_.begin() + static_cast<long>(sizes_.size() / 2), sizes_.end());
         cell = std::max(1u, sizes_[sizes_.size() / 2]);
         const auto span = [&](int axis) { return static_cast<uint64_t>(high[axis] - low[axis]) / cell + 1; };
-        while (span(0) * span(1) > 4 * near_.size() + 64) cell = cell > (~0u >> 1) ? ~0u : cell * 2;
+        const uint64_t most = 4 * near_.size() + 64;
+        // Each side first, so that the product cannot overflow.
+        while (span(0) > most || span(1) > most || span(0) * span(1) > most) cell = cell > (~0u >> 1) ? ~0u : cell * 2;
         columns = static_cast<unsigned>(span(0));
         rows = static_cast<unsigned>(span(1));
         buildGrid(cell, low, columns, rows);

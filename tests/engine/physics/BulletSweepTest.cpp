@@ -259,15 +259,19 @@ TEST(BulletSweepTest, BoxesMovingNearAndFarGrowingAndShrinkingMatchBulletsOwn) {
 TEST(BulletSweepTest, BatchesOfNewBoxesTellWhatOneByOneInsertionWould) {
     // The engine's boxes wait and go in together when the sweep is next used; Bullet's go in one
     // by one. Batches of every size, of drops on a grid (so that many edges share a place), loose
-    // boxes, deep walls and boxes leaving the world, each widened or not, then whatever a world
-    // does next.
+    // boxes, points, deep walls and boxes leaving the world, each widened or not, then whatever
+    // a world does next.
     TwinSweeps sweeps;
     std::mt19937 random(2024);
     std::uniform_real_distribution<float> place(-9.0f, 9.0f);
     std::uniform_real_distribution<float> size(0.05f, 2.0f);
     std::vector<Box> boxes;
     const auto newBox = [&]() -> Box {
-        switch (random() % 6) {
+        switch (random() % 7) {
+        case 6: {  // a point, the smallest box there is, anywhere in the world
+            const btVector3 at(place(random), place(random), place(random));
+            return {at, at};
+        }
         case 0:
         case 1:
         case 2: {  // a drop on a coarse grid: the same places again and again
