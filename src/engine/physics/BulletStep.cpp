@@ -27,6 +27,9 @@ glm::vec3 velocityOf(const Physics3D::World& world, const Collider::Native& n) {
 void Physics3D::World::step(float seconds) {
     flush();
     syncBeforeStep();
+    // The bodies built since the last step go into the sweep together, here rather than inside
+    // Bullet's step, so that the step's time stays Bullet's own.
+    broadphase.settle(&dispatcher);
     ++stepCount;
     moved.clear();
     const auto start = std::chrono::steady_clock::now();

@@ -1,7 +1,9 @@
 #include "engine/physics/BulletSweep.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <numeric>
 
 namespace engine {
 
@@ -47,6 +49,12 @@ unsigned stopGoingUp(const Edge* edges, unsigned from, unsigned top, unsigned po
     }
 }
 
+// The grid column (or row) of a place, the places beyond the grid in its outermost cells.
+unsigned cellOf(unsigned pos, unsigned low, unsigned cell, unsigned count) {
+    const unsigned c = pos <= low ? 0 : (pos - low) / cell;
+    return std::min(c, count - 1);
+}
+
 }  // namespace
 
 BulletSweep::BulletSweep(const btVector3& worldMin, const btVector3& worldMax, unsigned maxHandles)
@@ -55,50 +63,27 @@ BulletSweep::BulletSweep(const btVector3& worldMin, const btVector3& worldMax, u
 btBroadphaseProxy* BulletSweep::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
                                             void* userPtr, int collisionFilterGroup, int collisionFilterMask,
                                             btDispatcher* dispatcher) {
-    settle(dispatcher);
     // Made without a ray accelerator; with one, the base keeps it in step.
-    if (m_raycastAccelerator)
+    if (m_raycastAccelerator) {
+        settle(dispatcher);
         return bt32BitAxisSweep3::createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup,
                                               collisionFilterMask, dispatcher);
-
-    // Bullet's addHandle.
-    unsigned min[3], max[3];
-    quantize(min, aabbMin, 0);
-    quantize(max, aabbMax, 1);
+    }
+    // Bullet's addHandle, less the edges, which go in with the others waiting (settle).
+    Waiting w{};
+    quantize(w.madeMin, aabbMin, 0);
+    quantize(w.madeMax, aabbMax, 1);
+    std::copy(w.madeMin, w.madeMin + 3, w.min);
+    std::copy(w.madeMax, w.madeMax + 3, w.max);
     const unsigned handle = allocHandle();
     Handle* h = getHandle(handle);
     h->m_uniqueId = static_cast<int>(handle);
     h->m_clientObject = userPtr;
     h->m_collisionFilterGroup = collisionFilterGroup;
     h->m_collisionFilterMask = collisionFilterMask;
-
-    const unsigned limit = m_numHandles * 2;
-    for (int axis = 0; axis < 3; ++axis) {
-        m_pHandles[0].m_maxEdges[axis] += 2;
-        Edge* edges = m_pEdges[axis];
-        edges[limit + 1] = edges[limit - 1];
-        edges[limit - 1].m_pos = min[axis];
-        edges[limit - 1].m_handle = handle;
-        edges[limit].m_pos = max[axis];
-        edges[limit].m_handle = handle;
-        h->m_minEdges[axis] = limit - 1;
-        h->m_maxEdges[axis] = limit;
-    }
-    // Pairs are found on the last axis, once the other two are in place.
-    for (int axis = 0; axis < 2; ++axis) {
-        sortDown(axis, h->m_minEdges[axis], false, dispatcher);
-        sortDown(axis, h->m_maxEdges[axis], false, dispatcher);
-    }
-    sortDown(2, h->m_minEdges[2], true, dispatcher);
-    // The depth max edge waits if its walk down would pass only max edges (see the header).
-    const Edge* depth = m_pEdges[2];
-    const unsigned from = h->m_maxEdges[2];
-    const unsigned stop = stopGoingDown(depth, from, depth[from].m_pos);
-    if (stop != from && std::all_of(depth + stop, depth + from, [](const Edge& e) { return e.IsMax() != 0; })) {
-        waiting_ = h;
-    } else {
-        sortDown(2, from, true, dispatcher);
-    }
+    w.handle = h;
+    w.dispatcher = dispatcher;
+    waiting_.push_back(w);
     return h;
 }
 
@@ -134,15 +119,22 @@ void BulletSweep::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, co
     unsigned min[3], max[3];
     quantize(min, aabbMin, 0);
     quantize(max, aabbMax, 1);
-    // The waiting edge is this box's and the box does not shrink in depth: Bullet would bring
-    // the edge back up past those of the edges it passed that lie at or below its new place,
-    // and no further, as they lie below everything else but the sentinel. Walking it down from
-    // the top to its new place gives the same, and tells nothing either way, as it passes only
-    // max edges. Its own edges on the other axes meet and leave the same boxes as they would
-    // have: the waiting edge is above every edge it passed in either place.
-    const bool carried = waiting_ == h && min[2] <= m_pEdges[2][h->m_minEdges[2]].m_pos;
-    if (!carried) settle(dispatcher);
-    waiting_ = nullptr;
+    // The world widening the box it has just made waits with it, if the box only grows: the
+    // walk that grows it is told in settle, straight after the box's own, as here.
+    if (!waiting_.empty() && waiting_.back().handle == h && !waiting_.back().widened) {
+        Waiting& w = waiting_.back();
+        bool grows = true;
+        for (int axis = 0; axis < 3; ++axis) grows = grows && min[axis] <= w.madeMin[axis] && max[axis] >= w.madeMax[axis];
+        if (grows) {
+            std::copy(min, min + 3, w.min);
+            std::copy(max, max + 3, w.max);
+            w.widened = true;
+            h->m_aabbMin = aabbMin;
+            h->m_aabbMax = aabbMax;
+            return;
+        }
+    }
+    settle(dispatcher);
     if (m_raycastAccelerator) {
         bt32BitAxisSweep3::setAabb(proxy, aabbMin, aabbMax, dispatcher);
         return;
@@ -158,11 +150,6 @@ void BulletSweep::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, co
         const int dmax = static_cast<int>(max[axis]) - static_cast<int>(edges[emax].m_pos);
         edges[emin].m_pos = min[axis];
         edges[emax].m_pos = max[axis];
-        if (carried && axis == 2) {
-            if (dmin < 0) sortDown(axis, emin, true, dispatcher);
-            sortDown(axis, emax, true, dispatcher);
-            continue;
-        }
         // Growing only adds pairs, shrinking only removes them.
         if (dmin < 0) sortDown(axis, emin, true, dispatcher);
         if (dmax > 0) sortUp(axis, emax, true, dispatcher);
@@ -192,18 +179,225 @@ void BulletSweep::resetPool(btDispatcher* dispatcher) {
     bt32BitAxisSweep3::resetPool(dispatcher);
 }
 
-void BulletSweep::settle(btDispatcher* dispatcher) {
-    if (!waiting_) return;
-    Handle* h = waiting_;
-    waiting_ = nullptr;
-    // It passes only max edges, so it tells nothing: the walk is the renumbering alone.
-    sortDown(2, h->m_maxEdges[2], true, dispatcher);
+void BulletSweep::settle(btDispatcher*) {
+    if (waiting_.empty()) return;
+    // Where one waiting box's walks can reach: the boxes its widened bounds overlap on the play
+    // plane (see tellWaiting). A grid over the waiting boxes' reach finds them, with cells the
+    // size of a middling waiting box, grown until the grid has not many more cells than boxes.
+    unsigned low[2] = {~0u, ~0u}, high[2] = {0, 0};
+    sizes_.clear();
+    for (const Waiting& w : waiting_) {
+        for (int axis = 0; axis < 2; ++axis) {
+            low[axis] = std::min(low[axis], w.min[axis]);
+            high[axis] = std::max(high[axis], w.max[axis]);
+        }
+        sizes_.push_back(std::max(w.max[0] - w.min[0], w.max[1] - w.min[1]));
+    }
+    gatherNear(low, high);
+    unsigned cell = 1, columns = 1, rows = 1;
+    if (waiting_.size() * near_.size() <= 4096) {
+        // A few drops appearing: each looks at every box near them all, one empty cell.
+        large_.resize(near_.size());
+        std::iota(large_.begin(), large_.end(), 0u);
+        cellStart_.assign(2, 0);
+    } else {
+        // The middle size: a vessel's walls, made with its drops, must not make the drops' cells.
+        std::nth_element(sizes_.begin(), sizes_.begin() + static_cast<long>(sizes_.size() / 2), sizes_.end());
+        cell = std::max(1u, sizes_[sizes_.size() / 2]);
+        const auto span = [&](int axis) { return static_cast<uint64_t>(high[axis] - low[axis]) / cell + 1; };
+        const uint64_t most = 4 * near_.size() + 64;
+        // Each side first, so that the product cannot overflow.
+        while (span(0) > most || span(1) > most || span(0) * span(1) > most) cell = cell > (~0u >> 1) ? ~0u : cell * 2;
+        columns = static_cast<unsigned>(span(0));
+        rows = static_cast<unsigned>(span(1));
+        buildGrid(cell, low, columns, rows);
+    }
+
+    const unsigned firstNew = m_numHandles - static_cast<unsigned>(waiting_.size());
+    mergeWaiting(firstNew);
+    for (size_t i = 0; i < waiting_.size(); ++i) tellWaiting(i, cell, low, columns, rows);
+    waiting_.clear();
 }
 
-void BulletSweep::tell(bool adds, Handle* moving, Handle* other, int axis, btDispatcher* dispatcher) {
-    const int axis1 = (1 << axis) & 3;
-    const int axis2 = (1 << axis1) & 3;
-    if (!testOverlap2D(moving, other, axis1, axis2)) return;
+void BulletSweep::gatherNear(const unsigned low[2], const unsigned high[2]) {
+    near_.clear();
+    // The boxes already in that reach the waiting boxes' bounds on the plane. Every such box has
+    // its max edge at or above the low bound, and its min edge at or below the high bound, on
+    // both axes: the shortest of those four runs of sorted edges is read. A few drops appearing
+    // over a pile read the few boxes as high as they are, not the whole pile.
+    const unsigned top = (m_numHandles - static_cast<unsigned>(waiting_.size())) * 2 + 1;
+    const auto byPlace = [](const Edge& e, unsigned pos) { return e.m_pos < pos; };
+    int axis = 0;
+    bool maxEdges = true;
+    unsigned first = 1, last = top;
+    for (int a = 0; a < 2; ++a) {
+        const Edge* edges = m_pEdges[a];
+        const auto above = static_cast<unsigned>(std::lower_bound(edges + 1, edges + top, low[a], byPlace) - edges);
+        const auto below = static_cast<unsigned>(
+            std::upper_bound(edges + 1, edges + top, high[a], [](unsigned pos, const Edge& e) { return pos < e.m_pos; }) -
+            edges);
+        if (top - above < last - first) {
+            axis = a, maxEdges = true, first = above, last = top;
+        }
+        if (below - 1 < last - first) {
+            axis = a, maxEdges = false, first = 1, last = below;
+        }
+    }
+    const Edge* xs = m_pEdges[0];
+    const Edge* ys = m_pEdges[1];
+    const Edge* run = m_pEdges[axis];
+    for (unsigned i = first; i < last; ++i) {
+        if ((run[i].IsMax() != 0) != maxEdges) continue;
+        Handle* h = getHandle(run[i].m_handle);
+        const unsigned min[2] = {xs[h->m_minEdges[0]].m_pos, ys[h->m_minEdges[1]].m_pos};
+        const unsigned max[2] = {xs[h->m_maxEdges[0]].m_pos, ys[h->m_maxEdges[1]].m_pos};
+        if (min[0] > high[0] || max[0] < low[0] || min[1] > high[1] || max[1] < low[1]) continue;
+        near_.push_back({h, {min[0], min[1]}, {max[0], max[1]}, -1});
+    }
+    for (size_t i = 0; i < waiting_.size(); ++i) {
+        const Waiting& w = waiting_[i];
+        near_.push_back({w.handle, {w.min[0], w.min[1]}, {w.max[0], w.max[1]}, static_cast<int>(i)});
+    }
+}
+
+void BulletSweep::buildGrid(unsigned cell, const unsigned low[2], unsigned columns, unsigned rows) {
+    // Boxes wider or taller than two cells (walls, floors) are looked at by every waiting box.
+    const auto isLarge = [&](const Near& n) {
+        return n.max[0] - n.min[0] > 2 * static_cast<uint64_t>(cell) || n.max[1] - n.min[1] > 2 * static_cast<uint64_t>(cell);
+    };
+    large_.clear();
+    cellStart_.assign(static_cast<size_t>(columns) * rows + 1, 0);
+    const auto eachCell = [&](const Near& n, auto&& visit) {
+        const unsigned x0 = cellOf(n.min[0], low[0], cell, columns), x1 = cellOf(n.max[0], low[0], cell, columns);
+        const unsigned y0 = cellOf(n.min[1], low[1], cell, rows), y1 = cellOf(n.max[1], low[1], cell, rows);
+        for (unsigned y = y0; y <= y1; ++y)
+            for (unsigned x = x0; x <= x1; ++x) visit(static_cast<size_t>(y) * columns + x);
+    };
+    for (unsigned i = 0; i < near_.size(); ++i) {
+        if (isLarge(near_[i])) {
+            large_.push_back(i);
+            continue;
+        }
+        eachCell(near_[i], [&](size_t c) { ++cellStart_[c + 1]; });
+    }
+    for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
+    cellItems_.resize(cellStart_.back());
+    std::vector<unsigned>& fill = seen_;  // borrowed: reset below before it marks boxes seen
+    fill.assign(cellStart_.begin(), cellStart_.end() - 1);
+    for (unsigned i = 0; i < near_.size(); ++i) {
+        if (isLarge(near_[i])) continue;
+        eachCell(near_[i], [&](size_t c) { cellItems_[fill[c]++] = i; });
+    }
+    seen_.assign(near_.size(), 0);
+    seenStamp_ = 0;
+}
+
+void BulletSweep::mergeWaiting(unsigned firstNew) {
+    // Each axis once, from the top down: a new edge goes above the edges already there at its
+    // place, and above those of the boxes made before it, as each box's own walk would leave it.
+    const unsigned oldTop = firstNew * 2 + 1;
+    const unsigned newTop = m_numHandles * 2 + 1;
+    for (int axis = 0; axis < 3; ++axis) {
+        // By place, and among equal places in the order the boxes were made.
+        newEdges_.clear();
+        for (size_t i = 0; i < waiting_.size(); ++i) {
+            const Waiting& w = waiting_[i];
+            newEdges_.push_back(static_cast<uint64_t>(w.min[axis]) << 32 | (2 * i));
+            newEdges_.push_back(static_cast<uint64_t>(w.max[axis]) << 32 | (2 * i + 1));
+        }
+        std::sort(newEdges_.begin(), newEdges_.end());
+        Edge* edges = m_pEdges[axis];
+        edges[newTop] = edges[oldTop];
+        m_pHandles[0].m_maxEdges[axis] = newTop;
+        unsigned from = oldTop - 1;
+        unsigned to = newTop - 1;
+        for (size_t j = newEdges_.size(); j-- > 0;) {
+            Edge next;
+            next.m_pos = static_cast<unsigned>(newEdges_[j] >> 32);
+            next.m_handle = static_cast<unsigned>(waiting_[(newEdges_[j] & 0xffffffffu) / 2].handle->m_uniqueId);
+            while (from >= 1 && edges[from].m_pos > next.m_pos) {
+                edges[to] = edges[from];
+                renumber(getHandle(edges[to].m_handle), axis, edges[to].IsMax(), to);
+                --from;
+                --to;
+            }
+            edges[to] = next;
+            renumber(getHandle(next.m_handle), axis, next.IsMax(), to);
+            --to;
+        }
+    }
+}
+
+void BulletSweep::tellWaiting(size_t index, unsigned cell, const unsigned low[2], unsigned columns, unsigned rows) {
+    // The waiting box's walks, as Bullet makes them box after box (createProxy, then setAabb):
+    //  0: its depth min edge, from the top down to its place as made, meets the boxes whose max
+    //     edge it passes (those deeper than it, overlapping it as made on the plane);
+    //  1: its depth max edge, from the top down, leaves those whose min edge it passes;
+    //  2-7: widening, each axis in turn: the min edge down meets the boxes whose max edge it
+    //     passes, the max edge up those whose min edge it passes; the other two axes as they are
+    //     at that moment (widened for the axes before, as made for those after).
+    // Every box one of them passes overlaps the widened box on the plane. An edge of a box made
+    // before lies where it ends, and its final index orders the walks as the index it had then.
+    const Waiting& w = waiting_[index];
+    Handle* h = w.handle;
+    for (auto& walk : walks_) walk.clear();
+    const Edge* const* edges = m_pEdges;
+    const auto consider = [&](const Near& n) {
+        if (n.waiting >= static_cast<int>(index)) return;
+        Handle* o = n.handle;
+        const unsigned oMin[3] = {n.min[0], n.min[1], edges[2][o->m_minEdges[2]].m_pos};
+        const unsigned oMax[3] = {n.max[0], n.max[1], edges[2][o->m_maxEdges[2]].m_pos};
+        // Min and max edges never share a place (a min is even, a max odd), so an overlap by
+        // index is an overlap by place.
+        const auto overlaps = [&](int axis, const unsigned* min, const unsigned* max) {
+            return min[axis] < oMax[axis] && oMin[axis] < max[axis];
+        };
+        const unsigned* madeMin = w.madeMin;
+        const unsigned* madeMax = w.madeMax;
+        if (overlaps(0, madeMin, madeMax) && overlaps(1, madeMin, madeMax)) {
+            if (oMax[2] > madeMin[2]) walks_[0].push_back({o->m_maxEdges[2], o});
+            if (oMin[2] > madeMax[2]) walks_[1].push_back({o->m_minEdges[2], o});
+        }
+        for (int axis = 0; axis < 3; ++axis) {
+            const int a1 = (1 << axis) & 3;
+            const int a2 = (1 << a1) & 3;
+            const auto overlapsNow = [&](int other) {
+                return other < axis ? overlaps(other, w.min, w.max) : overlaps(other, madeMin, madeMax);
+            };
+            if (!overlapsNow(a1) || !overlapsNow(a2)) continue;
+            if (oMax[axis] > w.min[axis] && oMax[axis] < madeMin[axis])
+                walks_[2 + 2 * axis].push_back({o->m_maxEdges[axis], o});
+            if (oMin[axis] > madeMax[axis] && oMin[axis] <= w.max[axis])
+                walks_[3 + 2 * axis].push_back({o->m_minEdges[axis], o});
+        }
+    };
+    ++seenStamp_;
+    const unsigned x0 = cellOf(w.min[0], low[0], cell, columns), x1 = cellOf(w.max[0], low[0], cell, columns);
+    const unsigned y0 = cellOf(w.min[1], low[1], cell, rows), y1 = cellOf(w.max[1], low[1], cell, rows);
+    for (unsigned y = y0; y <= y1; ++y)
+        for (unsigned x = x0; x <= x1; ++x) {
+            const size_t c = static_cast<size_t>(y) * columns + x;
+            for (unsigned k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
+                const unsigned item = cellItems_[k];
+                if (seen_[item] == seenStamp_) continue;
+                seen_[item] = seenStamp_;
+                consider(near_[item]);
+            }
+        }
+    for (unsigned item : large_) consider(near_[item]);
+
+    // Down walks meet the edges from the top down, up walks from the bottom up.
+    const auto byIndex = [](const Passed& a, const Passed& b) { return a.edge < b.edge; };
+    for (int walk = 0; walk < 8; ++walk) {
+        std::vector<Passed>& passed = walks_[walk];
+        std::sort(passed.begin(), passed.end(), byIndex);
+        const bool up = walk >= 2 && walk % 2 == 1;
+        if (!up) std::reverse(passed.begin(), passed.end());
+        for (const Passed& p : passed) tellPair(walk != 1, h, p.other, w.dispatcher);
+    }
+}
+
+void BulletSweep::tellPair(bool adds, Handle* moving, Handle* other, btDispatcher* dispatcher) {
     if (adds) {
         m_pairCache->addOverlappingPair(moving, other);
         if (m_userPairCallback) m_userPairCallback->addOverlappingPair(moving, other);
@@ -211,6 +405,12 @@ void BulletSweep::tell(bool adds, Handle* moving, Handle* other, int axis, btDis
         m_pairCache->removeOverlappingPair(moving, other, dispatcher);
         if (m_userPairCallback) m_userPairCallback->removeOverlappingPair(moving, other, dispatcher);
     }
+}
+
+void BulletSweep::tell(bool adds, Handle* moving, Handle* other, int axis, btDispatcher* dispatcher) {
+    const int axis1 = (1 << axis) & 3;
+    const int axis2 = (1 << axis1) & 3;
+    if (testOverlap2D(moving, other, axis1, axis2)) tellPair(adds, moving, other, dispatcher);
 }
 
 void BulletSweep::sortDown(int axis, unsigned edge, bool updateOverlaps, btDispatcher* dispatcher) {

@@ -1,19 +1,26 @@
 #pragma once
 
-// Bullet's 32-bit sweep and prune, with a cheaper way for an edge to travel far.
+// Bullet's 32-bit sweep and prune, with a cheaper way for an edge to travel far and for a batch of
+// new boxes to go in.
 //
 // Bullet moves an edge one neighbour at a time, swapping the two edges and renumbering the
-// neighbour's handle at each stride. Every drop locked to the play plane has the same depth
-// extent, so a new drop's depth edges pass the depth edges of every drop already there, three
-// times over (going in, then widening to the contact margin): O(n) a drop and O(n^2) for a pile
-// built at once, and the same again when a pile is taken down.
+// neighbour's handle at each stride. Here an edge finds its place by a galloping search from where
+// it is (as cheap as Bullet's first comparison when it does not move), the edges it passes move
+// with one memmove, and their handles are renumbered in one pass over them.
 //
-// Here an edge finds its place by a galloping search from where it is (as cheap as Bullet's
-// first comparison when it does not move), the edges it passes move with one memmove, and their
-// handles are renumbered in one pass over them. The boxes it meets or leaves are told to the pair
-// cache in the very order, and with the very arguments, of Bullet's own walk, and the edge arrays
-// and handles end as Bullet's would, so the pairs, and everything the solver does with them,
-// stay as they were.
+// New boxes wait until the sweep is next used for anything else. Every drop locked to the play
+// plane has the same depth extent, so one new drop's depth edges pass those of every drop already
+// there, and each edge a new drop's edges pass is renumbered: O(n) a drop and O(n^2) for a pile
+// built at once. The waiting boxes instead go in together: their edges are sorted, merged into
+// each axis once and renumbered once, and the boxes each one would have met are found near it
+// on a grid.
+//
+// Either way the pair cache hears of the same boxes in the very order, and with the very
+// arguments, of Bullet's own walk, box after box, and the edge arrays and handles end as
+// Bullet's would, so the pairs, and everything the solver does with them, stay as they were.
+
+#include <cstdint>
+#include <vector>
 
 #include <BulletCollision/BroadphaseCollision/btAxisSweep3.h>
 
@@ -34,18 +41,46 @@ public:
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
     void resetPool(btDispatcher* dispatcher) override;
 
-    // Finishes the new box's last edge, if it waits (below). Every call above does it first;
-    // whoever reads the edge arrays directly must too.
+    // Puts the waiting boxes in, telling the pair cache of their pairs (each with the dispatcher
+    // it was made with). Every call above but making a box, and widening the box just made, does
+    // it first; whoever reads the edge arrays or the pair cache directly must too.
     void settle(btDispatcher* dispatcher);
 
 private:
-    // A world widens a new body's box by the contact margin straight after adding it. Bullet
-    // walks the new depth max edge down past the far edges of every drop, then back up past
-    // them all (it stops only below deeper boxes, walls). While that walk passes only max edges
-    // it tells the pair cache nothing, so the edge waits at the top, and the widening walks it
-    // down from there only past the edges above its new place. Any other call walks it down
-    // first, so what follows sees Bullet's own state.
-    Handle* waiting_ = nullptr;
+    // A box made and not yet in the edge arrays: its bounds as made and, once the world has
+    // widened it by the contact margin straight after (or else the same), as widened.
+    struct Waiting {
+        Handle* handle;
+        unsigned madeMin[3], madeMax[3];
+        unsigned min[3], max[3];
+        bool widened;
+        btDispatcher* dispatcher;
+    };
+    // A box near the waiting ones, on the play plane: its final bounds and the waiting box it is,
+    // or -1 for a box already in.
+    struct Near {
+        Handle* handle;
+        unsigned min[2], max[2];
+        int waiting;
+    };
+    // What one waiting box's walk would have told the pair cache: the edge passed (its final
+    // index, which orders the walk) and the box it belongs to.
+    struct Passed {
+        unsigned edge;
+        Handle* other;
+    };
+
+    std::vector<Waiting> waiting_;
+    // Scratch for settle, kept between calls so a batch allocates nothing once grown.
+    std::vector<Near> near_;
+    std::vector<unsigned> cellStart_;
+    std::vector<unsigned> cellItems_;
+    std::vector<unsigned> large_;
+    std::vector<unsigned> sizes_;
+    std::vector<unsigned> seen_;
+    unsigned seenStamp_ = 0;
+    std::vector<uint64_t> newEdges_;  // place, then the order made in (and min or max)
+    std::vector<Passed> walks_[8];
 
     // Bullet's sortMinDown / sortMaxDown (down) and sortMinUp / sortMaxUp (up), for whichever
     // kind of edge sits at `edge`.
@@ -53,6 +88,12 @@ private:
     void sortUp(int axis, unsigned edge, bool updateOverlaps, btDispatcher* dispatcher);
     // A box this handle's edge meets (adds) or leaves, if the two overlap on the other two axes.
     void tell(bool adds, Handle* moving, Handle* other, int axis, btDispatcher* dispatcher);
+    void tellPair(bool adds, Handle* moving, Handle* other, btDispatcher* dispatcher);
+    // The steps of settle.
+    void gatherNear(const unsigned low[2], const unsigned high[2]);
+    void buildGrid(unsigned cell, const unsigned low[2], unsigned columns, unsigned rows);
+    void mergeWaiting(unsigned firstNew);
+    void tellWaiting(size_t index, unsigned cell, const unsigned low[2], unsigned columns, unsigned rows);
 };
 
 }  // namespace engine

@@ -115,13 +115,21 @@ public:
         std::sort(engine.ids.begin(), engine.ids.end());
         EXPECT_EQ(bullet.ids, engine.ids);
     }
+    // A world's step: the pairs of every box, found again.
+    void findPairs() {
+        bullet_.calculateOverlappingPairs(nullptr);
+        engine_.calculateOverlappingPairs(nullptr);
+    }
     size_t size() const { return bulletProxies_.size(); }
 
     // Stops the test at the first call after which the two differ.
     void expectSame(const std::string& after) {
+        // Read first: it puts the engine's waiting boxes in, and with them their news.
+        const std::vector<unsigned> bulletState = bullet_.state(bulletProxies_);
+        const std::vector<unsigned> engineState = engine_.state(engineProxies_);
         ASSERT_EQ(bullet_.log.news, engine_.log.news) << after;
         ASSERT_EQ(bullet_.pairs(), engine_.pairs()) << after;
-        ASSERT_EQ(bullet_.state(bulletProxies_), engine_.state(engineProxies_)) << after;
+        ASSERT_EQ(bulletState, engineState) << after;
     }
     size_t news() const { return bullet_.log.news.size(); }
     size_t pairs() { return bullet_.pairs().size(); }
@@ -246,6 +254,98 @@ TEST(BulletSweepTest, BoxesMovingNearAndFarGrowingAndShrinkingMatchBulletsOwn) {
         }
     }
     EXPECT_GT(sweeps.news(), 500u);  // the moves did meet and leave boxes
+}
+
+TEST(BulletSweepTest, BatchesOfNewBoxesTellWhatOneByOneInsertionWould) {
+    // The engine's boxes wait and go in together when the sweep is next used; Bullet's go in one
+    // by one. Batches of every size, of drops on a grid (so that many edges share a place), loose
+    // boxes, points, deep walls and boxes leaving the world, each widened or not, then whatever
+    // a world does next.
+    TwinSweeps sweeps;
+    std::mt19937 random(2024);
+    std::uniform_real_distribution<float> place(-9.0f, 9.0f);
+    std::uniform_real_distribution<float> size(0.05f, 2.0f);
+    std::vector<Box> boxes;
+    const auto newBox = [&]() -> Box {
+        switch (random() % 7) {
+        case 6: {  // a point, the smallest box there is, anywhere in the world
+            const btVector3 at(place(random), place(random), place(random));
+            return {at, at};
+        }
+        case 0:
+        case 1:
+        case 2: {  // a drop on a coarse grid: the same places again and again
+            const float x = -1.2f + 0.2f * static_cast<float>(random() % 12);
+            const float y = -1.2f + 0.2f * static_cast<float>(random() % 12);
+            return drop(x, y, 0.1f);
+        }
+        case 3: {  // a loose box anywhere in depth
+            const btVector3 low(place(random), place(random), place(random));
+            return {low, low + btVector3(size(random), size(random), size(random))};
+        }
+        case 4: {  // a wall, deeper and longer than the drops
+            const btVector3 low(place(random), place(random), -1.0f);
+            return {low, low + btVector3(0.2f, 6.0f, 2.0f)};
+        }
+        default:  // reaching out of the world, clamped to the sentinels' range
+            return {btVector3(place(random), place(random), -0.1f), btVector3(12.0f, 15.0f, 0.1f)};
+        }
+    };
+    for (int batch = 0; batch < 60; ++batch) {
+        const int count = batch % 10 == 0 ? 120 : 1 + static_cast<int>(random() % 25);
+        for (int i = 0; i < count && sweeps.size() < kHandles - 2; ++i) {
+            boxes.push_back(newBox());
+            sweeps.add(boxes.back());
+            Box& added = boxes.back();
+            switch (random() % 5) {
+            case 0:  // left as made
+                break;
+            case 1:  // widened only in depth
+                added.min -= btVector3(0, 0, 0.05f);
+                sweeps.move(boxes.size() - 1, added);
+                break;
+            case 2:  // grown on one side, shrunk on another: goes in on its own
+                added.min -= btVector3(0.3f, 0, 0);
+                added.max -= btVector3(0, 0.02f, 0);
+                sweeps.move(boxes.size() - 1, added);
+                break;
+            default:  // widened by the contact margin
+                added.min -= btVector3(0.04f, 0.04f, 0.04f);
+                added.max += btVector3(0.04f, 0.04f, 0.04f);
+                sweeps.move(boxes.size() - 1, added);
+            }
+        }
+        switch (batch % 5) {
+        case 0:
+            sweeps.findPairs();
+            break;
+        case 1: {  // an earlier box moves
+            const size_t i = random() % boxes.size();
+            boxes[i].min += btVector3(0.15f, -0.1f, 0);
+            boxes[i].max += btVector3(0.15f, -0.1f, 0);
+            sweeps.move(i, boxes[i]);
+            break;
+        }
+        case 2:
+            sweeps.query(newBox());
+            break;
+        case 3: {  // one of the new boxes goes again
+            const size_t i = boxes.size() - 1 - random() % std::min(boxes.size(), static_cast<size_t>(count));
+            sweeps.remove(i);
+            boxes.erase(boxes.begin() + static_cast<long>(i));
+            break;
+        }
+        default:
+            break;  // only read
+        }
+        sweeps.expectSame("batch " + std::to_string(batch));
+        while (sweeps.size() > 300) {
+            const size_t i = random() % boxes.size();
+            sweeps.remove(i);
+            boxes.erase(boxes.begin() + static_cast<long>(i));
+        }
+    }
+    EXPECT_GT(sweeps.pairs(), 200u);
 }
 
 }  // namespace
