@@ -88,6 +88,42 @@ TEST_F(StuckLevelTest, ALevelWithNoMoveLeftIsLostAfterAShortPauseAndTheFailPageS
     EXPECT_EQ(failReason(), LevelFailHandler::kStuckReason);
 }
 
+// A pipe pours onto the ground for as long as the level is shown; one plug is the only move.
+const char* kPipeLevel = R"({"name": "Level", "components": [{"type": "LevelInfo",
+    "LiquidList": ["Blue", "Pipe"], "LiquidTagsList": [1, 3], "CollectingHandlersList": ["Collector"], "CollectingHandlersTagList": [1]}],
+  "children": [
+    {"name": "Template", "active": false},
+    {"name": "Blue", "active": false, "components": [{"type": "WaterCreator", "waterParticle": "Template", "rows": 20, "columns": 1, "isPipe": false}]},
+    {"name": "Ground", "position": [0, -4, 0], "scale": [10, 0.2, 1], "components": [{"type": "BoxCollider"}]},
+    {"name": "PipeDrops"},
+    {"name": "Pipe", "active": false, "position": [3, 2, 0], "rotation": [0, 0, -90], "components": [{"type": "WaterCreator",
+        "waterParticle": "resources:drops/test", "waterContainer": "PipeDrops", "rows": 0, "columns": 1, "isPipe": true}]},
+    {"name": "Collector", "components": [{"type": "CollectingHandler"}]},
+    {"name": "Plug", "position": [2, 3, 0], "components": [{"type": "MainPinHandler", "MainObj": "Plug/Body", "targetPoint": "Plug/Out"}],
+     "children": [{"name": "Body", "components": [{"type": "PinPuller"}, {"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider"}]},
+                  {"name": "Out", "position": [3, 0, 0]}]}
+  ]})";
+
+constexpr const char* kPipeDrop = R"({"name": "Drop", "scale": [0.24, 0.24, 0.24], "components": [
+    {"type": "Rigidbody", "mass": 0.05, "drag": 0.1, "angularDrag": 0.5, "lockToPlane": true},
+    {"type": "SphereCollider", "radius": 0.5, "friction": 0.05, "restitution": 0.0}, {"type": "LiquidDropHandler"}]})";
+
+TEST(StuckPipeLevelTest, APipesEndlessStreamDoesNotKeepASettledLevelFromBeingLost) {
+    testing_support::LevelFixture level(kPipeLevel);
+    level.dir.write("resources/drops/test.json", kPipeDrop);
+    level.start();
+    level.object("GameManager").addComponent<StuckLevelWatch>();
+    GameManager& game = *GameManager::Instance;
+    const engine::GameObject& plug = level.object("Levels/Level1/Plug/Body");
+    engine::ScriptedInput(level.engine().input())
+        .tap(glm::vec2(game.PlayAreaCamera->worldToScreenPoint(plug.transform().position())));
+    level.world().seconds(2.0);
+    ASSERT_GT(level.object("Levels/Level1/PipeDrops").childCount(), 10u) << "the stream is pouring";
+    level.world().seconds(4.0);
+    EXPECT_EQ(game.m_GameState, GS::LF) << "no move left and no batch moving: only the stream is";
+    EXPECT_EQ(game.m_LossReason, GameManager::e_LossReason::Stuck);
+}
+
 TEST_F(StuckLevelTest, AWonLevelOrOneLostByWrongDropsIsNeverCalledStuck) {
     struct Case {
         const char* name;

@@ -16,6 +16,7 @@
 #include "game/level/LevelInfo.h"
 #include "game/liquid/DynamicParticle.h"
 #include "game/liquid/ParticleGate.h"
+#include "game/liquid/WaterCreator.h"
 #include "game/pins/PinPathMover.h"
 #include "game/pins/PinPuller.h"
 #include "game/pins/PinPullerType2.h"
@@ -30,9 +31,9 @@ constexpr int kFewPerCent = 3;
 constexpr float kLookEvery = 0.25f;  // seconds
 
 template <class T>
-std::vector<T*> inLevel(const engine::GameObject& level) {
+std::vector<T*> inLevel(const engine::GameObject& level, bool includeInactive = false) {
     std::vector<T*> found;
-    level.getComponentsInChildren(found);
+    level.getComponentsInChildren(found, includeInactive);
     return found;
 }
 
@@ -67,9 +68,18 @@ bool StuckLevelWatch::GateMayOpen(const engine::GameObject& level) {
 int StuckLevelWatch::MovingDrops(const engine::GameObject& level, int& all) {
     int moving = 0;
     all = 0;
+    // A pipe's stream never stops and counts for no cup: its drops would keep the level from ever
+    // resting, so a level whose batches have all settled short of the win would wait for good.
+    std::vector<const engine::GameObject*> streams;
+    for (const WaterCreator* creator : inLevel<WaterCreator>(level, true))
+        if (creator->isPipe && creator->waterContainer) streams.push_back(creator->waterContainer.get());
+    const auto inStream = [&streams](const engine::Rigidbody& body) {
+        const engine::Transform* parent = body.gameObject().transform().parent();
+        return parent && std::find(streams.begin(), streams.end(), &parent->gameObject()) != streams.end();
+    };
     if (auto* physics = engine::Engine::current().system<engine::Physics3D>())
         physics->forEachBody([&](const engine::Rigidbody& body) {
-            if (body.isKinematic()) return;
+            if (body.isKinematic() || inStream(body)) return;
             ++all;
             if (!body.isSleeping() && glm::length(body.velocity()) > kRestingSpeed) ++moving;
         });
