@@ -2,26 +2,33 @@
 
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
+
+#include "engine/physics/BulletBallContact.h"
+#include "engine/physics/BulletPrefetch.h"
 
 namespace engine {
 namespace {
 
-// How far ahead the walk reaches: the bodies and contact record of the pair this many places on,
-// then, once the bodies are near, the shapes of the pair half as far on.
-constexpr int kAhead = 4;
-
-void prefetchObject(const btCollisionObject* object) {
-    // Its pose (the first two lines), then its shape, state and flags, which the dispatcher's
-    // checks read first.
-    const char* bytes = reinterpret_cast<const char*>(object);
-    __builtin_prefetch(bytes);
-    __builtin_prefetch(bytes + 64);
-    __builtin_prefetch(bytes + 200);
-    __builtin_prefetch(bytes + 248);
-}
+// How far ahead the walk reaches, each read needing the one before: the bodies and the pair's
+// contact algorithm this many places on, then their shapes half as far on, then the kept contact
+// of a pair of balls a quarter as far on.
+constexpr int kAhead = 8;
 
 const btCollisionObject* objectOf(const btBroadphaseProxy* proxy) {
     return static_cast<const btCollisionObject*>(proxy->m_clientObject);
+}
+
+// The manifold of a pair of balls. The world this dispatcher serves tests balls against
+// balls with a BulletBallContact (BulletWorld.cpp), the only algorithm whose manifold it knows.
+void prefetchBallContact(const btBroadphasePair& pair) {
+    if (!pair.m_algorithm) return;
+    if (objectOf(pair.m_pProxy0)->getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE ||
+        objectOf(pair.m_pProxy1)->getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE)
+        return;
+    const btPersistentManifold* manifold = static_cast<const BulletBallContact*>(pair.m_algorithm)->manifold();
+    if (!manifold) return;
+    bullet::prefetchManifold(manifold);
 }
 
 }  // namespace
@@ -49,8 +56,8 @@ void BulletDispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatche
         if (here >= first && here < end) {
             if (end - here > kAhead) {
                 const btBroadphasePair& ahead = here[kAhead];
-                prefetchObject(objectOf(ahead.m_pProxy0));
-                prefetchObject(objectOf(ahead.m_pProxy1));
+                bullet::prefetchObject(objectOf(ahead.m_pProxy0));
+                bullet::prefetchObject(objectOf(ahead.m_pProxy1));
                 if (ahead.m_algorithm) __builtin_prefetch(ahead.m_algorithm);
             }
             if (end - here > kAhead / 2) {
@@ -58,6 +65,7 @@ void BulletDispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatche
                 __builtin_prefetch(objectOf(near.m_pProxy0)->getCollisionShape());
                 __builtin_prefetch(objectOf(near.m_pProxy1)->getCollisionShape());
             }
+            if (end - here > kAhead / 4) prefetchBallContact(here[kAhead / 4]);
         }
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
