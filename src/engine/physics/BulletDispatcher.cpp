@@ -4,7 +4,6 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 
-#include "engine/physics/BulletBallContact.h"
 #include "engine/physics/BulletPrefetch.h"
 
 namespace engine {
@@ -19,8 +18,7 @@ const btCollisionObject* objectOf(const btBroadphaseProxy* proxy) {
     return static_cast<const btCollisionObject*>(proxy->m_clientObject);
 }
 
-// The manifold of a pair of balls. The world this dispatcher serves tests balls against
-// balls with a BulletBallContact (BulletWorld.cpp), the only algorithm whose manifold it knows.
+// The manifold of a pair of balls, tested by a BulletBallContact (useBallContacts).
 void prefetchBallContact(const btBroadphasePair& pair) {
     if (!pair.m_algorithm) return;
     if (objectOf(pair.m_pProxy0)->getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE ||
@@ -35,6 +33,11 @@ void prefetchBallContact(const btBroadphasePair& pair) {
 
 BulletDispatcher::BulletDispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration) {
     setNearCallback(&BulletDispatcher::nearCallback);
+}
+
+void BulletDispatcher::useBallContacts(BulletBallContact::CreateFunc& ballBall) {
+    registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &ballBall);
+    ballContacts_ = true;
 }
 
 void BulletDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& info,
@@ -65,7 +68,7 @@ void BulletDispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatche
                 __builtin_prefetch(objectOf(near.m_pProxy0)->getCollisionShape());
                 __builtin_prefetch(objectOf(near.m_pProxy1)->getCollisionShape());
             }
-            if (end - here > kAhead / 4) prefetchBallContact(here[kAhead / 4]);
+            if (self.ballContacts_ && end - here > kAhead / 4) prefetchBallContact(here[kAhead / 4]);
         }
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);

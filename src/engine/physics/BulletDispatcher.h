@@ -10,11 +10,17 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 
+#include "engine/physics/BulletBallContact.h"
+
 namespace engine {
 
 class BulletDispatcher : public btCollisionDispatcher {
 public:
     explicit BulletDispatcher(btCollisionConfiguration* configuration);
+
+    // Balls against balls are tested by BulletBallContact, whose kept manifold the walk can then
+    // ask for ahead too.
+    void useBallContacts(BulletBallContact::CreateFunc& ballBall);
 
     void dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& info,
                                    btDispatcher* dispatcher) override;
@@ -24,6 +30,7 @@ private:
 
     // The pair cache being walked, while it is; its pairs lie in one array.
     btOverlappingPairCache* walking_ = nullptr;
+    bool ballContacts_ = false;
 };
 
 }  // namespace engine
