@@ -34,6 +34,7 @@ public:
         return 1.0f;
     }
     void getAllContactManifolds(btManifoldArray& manifolds) override;
+    const btPersistentManifold* manifold() const { return manifold_; }
 
     struct CreateFunc : public btCollisionAlgorithmCreateFunc {
         btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,

@@ -4,6 +4,8 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
+#include "engine/physics/BulletPrefetch.h"
+
 namespace engine {
 
 bool BulletContactSolver::ownsMode(const btContactSolverInfo& info) {
@@ -22,7 +24,15 @@ bool BulletContactSolver::slippery(const btPersistentManifold& manifold) {
 void BulletContactSolver::convertContacts(btPersistentManifold** manifolds, int numManifolds,
                                           const btContactSolverInfo& info) {
     const bool own = ownsMode(info);
+    // An island's manifolds lie wherever their pairs were made: each is asked for a few ahead,
+    // its bodies once its own bodies' addresses have come in.
+    constexpr int kAhead = 8;
     for (int i = 0; i < numManifolds; ++i) {
+        if (i + kAhead < numManifolds) bullet::prefetchManifold(manifolds[i + kAhead]);
+        if (i + kAhead / 2 < numManifolds) {
+            bullet::prefetchObject(manifolds[i + kAhead / 2]->getBody0());
+            bullet::prefetchObject(manifolds[i + kAhead / 2]->getBody1());
+        }
         if (own && slippery(*manifolds[i])) convertSlipperyContact(*manifolds[i], info);
         else convertContact(manifolds[i], info);
     }

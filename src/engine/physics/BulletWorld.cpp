@@ -88,7 +88,7 @@ Physics3D::World::World(const Physics3D::Settings& s) : settings(s) {
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
     dispatcher.registerClosestPointsCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
     dispatcher.registerClosestPointsCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
-    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &ballBall);
+    dispatcher.useBallContacts(ballBall);
     dynamics.setGravity(bullet::toBt(s.gravity));
     dynamics.getSolverInfo().m_numIterations = std::max(s.solverIterations, 1);
     // A resting pile needs far fewer than the full iterations: stop once the impulses settle.

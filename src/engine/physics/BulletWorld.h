@@ -15,6 +15,7 @@
 #include "engine/core/ObjectWatch.h"
 #include "engine/physics/BulletBallContact.h"
 #include "engine/physics/BulletContactSolver.h"
+#include "engine/physics/BulletDispatcher.h"
 #include "engine/physics/BulletDynamicsWorld.h"
 #include "engine/physics/BulletSweep.h"
 #include "engine/physics/PairTracker.h"
@@ -216,7 +217,8 @@ struct Physics3D::World {
     // Drops against drops, the most common pair by far: the same contact as Bullet's own, told
     // as started and ended only when the balls meet and part.
     BulletBallContact::CreateFunc ballBall;
-    btCollisionDispatcher dispatcher{&configuration};
+    // Bullet's, asking for the next pairs' records while it tests one (BulletDispatcher.h).
+    BulletDispatcher dispatcher{&configuration};
     // Sweep and prune on exact bounds. Bullet's default tree pads every box, which at 2000 drops
     // made 1.8 x the pairs, each one a contact record that the solver and the contact scan walk.
     // No ray accelerator: rays are rare (taps), and it would cost every moving body an update.
