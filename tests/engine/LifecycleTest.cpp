@@ -131,6 +131,15 @@ TEST_F(LifecycleTest, InstantiateCopiesFieldsAndPointsInnerReferencesAtTheCopy) 
     EXPECT_EQ(r->peer.get(), world->engine().find("Outside")->getComponent<Recorder>());
     EXPECT_EQ(copy.transform().position(), glm::vec3(1, 2, 3));
     EXPECT_THAT(journal(), ElementsAre("t:created", "t:enabled"));
+
+    // Copies made one after another (a batch of drops) each point into themselves, not into the
+    // copy before them nor back at the template.
+    engine::GameObject& second = world->engine().instantiate(original);
+    engine::GameObject& third = world->engine().instantiate(copy);
+    EXPECT_EQ(second.getComponent<Recorder>()->other.get(), second.findChild("Part"));
+    EXPECT_EQ(third.getComponent<Recorder>()->other.get(), third.findChild("Part"));
+    EXPECT_EQ(third.getComponent<Recorder>()->peer.get(), world->engine().find("Outside")->getComponent<Recorder>());
+    EXPECT_EQ(r->other.get(), copy.findChild("Part"));
 }
 
 TEST(TransformTest, EulerAnglesSurviveARoundTripAndParentsCompose) {

@@ -10,6 +10,12 @@
 #include "platform/log/Log.h"
 
 namespace engine {
+
+struct Engine::CopyScratch {
+    CopyContext map;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+};
+
 namespace {
 Engine* g_current = nullptr;
 }
@@ -286,11 +292,13 @@ GameObject& Engine::instantiate(const GameObject& original, const glm::vec3& pos
 }
 
 GameObject& Engine::copyTree(const GameObject& original, GameObject* parent, const Pose* pose) {
-    CopyContext map;
-    std::vector<std::pair<const Component*, Component*>> pairs;
-    std::unique_ptr<GameObject> copy = cloneTree(original, map, pairs);
-    for (auto& [from, to] : pairs)
-        for (const FieldInfo& field : from->componentType()->fields) field.copy(*from, *to, map);
+    std::unique_ptr<CopyScratch> scratch = copyScratch_ ? std::move(copyScratch_) : std::make_unique<CopyScratch>();
+    scratch->map.clear();
+    scratch->pairs.clear();
+    std::unique_ptr<GameObject> copy = cloneTree(original, scratch->map, scratch->pairs);
+    for (auto& [from, to] : scratch->pairs)
+        for (const FieldInfo& field : from->componentType()->fields) field.copy(*from, *to, scratch->map);
+    copyScratch_ = std::move(scratch);
     GameObject& ref = *copy;
     Scene* scene = parent ? parent->scene() : scenes_.activeScene();
     if (!scene) throw std::logic_error("no scene to copy an object into");

@@ -128,6 +128,10 @@ private:
     GameObject& copyTree(const GameObject& original, GameObject* parent, const Pose* pose);
     static std::unique_ptr<GameObject> cloneTree(const GameObject& original, CopyContext& map,
                                                  std::vector<std::pair<const Component*, Component*>>& pairs);
+    // copyTree's bookkeeping, kept from copy to copy so that making a drop allocates only the
+    // drop; a copy made while another is under way (from a component's constructor) uses its own.
+    struct CopyScratch;
+    std::unique_ptr<CopyScratch> copyScratch_;
 
     struct SystemEntry {
         std::type_index type;

@@ -42,6 +42,8 @@ public:
     size_t childCount() const { return children_.size(); }
     GameObject& child(size_t index) const { return *children_.at(index); }
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    // Room for `more` children beyond those it has, for code about to add many (a batch of drops).
+    void reserveChildren(size_t more) { children_.reserve(children_.size() + more); }
     // Moves the object under a new parent (or to the root of its scene), keeping its world
     // position and rotation when asked.
     void setParent(GameObject* parent, bool keepWorldPose = true);

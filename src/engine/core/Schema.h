@@ -1,11 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -30,20 +32,42 @@ struct MethodInfo {
 };
 
 // Maps the objects of a copied tree to their copies, so that references inside the tree point
-// into the copy and references out of it stay.
+// into the copy and references out of it stay. A copied tree is mostly a handful of objects (a
+// drop made by the hundred), so the map is a sorted array the engine reuses from copy to copy:
+// no allocation once it has grown to the size of the trees it copies.
 class CopyContext {
 public:
-    void add(const Object& original, Object& copy) { map_[&original] = &copy; }
+    void clear() {
+        entries_.clear();
+        sorted_ = true;
+    }
+    void add(const Object& original, Object& copy) {
+        if (!entries_.empty() && entries_.back().first >= &original) sorted_ = false;
+        entries_.emplace_back(&original, &copy);
+    }
     template <class T>
     Ref<T> remap(const Ref<T>& ref) const {
         T* target = ref.get();
         if (!target) return {};
-        auto it = map_.find(target);
-        return it == map_.end() ? ref : Ref<T>(static_cast<T*>(it->second));
+        Object* copy = find(target);
+        return copy ? Ref<T>(static_cast<T*>(copy)) : ref;
     }
 
 private:
-    std::unordered_map<const Object*, Object*> map_;
+    using Entry = std::pair<const Object*, Object*>;
+    Object* find(const Object* original) const {
+        if (!sorted_) {
+            // Each object of a tree is added once, so no two entries share an original.
+            std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.first < b.first; });
+            sorted_ = true;
+        }
+        auto it = std::lower_bound(entries_.begin(), entries_.end(), original,
+                                   [](const Entry& e, const Object* o) { return e.first < o; });
+        return it != entries_.end() && it->first == original ? it->second : nullptr;
+    }
+
+    mutable std::vector<Entry> entries_;
+    mutable bool sorted_ = true;
 };
 
 // What a field reader needs from the scene loader: deferred references (a reference may name an

@@ -66,6 +66,12 @@ engine::Sequence WaterCreator::startBatch() {
     WaterDropsList.clear();
     batchPlaces_.clear();
     layOutBatch();
+    // The batch's size is known: its lists and its container grow once, not drop by drop.
+    if (rows > 0) {
+        WaterDropsList.reserve(static_cast<size_t>(rows));
+        batchPlaces_.reserve(static_cast<size_t>(rows));
+        gameObject().reserveChildren(static_cast<size_t>(rows));
+    }
     // Four sequences side by side, so a big batch grows by up to four drops a frame.
     const int quarter = rows / 4;
     startSequence(uncoverSoon());
