@@ -22,3 +22,12 @@ function(pinflow_soname_of target variable)
   endif()
   set(${variable} "${soname}" PARENT_SCOPE)
 endfunction()
+
+# pinflow_open_at_runtime(<target> <imported target> <source> <define>): <target> compiles
+# against the library's headers only, and <source>, which opens it, gets <define> set to its
+# soname (a quoted string) to open it by.
+function(pinflow_open_at_runtime target library source define)
+  pinflow_soname_of(${library} soname)
+  target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>)
+  set_property(SOURCE "${source}" APPEND PROPERTY COMPILE_DEFINITIONS ${define}="${soname}")
+endfunction()

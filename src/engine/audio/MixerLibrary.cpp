@@ -1,8 +1,8 @@
 #include "engine/audio/MixerLibrary.h"
 
 #include <memory>
-#include <mutex>
 
+#include "platform/process/OnceOpened.h"
 #ifndef __EMSCRIPTEN__
 #include "platform/process/RuntimeLibrary.h"
 #endif
@@ -36,12 +36,8 @@ std::unique_ptr<const MixerLibrary> openMixerLibrary([[maybe_unused]] std::strin
 }  // namespace
 
 const MixerLibrary* mixerLibrary(std::string& why) {
-    static std::once_flag once;
-    static std::unique_ptr<const MixerLibrary> library;
-    static std::string failure;
-    std::call_once(once, [] { library = openMixerLibrary(failure); });
-    if (!library) why = failure;
-    return library.get();
+    static platform::OnceOpened<MixerLibrary> library;
+    return library.get(openMixerLibrary, why);
 }
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #include "engine/ui/TtfLibrary.h"
 
 #include <memory>
-#include <mutex>
 
+#include "platform/process/OnceOpened.h"
 #ifndef __EMSCRIPTEN__
 #include "platform/process/RuntimeLibrary.h"
 #endif
@@ -34,12 +34,8 @@ std::unique_ptr<const TtfLibrary> openTtfLibrary([[maybe_unused]] std::string& w
 }  // namespace
 
 const TtfLibrary* ttfLibrary(std::string& why) {
-    static std::once_flag once;
-    static std::unique_ptr<const TtfLibrary> library;
-    static std::string failure;
-    std::call_once(once, [] { library = openTtfLibrary(failure); });
-    if (!library) why = failure;
-    return library.get();
+    static platform::OnceOpened<TtfLibrary> library;
+    return library.get(openTtfLibrary, why);
 }
 
 }  // namespace engine::ui

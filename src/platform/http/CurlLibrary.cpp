@@ -1,7 +1,6 @@
 #include "platform/http/CurlLibrary.h"
 
-#include <mutex>
-
+#include "platform/process/OnceOpened.h"
 #include "platform/process/RuntimeLibrary.h"
 
 namespace platform::http {
@@ -33,12 +32,8 @@ std::unique_ptr<const CurlLibrary> openCurlLibrary(const char* file, std::string
 }
 
 const CurlLibrary* curlLibrary(std::string& why) {
-    static std::once_flag once;
-    static std::unique_ptr<const CurlLibrary> library;
-    static std::string failure;
-    std::call_once(once, [] { library = openCurlLibrary(curlLibraryFile(), failure); });
-    if (!library) why = failure;
-    return library.get();
+    static OnceOpened<CurlLibrary> library;
+    return library.get([](std::string& failure) { return openCurlLibrary(curlLibraryFile(), failure); }, why);
 }
 
 }  // namespace platform::http
