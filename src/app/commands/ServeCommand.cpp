@@ -1,13 +1,13 @@
 #include "app/commands/ServeCommand.h"
 
 #include <CLI/CLI.hpp>
-#include <dlfcn.h>
 
 #include <ostream>
 #include <vector>
 
 #include "app/serve/FileServer.h"
 #include "platform/app/AppInfo.h"
+#include "platform/process/RuntimeLibrary.h"
 #include "session/GameSession.h"
 
 namespace app {
@@ -32,14 +32,11 @@ serve::ServeFiles openServerModule(std::string& why) {
             why += "\n  " + place.string() + ": not there";
             continue;
         }
-        void* module = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!module) {
-            const char* detail = dlerror();
-            why += "\n  " + place.string() + ": " + (detail ? detail : "not loadable");
-            continue;
-        }
-        if (auto entry = reinterpret_cast<serve::ServeFiles>(dlsym(module, PINFLOW_SERVE_ENTRY))) return entry;
-        why += "\n  " + place.string() + ": has no " PINFLOW_SERVE_ENTRY;
+        platform::RuntimeLibrary module(place.c_str());
+        serve::ServeFiles entry = nullptr;
+        module.find(PINFLOW_SERVE_ENTRY, entry);
+        if (entry) return entry;
+        why += "\n  " + module.problem("the module");
     }
     return nullptr;
 }
