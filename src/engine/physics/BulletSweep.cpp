@@ -88,29 +88,50 @@ btBroadphaseProxy* BulletSweep::createProxy(const btVector3& aabbMin, const btVe
 }
 
 void BulletSweep::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
-    settle(dispatcher);
     if (m_raycastAccelerator) {
+        settle(dispatcher);
         bt32BitAxisSweep3::destroyProxy(proxy, dispatcher);
         return;
     }
-    // Bullet's removeHandle: the box's edges go up to the end, and the high sentinel comes down
-    // over them.
+    // Boxes made before this one goes out go in first, as they would have.
+    if (!waiting_.empty()) settle(dispatcher);
+    // Bullet's removeHandle, less the edges: its pairs go now, its edges with the others gone
+    // before the sweep is next used (dropGone).
     Handle* h = static_cast<Handle*>(proxy);
     if (!m_pairCache->hasDeferredRemoval()) m_pairCache->removeOverlappingPairsContainingProxy(h, dispatcher);
-    const unsigned limit = m_numHandles * 2;
-    for (int axis = 0; axis < 3; ++axis) m_pHandles[0].m_maxEdges[axis] -= 2;
     for (int axis = 0; axis < 3; ++axis) {
-        Edge* edges = m_pEdges[axis];
-        const unsigned max = h->m_maxEdges[axis];
-        edges[max].m_pos = m_handleSentinel;
-        sortUp(axis, max, false, dispatcher);
-        const unsigned min = h->m_minEdges[axis];
-        edges[min].m_pos = m_handleSentinel;
-        sortUp(axis, min, false, dispatcher);
-        edges[limit - 1].m_handle = 0;
-        edges[limit - 1].m_pos = m_handleSentinel;
+        gone_[axis].push_back(h->m_minEdges[axis]);
+        gone_[axis].push_back(h->m_maxEdges[axis]);
     }
     freeHandle(static_cast<unsigned>(h->m_uniqueId));
+}
+
+void BulletSweep::dropGone() {
+    if (gone_[0].empty()) return;
+    // The edge arrays hold the boxes still in and those gone; the boxes waiting are not in yet.
+    const unsigned gone = static_cast<unsigned>(gone_[0].size());
+    const unsigned newTop = (m_numHandles - static_cast<unsigned>(waiting_.size())) * 2 + 1;
+    const unsigned oldTop = newTop + gone;
+    for (int axis = 0; axis < 3; ++axis) {
+        std::vector<unsigned>& holes = gone_[axis];
+        std::sort(holes.begin(), holes.end());
+        Edge* edges = m_pEdges[axis];
+        // Every edge above the lowest hole moves down past the holes below it, the high
+        // sentinel included, keeping its order: where Bullet's walks to the top leave them.
+        unsigned to = holes[0];
+        size_t next = 0;
+        for (unsigned from = holes[0]; from <= oldTop; ++from) {
+            if (next < holes.size() && holes[next] == from) {
+                ++next;
+                continue;
+            }
+            edges[to] = edges[from];
+            if (from != oldTop) renumber(getHandle(edges[to].m_handle), axis, edges[to].IsMax(), to);
+            ++to;
+        }
+        m_pHandles[0].m_maxEdges[axis] = newTop;
+        holes.clear();
+    }
 }
 
 void BulletSweep::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
@@ -180,6 +201,7 @@ void BulletSweep::resetPool(btDispatcher* dispatcher) {
 }
 
 void BulletSweep::settle(btDispatcher*) {
+    dropGone();
     if (waiting_.empty()) return;
     // Where one waiting box's walks can reach: the boxes its widened bounds overlap on the play
     // plane (see tellWaiting). A grid over the waiting boxes' reach finds them, with cells the

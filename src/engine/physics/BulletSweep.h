@@ -15,6 +15,11 @@
 // each axis once and renumbered once, and the boxes each one would have met are found near it
 // on a grid.
 //
+// A box taken out tells the pair cache at once, but its edges stay until the sweep is next used:
+// Bullet walks each of them to the top, renumbering every edge above, O(n) a box, and a pile
+// emptying into a collector takes out a dozen drops a step. The edges of all the boxes taken out
+// go in one pass over each axis instead.
+//
 // Either way the pair cache hears of the same boxes in the very order, and with the very
 // arguments, of Bullet's own walk, box after box, and the edge arrays and handles end as
 // Bullet's would, so the pairs, and everything the solver does with them, stay as they were.
@@ -41,9 +46,10 @@ public:
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
     void resetPool(btDispatcher* dispatcher) override;
 
-    // Puts the waiting boxes in, telling the pair cache of their pairs (each with the dispatcher
-    // it was made with). Every call above but making a box, and widening the box just made, does
-    // it first; whoever reads the edge arrays or the pair cache directly must too.
+    // Takes the edges of the boxes gone out and puts the waiting boxes in, telling the pair cache
+    // of their pairs (each with the dispatcher it was made with). Every call above but making a
+    // box, taking one out and widening the box just made does it first; whoever reads the edge
+    // arrays, the handles' edge indices or the pair cache directly must too.
     void settle(btDispatcher* dispatcher);
 
 private:
@@ -81,6 +87,8 @@ private:
     unsigned seenStamp_ = 0;
     std::vector<uint64_t> newEdges_;  // place, then the order made in (and min or max)
     std::vector<Passed> walks_[8];
+    // The edges of boxes taken out since the sweep was last used, by index, on each axis.
+    std::vector<unsigned> gone_[3];
 
     // Bullet's sortMinDown / sortMaxDown (down) and sortMinUp / sortMaxUp (up), for whichever
     // kind of edge sits at `edge`.
@@ -94,6 +102,8 @@ private:
     void buildGrid(unsigned cell, const unsigned low[2], unsigned columns, unsigned rows);
     void mergeWaiting(unsigned firstNew);
     void tellWaiting(size_t index, unsigned cell, const unsigned low[2], unsigned columns, unsigned rows);
+    // Takes the edges of the boxes gone out of the arrays, all in one pass over each axis.
+    void dropGone();
 };
 
 }  // namespace engine

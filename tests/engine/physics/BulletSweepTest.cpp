@@ -169,6 +169,52 @@ TEST(BulletSweepTest, APileBuiltAtOnceGrownToItsMarginAndTakenDownMatchesBullets
     }
 }
 
+TEST(BulletSweepTest, BoxesTakenOutInARowAmongNewOnesMatchBulletsOwn) {
+    // A collector takes out a dozen drops a step while a pipe makes new ones: several boxes go
+    // out before the sweep is next used, some with new boxes made between them, and the handles
+    // they free are made again at once.
+    TwinSweeps sweeps;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> place(-2.5f, 2.5f);
+    std::vector<Box> boxes;
+    sweeps.add({btVector3(-3, -1.2f, -1), btVector3(3, -1, 1)});
+    boxes.push_back({btVector3(-3, -1.2f, -1), btVector3(3, -1, 1)});
+    const auto newDrop = [&] {
+        boxes.push_back(drop(place(random), place(random) + 2.0f, 0.1f));
+        sweeps.add(boxes.back());
+    };
+    for (int i = 0; i < 150; ++i) newDrop();
+    sweeps.expectSame("the pile going in");
+    for (int step = 0; step < 80; ++step) {
+        const int out = 1 + static_cast<int>(random() % 12);
+        for (int k = 0; k < out && boxes.size() > 2; ++k) {
+            const size_t i = 1 + random() % (boxes.size() - 1);
+            sweeps.remove(i);
+            boxes.erase(boxes.begin() + static_cast<long>(i));
+            if (random() % 4 == 0) newDrop();
+        }
+        switch (step % 4) {
+        case 0:  // the next step moves what is left
+            for (size_t i = 1; i < boxes.size(); i += 3) {
+                const btVector3 fall(0.0f, -0.07f, 0.0f);
+                boxes[i].min += fall;
+                boxes[i].max += fall;
+                sweeps.move(i, boxes[i]);
+            }
+            break;
+        case 1:
+            sweeps.findPairs();
+            break;
+        case 2:
+            sweeps.query({btVector3(-1, -1, -1), btVector3(1, 1, 1)});
+            break;
+        default:  // new drops come in their turn
+            for (int k = 0; k < out; ++k) newDrop();
+        }
+        sweeps.expectSame("step " + std::to_string(step));
+    }
+}
+
 TEST(BulletSweepTest, BoxesMovingNearAndFarGrowingAndShrinkingMatchBulletsOwn) {
     TwinSweeps sweeps;
     std::mt19937 random(24);
