@@ -11,6 +11,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 
 #include "engine/physics/BulletBallContact.h"
+#include "engine/physics/BulletPoolChain.h"
 
 namespace engine {
 
@@ -25,12 +26,23 @@ public:
     void dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& info,
                                    btDispatcher* dispatcher) override;
 
+    // Bullet's, each from a pool of the chain (BulletPoolChain.h) instead of the heap.
+    btPersistentManifold* getNewManifold(const btCollisionObject* a, const btCollisionObject* b) override;
+    void releaseManifold(btPersistentManifold* manifold) override;
+    void* allocateCollisionAlgorithm(int size) override;
+    void freeCollisionAlgorithm(void* memory) override;
+    // How many pools of contact records and of algorithms are in use or were.
+    size_t manifoldPools() const { return manifoldPools_.pools(); }
+    size_t algorithmPools() const { return algorithmPools_.pools(); }
+
 private:
     static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
     // The pair cache being walked, while it is; its pairs lie in one array.
     btOverlappingPairCache* walking_ = nullptr;
     bool ballContacts_ = false;
+    BulletPoolChain manifoldPools_;
+    BulletPoolChain algorithmPools_;
 };
 
 }  // namespace engine
