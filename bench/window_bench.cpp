@@ -92,11 +92,12 @@ void run(int drops, platform::GlWindow& window) {
     bench_level::start(engine);
 
     // Until the last drop has appeared (game time, which a slow machine stretches) and the pile
-    // sleeps, or 20 s of game time.
+    // sleeps, or for 10 s of game time after the last drop: 5000 drops take 21 s to appear, so a
+    // limit counted from the start would have the pile "resting" while it still grows.
     const double appearing = drops / 4.0 / 60.0;
     report(drops, "settling", play(engine, window, [&](int) {
                const double t = engine.clock().time();
-               return t > 20.0 || (t > appearing + 0.5 && bench_level::pileAsleep(engine));
+               return t > appearing + 10.0 || (t > appearing + 0.5 && bench_level::pileAsleep(engine));
            }, true));
     report(drops, "resting", play(engine, window, [](int frames) { return frames >= 180; }));
     const size_t escaped = bench_level::count(engine, [](glm::vec3 p) {
