@@ -13,8 +13,7 @@ namespace engine {
 
 BulletBallContact::BulletBallContact(const btCollisionAlgorithmConstructionInfo& info,
                                      const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b)
-    : btActivatingCollisionAlgorithm(info, a, b),
-      manifold_(m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject())) {}
+    : btActivatingCollisionAlgorithm(info, a, b) {}
 
 BulletBallContact::~BulletBallContact() {
     if (manifold_) m_dispatcher->releaseManifold(manifold_);
@@ -26,8 +25,6 @@ void BulletBallContact::getAllContactManifolds(btManifoldArray& manifolds) {
 
 void BulletBallContact::processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
                                          const btDispatcherInfo&, btManifoldResult* result) {
-    if (!manifold_) return;
-    result->setPersistentManifold(manifold_);
     const btScalar radiusA = static_cast<const btSphereShape*>(a->getCollisionShape())->getRadius();
     const btScalar radiusB = static_cast<const btSphereShape*>(b->getCollisionShape())->getRadius();
     const btVector3 apart = a->getWorldTransform().getOrigin() - b->getWorldTransform().getOrigin();
@@ -37,9 +34,11 @@ void BulletBallContact::processCollision(const btCollisionObjectWrapper* a, cons
     const btScalar margin = gContactBreakingThreshold * std::min(radiusA, radiusB);
     if (distance > margin + result->m_closestPointDistanceThreshold) {
         // Apart: the point goes, and the solver holds nothing back between these balls.
-        if (manifold_->getNumContacts() > 0) manifold_->clearManifold();
+        if (manifold_ && manifold_->getNumContacts() > 0) manifold_->clearManifold();
         return;
     }
+    if (!manifold_) manifold_ = m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject());
+    result->setPersistentManifold(manifold_);
     const btVector3 normalOnB = length > SIMD_EPSILON ? apart / length : btVector3(1, 0, 0);
     const btVector3 onB = b->getWorldTransform().getOrigin() + normalOnB * radiusB;
 
