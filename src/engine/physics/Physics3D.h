@@ -199,6 +199,10 @@ public:
         float settleSeconds = 1.0f;
         // Bodies that fall below this height are destroyed: they can no longer matter.
         float killHeight = -50.0f;
+        // How the world finds the boxes that touch: a grid over the play plane, whose work
+        // follows what moved, or a sweep and prune over the whole world.
+        enum class Broadphase { grid, sweep };
+        Broadphase broadphase = Broadphase::grid;
     };
 
     explicit Physics3D(Settings settings);
