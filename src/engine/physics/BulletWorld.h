@@ -220,12 +220,12 @@ struct Physics3D::World {
     BulletBallContact::CreateFunc ballBall;
     // Bullet's, asking for the next pairs' records while it tests one (BulletDispatcher.h).
     BulletDispatcher dispatcher{&configuration};
-    // Exact bounds: Bullet's default tree pads every box, which at 2000 drops made 1.8 x the
-    // pairs, each one a contact record that the solver and the contact scan walk. The grid's cells
-    // are about twice a drop (0.24 across, 0.28 with its contact margin): a drop is listed in one
-    // to four of them and meets the few drops listed there (BulletGrid.h). The sweep is the
-    // other choice (BulletSweep.h); it needs no ray accelerator: rays are rare (taps), and it
-    // would cost every moving body an update.
+    // Either broadphase works on exact bounds: Bullet's default tree pads every box, which at
+    // 2000 drops made 1.8 x the pairs, each one a contact record that the solver and the contact
+    // scan walk. The sweep (BulletSweep.h) has no ray accelerator: rays are rare (taps), and it
+    // would cost every moving body an update. The grid's cells (BulletGrid.h) are about twice a
+    // drop (0.24 across, 0.28 with its contact margin): a drop is listed in one to four of them
+    // and meets the few drops listed there; 0.3 to 1.0 ran a 2000-drop pile slower.
     static constexpr btScalar kGridCell = 0.5f;
     std::unique_ptr<btBroadphaseInterface> broadphase = makeBroadphase(settings.broadphase);
     // The broadphase when it is the sweep, whose new boxes go in together before each step.
