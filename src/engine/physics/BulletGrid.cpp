@@ -18,9 +18,10 @@ constexpr unsigned kMask = 0xfffffffe;
 
 // Whether two quantized boxes overlap: a min and a max never share a place, so this is the
 // sweep's own test.
-bool overlaps(const unsigned* aMin, const unsigned* aMax, const unsigned* bMin, const unsigned* bMax) {
-    return aMin[0] < bMax[0] && bMin[0] < aMax[0] && aMin[1] < bMax[1] && bMin[1] < aMax[1] && aMin[2] < bMax[2] &&
-           bMin[2] < aMax[2];
+bool overlaps(const unsigned* aMin, const unsigned* aMax, const unsigned* bMin,
+              const unsigned* bMax) {
+    return aMin[0] < bMax[0] && bMin[0] < aMax[0] && aMin[1] < bMax[1] && bMin[1] < aMax[1] &&
+           aMin[2] < bMax[2] && bMin[2] < aMax[2];
 }
 
 template <class T>
@@ -41,7 +42,8 @@ BulletGrid::BulletGrid(const btVector3& worldMin, const btVector3& worldMax, btS
     for (int axis = 0; axis < 2; ++axis) {
         // A cell's key holds 16 bits of each axis.
         const double fewest = std::ceil(double{kSentinel} / 65535.0) + 1.0;
-        const double units = std::max(fewest, std::min(double{kSentinel}, double{cellSize} * quantize_[axis]));
+        const double units =
+            std::max(fewest, std::min(double{kSentinel}, double{cellSize} * quantize_[axis]));
         cellUnits_[axis] = static_cast<unsigned>(units);
         cellCount_[axis] = kSentinel / cellUnits_[axis] + 1;
     }
@@ -52,16 +54,19 @@ BulletGrid::~BulletGrid() = default;
 void BulletGrid::quantize(unsigned out[3], const btVector3& point, unsigned isMax) const {
     const btVector3 v = (point - worldMin_) * quantize_;
     for (int axis = 0; axis < 3; ++axis)
-        out[axis] = v[axis] <= 0                ? isMax
-                    : v[axis] >= btScalar(kSentinel) ? (kSentinel & kMask) | isMax
-                                                     : (static_cast<unsigned>(v[axis]) & kMask) | isMax;
+        out[axis] = v[axis] <= 0 ? isMax
+                    : v[axis] >= btScalar(kSentinel)
+                        ? (kSentinel & kMask) | isMax
+                        : (static_cast<unsigned>(v[axis]) & kMask) | isMax;
 }
 
 BulletGrid::Range BulletGrid::rangeOf(const unsigned min[3], const unsigned max[3]) const {
-    return {min[0] / cellUnits_[0], min[1] / cellUnits_[1], max[0] / cellUnits_[0], max[1] / cellUnits_[1]};
+    return {min[0] / cellUnits_[0], min[1] / cellUnits_[1], max[0] / cellUnits_[0],
+            max[1] / cellUnits_[1]};
 }
 
-BulletGrid::Range BulletGrid::clampedRange(long long x0, long long y0, long long x1, long long y1) const {
+BulletGrid::Range BulletGrid::clampedRange(long long x0, long long y0, long long x1,
+                                           long long y1) const {
     const auto clamp = [&](long long c, int axis) {
         return static_cast<unsigned>(std::clamp<long long>(c, 0, cellCount_[axis] - 1));
     };
@@ -112,7 +117,8 @@ void BulletGrid::unlist(Proxy& p) {
     const bool small = isSmall(r);
     for (unsigned y = r.y0; y <= r.y1; ++y)
         for (unsigned x = r.x0; x <= r.x1; ++x) {
-            std::vector<uint32_t>& cell = cells_[small ? p.slots[(y - r.y0) * 2 + (x - r.x0)] : cellAt(x, y, false)];
+            std::vector<uint32_t>& cell =
+                cells_[small ? p.slots[(y - r.y0) * 2 + (x - r.x0)] : cellAt(x, y, false)];
             // In order: the order boxes meet in is the order their contacts reach the solver.
             cell.erase(std::find(cell.begin(), cell.end(), p.index));
         }
@@ -140,7 +146,8 @@ void BulletGrid::eachNeighbour(Proxy& p, Visit&& visit) {
             for (const uint32_t q : cells_[c]) {
                 // Two boxes sharing several cells meet in the first of them only.
                 const Hot& h = hot_[q];
-                if (q == p.index || std::max<unsigned>(r.x0, h.listedX0) != x || std::max<unsigned>(r.y0, h.listedY0) != y)
+                if (q == p.index || std::max<unsigned>(r.x0, h.listedX0) != x ||
+                    std::max<unsigned>(r.y0, h.listedY0) != y)
                     continue;
                 visit(q);
             }
@@ -167,8 +174,9 @@ void BulletGrid::eachListedIn(const Range& r, Visit&& visit) {
         if (hot_[q->index].moved == kNone) visit(*q);
 }
 
-btBroadphaseProxy* BulletGrid::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int, void* userPtr,
-                                           int collisionFilterGroup, int collisionFilterMask, btDispatcher*) {
+btBroadphaseProxy* BulletGrid::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int,
+                                           void* userPtr, int collisionFilterGroup,
+                                           int collisionFilterMask, btDispatcher*) {
     uint32_t index;
     if (!freeIds_.empty()) {
         index = freeIds_.back();
@@ -221,7 +229,8 @@ void BulletGrid::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher
     freeIds_.push_back(p.index);
 }
 
-void BulletGrid::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax, btDispatcher*) {
+void BulletGrid::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,
+                         const btVector3& aabbMax, btDispatcher*) {
     Proxy& p = static_cast<Proxy&>(*proxy);
     p.m_aabbMin = aabbMin;
     p.m_aabbMax = aabbMax;
@@ -249,8 +258,10 @@ void BulletGrid::calculateOverlappingPairs(btDispatcher* dispatcher) {
 
     // The pairs that end: looked for near each moved box, or, when many boxes moved, in the
     // pair cache, which holds a few pairs a box.
-    if (uint64_t{count} * 16 < static_cast<uint64_t>(pairs_.getNumOverlappingPairs())) removeEndedPairsNear(dispatcher);
-    else removeEndedPairsOfAll(dispatcher);
+    if (uint64_t{count} * 16 < static_cast<uint64_t>(pairs_.getNumOverlappingPairs()))
+        removeEndedPairsNear(dispatcher);
+    else
+        removeEndedPairsOfAll(dispatcher);
 
     // Listed where they are now.
     for (Proxy* p : moved_) {
@@ -269,7 +280,9 @@ void BulletGrid::calculateOverlappingPairs(btDispatcher* dispatcher) {
             const Hot& h = hot_[qi];
             if (h.moved < i || !overlaps(self.min, self.max, h.min, h.max)) return;
             Proxy& q = *proxies_[qi];
-            if (p.paired && q.paired && overlaps(p.pairedMin, p.pairedMax, q.pairedMin, q.pairedMax)) return;
+            if (p.paired && q.paired &&
+                overlaps(p.pairedMin, p.pairedMax, q.pairedMin, q.pairedMax))
+                return;
             if (pairs_.needsBroadphaseCollision(&p, &q)) pairs_.addOverlappingPair(&p, &q);
         });
     }
@@ -316,7 +329,8 @@ void BulletGrid::removeEndedPairsOfAll(btDispatcher* dispatcher) {
     }
 }
 
-void BulletGrid::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) {
+void BulletGrid::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                          btBroadphaseAabbCallback& callback) {
     const auto test = [&](Proxy& q) {
         if (TestAabbAgainstAabb2(aabbMin, aabbMax, q.m_aabbMin, q.m_aabbMax)) callback.process(&q);
     };
@@ -335,8 +349,9 @@ void BulletGrid::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, bt
     for (Proxy* q : moved_) test(*q);
 }
 
-void BulletGrid::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
-                         const btVector3& aabbMin, const btVector3& aabbMax) {
+void BulletGrid::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
+                         btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin,
+                         const btVector3& aabbMax) {
     // The cells the ray's path crosses, widened by the cast box and a few units, column by
     // column: in each column, the heights the path spans over the column's width.
     struct Column {
@@ -352,7 +367,8 @@ void BulletGrid::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBro
         high[axis] = double{aabbMax[axis]} * quantize_[axis] + kSlack;
     }
     const auto cellOf = [&](double place, int axis) {
-        return static_cast<long long>(std::clamp(std::floor(place / cellUnits_[axis]), -1.0, static_cast<double>(cellCount_[axis])));
+        return static_cast<long long>(std::clamp(std::floor(place / cellUnits_[axis]), -1.0,
+                                                 static_cast<double>(cellCount_[axis])));
     };
     const Range span = clampedRange(cellOf(std::min(from[0], to[0]) + low[0], 0), 0,
                                     cellOf(std::max(from[0], to[0]) + high[0], 0), 0);
@@ -363,7 +379,8 @@ void BulletGrid::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBro
     for (unsigned x = span.x0; x <= span.x1; ++x) {
         // The outermost columns reach beyond the world, where clamped boxes are listed.
         const double left = x == 0 ? -kFar : static_cast<double>(x) * cellUnits_[0];
-        const double right = x + 1 == cellCount_[0] ? kFar : static_cast<double>(x + 1) * cellUnits_[0];
+        const double right =
+            x + 1 == cellCount_[0] ? kFar : static_cast<double>(x + 1) * cellUnits_[0];
         double t0 = 0.0, t1 = 1.0;
         if (dx != 0.0) {
             const double a = (left - high[0] - from[0]) / dx;
@@ -373,7 +390,8 @@ void BulletGrid::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBro
             if (t0 > t1) continue;
         }
         const double y0 = from[1] + t0 * dy, y1 = from[1] + t1 * dy;
-        const Range rows = clampedRange(0, cellOf(std::min(y0, y1) + low[1], 1), 0, cellOf(std::max(y0, y1) + high[1], 1));
+        const Range rows = clampedRange(0, cellOf(std::min(y0, y1) + low[1], 1), 0,
+                                        cellOf(std::max(y0, y1) + high[1], 1));
         columns.push_back({x, rows.y0, rows.y1});
         cells += rows.y1 - rows.y0 + 1;
         if (cells > live_.size()) break;
@@ -421,8 +439,9 @@ void BulletGrid::resetPool(btDispatcher*) {
 }
 
 void BulletGrid::printStats() {
-    std::printf("grid broadphase: %zu boxes (%zu large, %zu moved), %zu cells, %d pairs\n", live_.size(), large_.size(),
-                moved_.size(), cells_.size(), pairs_.getNumOverlappingPairs());
+    std::printf("grid broadphase: %zu boxes (%zu large, %zu moved), %zu cells, %d pairs\n",
+                live_.size(), large_.size(), moved_.size(), cells_.size(),
+                pairs_.getNumOverlappingPairs());
 }
 
 }  // namespace engine

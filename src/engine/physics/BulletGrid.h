@@ -41,17 +41,21 @@ public:
     BulletGrid(const BulletGrid&) = delete;
     BulletGrid& operator=(const BulletGrid&) = delete;
 
-    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
-                                   int collisionFilterGroup, int collisionFilterMask, btDispatcher* dispatcher) override;
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
+                                   int shapeType, void* userPtr, int collisionFilterGroup,
+                                   int collisionFilterMask, btDispatcher* dispatcher) override;
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
     void getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const override;
     // Every box near the ray's path widened by [aabbMin, aabbMax]; the callback tests each.
-    void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
-                 const btVector3& aabbMin = btVector3(0, 0, 0), const btVector3& aabbMax = btVector3(0, 0, 0)) override;
+    void rayTest(const btVector3& rayFrom, const btVector3& rayTo,
+                 btBroadphaseRayCallback& rayCallback,
+                 const btVector3& aabbMin = btVector3(0, 0, 0),
+                 const btVector3& aabbMax = btVector3(0, 0, 0)) override;
     // Every box whose bounds touch the given ones, as they are now.
-    void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
+    void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                  btBroadphaseAabbCallback& callback) override;
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
     btOverlappingPairCache* getOverlappingPairCache() override { return &pairs_; }
     const btOverlappingPairCache* getOverlappingPairCache() const override { return &pairs_; }
@@ -77,7 +81,7 @@ private:
         uint32_t moved = kNone;               // index in moved_
     };
     struct Proxy : btBroadphaseProxy {
-        uint32_t index = 0;  // in pool_, hot_ and proxies_; its id is one more
+        uint32_t index = 0;                       // in pool_, hot_ and proxies_; its id is one more
         unsigned pairedMin[3]{}, pairedMax[3]{};  // what the pair cache's pairs stand for
         // The cells it is listed in: those of its paired bounds, or of its bounds now between
         // the passes' looks.
@@ -118,7 +122,7 @@ private:
     static constexpr uint64_t kMostCells = 256;
 
     btVector3 worldMin_, worldMax_;
-    btVector3 quantize_;  // places to quantized units, as Bullet's 32-bit sweep
+    btVector3 quantize_;     // places to quantized units, as Bullet's 32-bit sweep
     unsigned cellUnits_[2];  // a cell's side in quantized units
     unsigned cellCount_[2];  // cells along each axis
     btHashedOverlappingPairCache pairs_;
@@ -131,7 +135,7 @@ private:
     std::vector<Proxy*> moved_;  // since the last pass, each once
     std::vector<Proxy*> large_;
     std::vector<std::vector<uint32_t>> cells_;  // boxes by index
-    FlatMap<uint32_t, uint32_t> cellIndex_;    // a cell's key to its index in cells_
+    FlatMap<uint32_t, uint32_t> cellIndex_;     // a cell's key to its index in cells_
     uint32_t rayStamp_ = 0;
 };
 

@@ -28,7 +28,9 @@ struct Box {
 };
 
 // A box's label is its user pointer: the two broadphases number their proxies differently.
-intptr_t labelOf(const btBroadphaseProxy* proxy) { return reinterpret_cast<intptr_t>(proxy->m_clientObject); }
+intptr_t labelOf(const btBroadphaseProxy* proxy) {
+    return reinterpret_cast<intptr_t>(proxy->m_clientObject);
+}
 
 struct Found : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
@@ -40,10 +42,12 @@ struct Found : btBroadphaseAabbCallback {
 
 // The boxes a ray (or a box cast along it) really reaches, of those the broadphase offers.
 struct RayFound : btBroadphaseRayCallback {
-    RayFound(const btVector3& rayFrom, const btVector3& rayTo, const btVector3& castLow, const btVector3& castHigh)
+    RayFound(const btVector3& rayFrom, const btVector3& rayTo, const btVector3& castLow,
+             const btVector3& castHigh)
         : from(rayFrom), to(rayTo), low(castLow), high(castHigh) {
         const btVector3 d = to - from;
-        for (int axis = 0; axis < 3; ++axis) m_rayDirectionInverse[axis] = d[axis] == 0 ? BT_LARGE_FLOAT : 1 / d[axis];
+        for (int axis = 0; axis < 3; ++axis)
+            m_rayDirectionInverse[axis] = d[axis] == 0 ? BT_LARGE_FLOAT : 1 / d[axis];
         for (int axis = 0; axis < 3; ++axis) m_signs[axis] = m_rayDirectionInverse[axis] < 0;
         m_lambda_max = 1;
     }
@@ -63,7 +67,8 @@ struct RayFound : btBroadphaseRayCallback {
 // Both broadphases, driven by the same calls; each box has a filter group and mask.
 class Twins {
 public:
-    explicit Twins(btScalar cell = 0.5f) : sweep_(kWorldMin, kWorldMax, 1024), grid_(kWorldMin, kWorldMax, cell) {}
+    explicit Twins(btScalar cell = 0.5f)
+        : sweep_(kWorldMin, kWorldMax, 1024), grid_(kWorldMin, kWorldMax, cell) {}
 
     void add(const Box& box, int group = 1, int mask = -1) {
         void* label = reinterpret_cast<void*>(static_cast<intptr_t>(++nextLabel_));
@@ -99,14 +104,15 @@ public:
     void expectFound(const Box& query, const std::string& what) {
         std::set<intptr_t> expected;
         for (size_t i = 0; i < boxes_.size(); ++i)
-            if (TestAabbAgainstAabb2(query.min, query.max, boxes_[i].min, boxes_[i].max)) expected.insert(labels_[i]);
+            if (TestAabbAgainstAabb2(query.min, query.max, boxes_[i].min, boxes_[i].max))
+                expected.insert(labels_[i]);
         Found found;
         grid_.aabbTest(query.min, query.max, found);
         EXPECT_EQ(expected, found.labels) << what;
     }
     // Returns how many boxes the ray reaches.
-    size_t expectRayFound(const btVector3& from, const btVector3& to, const btVector3& low, const btVector3& high,
-                          const std::string& what) {
+    size_t expectRayFound(const btVector3& from, const btVector3& to, const btVector3& low,
+                          const btVector3& high, const std::string& what) {
         RayFound found(from, to, low, high);
         std::set<intptr_t> expected;
         for (size_t i = 0; i < boxes_.size(); ++i)
@@ -119,7 +125,8 @@ public:
 private:
     static std::set<std::pair<intptr_t, intptr_t>> pairsOf(btBroadphaseInterface& broadphase) {
         std::set<std::pair<intptr_t, intptr_t>> out;
-        btBroadphasePairArray& array = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+        btBroadphasePairArray& array =
+            broadphase.getOverlappingPairCache()->getOverlappingPairArray();
         for (int i = 0; i < array.size(); ++i) {
             const intptr_t a = labelOf(array[i].m_pProxy0), b = labelOf(array[i].m_pProxy1);
             out.emplace(std::min(a, b), std::max(a, b));
@@ -137,7 +144,9 @@ private:
 };
 
 // A drop locked to the play plane: every one has the same depth extent.
-Box drop(float x, float y, float r) { return {btVector3(x - r, y - r, -r), btVector3(x + r, y + r, r)}; }
+Box drop(float x, float y, float r) {
+    return {btVector3(x - r, y - r, -r), btVector3(x + r, y + r, r)};
+}
 
 TEST(BulletGridTest, BoxesMadeMovedGrownShrunkAndDestroyedPairAsInTheSweep) {
     // One cell size much smaller than most boxes, one about a drop's, one larger than the world
@@ -151,9 +160,11 @@ TEST(BulletGridTest, BoxesMadeMovedGrownShrunkAndDestroyedPairAsInTheSweep) {
         std::uniform_real_distribution<float> nudge(-0.08f, 0.08f);
         const auto someBox = [&] {
             // Most in the play plane, some anywhere in depth, a few spanning much of the world.
-            const btVector3 low(place(random), place(random), random() % 3 == 0 ? place(random) : -0.1f);
+            const btVector3 low(place(random), place(random),
+                                random() % 3 == 0 ? place(random) : -0.1f);
             const float scale = random() % 15 == 0 ? 8.0f : 1.0f;
-            const btVector3 extent(size(random) * scale, size(random), low.z() == -0.1f ? 0.2f : size(random));
+            const btVector3 extent(size(random) * scale, size(random),
+                                   low.z() == -0.1f ? 0.2f : size(random));
             return Box{low, low + extent};
         };
         std::vector<Box> boxes;
@@ -166,41 +177,41 @@ TEST(BulletGridTest, BoxesMadeMovedGrownShrunkAndDestroyedPairAsInTheSweep) {
             const size_t i = random() % boxes.size();
             Box& box = boxes[i];
             switch (round % 7) {
-            case 0:  // a jump across the world
-                box = someBox();
-                break;
-            case 1:  // grows on one side, shrinks on the other
-                box.min.setX(box.min.x() - 0.3f);
-                box.max.setX(std::max(box.min.x() + 0.01f, box.max.x() - 0.6f));
-                break;
-            case 2:  // grows everywhere
-                box.min -= btVector3(0.2f, 0.2f, 0.2f);
-                box.max += btVector3(0.2f, 0.2f, 0.2f);
-                break;
-            case 3:  // shrinks to a point
-                box.min = box.max = (box.min + box.max) * 0.5f;
-                break;
-            case 4:  // out of the world, where boxes are clamped to its bounds
-                box.min.setY(box.min.y() - 30.0f);
-                box.max.setY(box.max.y() - 30.0f);
-                break;
-            case 5:  // destroyed, and a new one made
-                twins.remove(i);
-                boxes.erase(boxes.begin() + static_cast<long>(i));
-                boxes.push_back(someBox());
-                twins.add(boxes.back());
-                twins.expectSamePairs("round " + std::to_string(round));
-                continue;
-            default: {  // a step of small moves for many boxes, one pass after them all
-                for (size_t k = 0; k < boxes.size(); k += 2) {
-                    const btVector3 d(nudge(random), nudge(random), 0);
-                    boxes[k].min += d;
-                    boxes[k].max += d;
-                    twins.move(k, boxes[k]);
+                case 0:  // a jump across the world
+                    box = someBox();
+                    break;
+                case 1:  // grows on one side, shrinks on the other
+                    box.min.setX(box.min.x() - 0.3f);
+                    box.max.setX(std::max(box.min.x() + 0.01f, box.max.x() - 0.6f));
+                    break;
+                case 2:  // grows everywhere
+                    box.min -= btVector3(0.2f, 0.2f, 0.2f);
+                    box.max += btVector3(0.2f, 0.2f, 0.2f);
+                    break;
+                case 3:  // shrinks to a point
+                    box.min = box.max = (box.min + box.max) * 0.5f;
+                    break;
+                case 4:  // out of the world, where boxes are clamped to its bounds
+                    box.min.setY(box.min.y() - 30.0f);
+                    box.max.setY(box.max.y() - 30.0f);
+                    break;
+                case 5:  // destroyed, and a new one made
+                    twins.remove(i);
+                    boxes.erase(boxes.begin() + static_cast<long>(i));
+                    boxes.push_back(someBox());
+                    twins.add(boxes.back());
+                    twins.expectSamePairs("round " + std::to_string(round));
+                    continue;
+                default: {  // a step of small moves for many boxes, one pass after them all
+                    for (size_t k = 0; k < boxes.size(); k += 2) {
+                        const btVector3 d(nudge(random), nudge(random), 0);
+                        boxes[k].min += d;
+                        boxes[k].max += d;
+                        twins.move(k, boxes[k]);
+                    }
+                    twins.expectSamePairs("round " + std::to_string(round));
+                    continue;
                 }
-                twins.expectSamePairs("round " + std::to_string(round));
-                continue;
-            }
             }
             twins.move(i, box);
             // Queries between the moves and the pass see the moved box where it is now.
@@ -247,7 +258,8 @@ TEST(BulletGridTest, FilterGroupsAndMasksDecideWhichOverlapsPair) {
     struct Kind {
         int group, mask;
     };
-    const Kind kinds[] = {{kDynamic, -1}, {kStatic, ~(kStatic | kTrigger)}, {kTrigger, ~(kStatic | kTrigger)}};
+    const Kind kinds[] = {
+        {kDynamic, -1}, {kStatic, ~(kStatic | kTrigger)}, {kTrigger, ~(kStatic | kTrigger)}};
     Twins twins;
     std::mt19937 random(7);
     std::uniform_real_distribution<float> place(-3, 3);
@@ -280,7 +292,8 @@ TEST(BulletGridTest, BoxQueriesAndRaysFindTheBoxesTheyReach) {
         const btVector3 low(place(random), place(random), -0.2f);
         twins.add({low, low + btVector3(size(random), size(random), 0.4f)});
     }
-    twins.add({btVector3(-9.5f, -9.5f, -1), btVector3(9.5f, -9.2f, 1)});  // a floor across the world
+    twins.add(
+        {btVector3(-9.5f, -9.5f, -1), btVector3(9.5f, -9.2f, 1)});  // a floor across the world
     twins.expectSamePairs("made");
     // Box queries small and large, inside, at the edge and beyond the world.
     const Box queries[] = {{btVector3(0, 0, -1), btVector3(1, 1, 1)},
@@ -298,16 +311,19 @@ TEST(BulletGridTest, BoxQueriesAndRaysFindTheBoxesTheyReach) {
     const Ray rays[] = {{btVector3(1.2f, 3.4f, -20), btVector3(1.2f, 3.4f, 20), none, none},
                         {btVector3(-9, 0.3f, 0), btVector3(9, 0.5f, 0), none, none},
                         {btVector3(2.5f, -9, 0), btVector3(2.5f, 9, 0), none, none},
-                        {btVector3(-8, -8, 0), btVector3(7, 6, 0), btVector3(-0.3f, -0.2f, -0.1f), btVector3(0.3f, 0.2f, 0.1f)},
+                        {btVector3(-8, -8, 0), btVector3(7, 6, 0), btVector3(-0.3f, -0.2f, -0.1f),
+                         btVector3(0.3f, 0.2f, 0.1f)},
                         {btVector3(-30, -9.3f, 0), btVector3(0, -9.35f, 0), none, none}};
     size_t reached = 0;
     for (const Ray& r : rays) reached += twins.expectRayFound(r.from, r.to, r.low, r.high, "a ray");
     EXPECT_GT(reached, 20u);  // the rays meet boxes
     // And with some boxes moved since the last pass.
     for (size_t i = 0; i < 300; i += 3)
-        twins.move(i, {btVector3(place(random), place(random), -0.2f), btVector3(9.5f, 9.5f, 0.2f)});
+        twins.move(i,
+                   {btVector3(place(random), place(random), -0.2f), btVector3(9.5f, 9.5f, 0.2f)});
     for (const Box& q : queries) twins.expectFound(q, "a box query after moves");
-    for (const Ray& r : rays) twins.expectRayFound(r.from, r.to, r.low, r.high, "a ray after moves");
+    for (const Ray& r : rays)
+        twins.expectRayFound(r.from, r.to, r.low, r.high, "a ray after moves");
 }
 
 // A drop falls onto a pile resting on a floor, in a Bullet world whose broadphase is the grid:
@@ -324,12 +340,15 @@ TEST(BulletGridTest, ADropFallingOntoARestingPileMeetsItAndStaysOnTop) {
     btBoxShape floorShape(btVector3(3, 0.1f, 1));
     btBoxShape wallShape(btVector3(0.1f, 2, 1));
     btCollisionObject floor, left, right;
-    const std::pair<btCollisionObject*, btVector3> statics[] = {
-        {&floor, btVector3(0, -0.1f, 0)}, {&left, btVector3(-1.5f, 2, 0)}, {&right, btVector3(1.55f, 2, 0)}};
+    const std::pair<btCollisionObject*, btVector3> statics[] = {{&floor, btVector3(0, -0.1f, 0)},
+                                                                {&left, btVector3(-1.5f, 2, 0)},
+                                                                {&right, btVector3(1.55f, 2, 0)}};
     for (const auto& [object, at] : statics) {
-        object->setCollisionShape(object == &floor ? static_cast<btCollisionShape*>(&floorShape) : &wallShape);
+        object->setCollisionShape(object == &floor ? static_cast<btCollisionShape*>(&floorShape)
+                                                   : &wallShape);
         object->getWorldTransform().setOrigin(at);
-        world.addCollisionObject(object, btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
+        world.addCollisionObject(object, btBroadphaseProxy::StaticFilter,
+                                 btBroadphaseProxy::AllFilter);
     }
 
     btSphereShape ball(0.12f);
@@ -345,7 +364,8 @@ TEST(BulletGridTest, ADropFallingOntoARestingPileMeetsItAndStaysOnTop) {
         return drops.back().get();
     };
     for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 10; ++column) addDrop(-1.1f + column * 0.245f + (row % 2) * 0.1f, 0.13f + row * 0.24f);
+        for (int column = 0; column < 10; ++column)
+            addDrop(-1.1f + column * 0.245f + (row % 2) * 0.1f, 0.13f + row * 0.24f);
     for (int step = 0; step < 240; ++step) world.stepSimulation(1.0f / 60, 0, 1.0f / 60);
     float top = 0;
     for (const auto& d : drops) top = std::max(top, d->getWorldTransform().getOrigin().y());
@@ -355,7 +375,8 @@ TEST(BulletGridTest, ADropFallingOntoARestingPileMeetsItAndStaysOnTop) {
         for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
             const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             const bool ours = m->getBody0() == falling || m->getBody1() == falling;
-            const btCollisionObject* other = m->getBody0() == falling ? m->getBody1() : m->getBody0();
+            const btCollisionObject* other =
+                m->getBody0() == falling ? m->getBody1() : m->getBody0();
             const bool withStatic = other == &floor || other == &left || other == &right;
             if (ours && !withStatic && m->getNumContacts() > 0) return true;
         }
