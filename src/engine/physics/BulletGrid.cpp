@@ -24,6 +24,13 @@ bool overlaps(const unsigned* aMin, const unsigned* aMax, const unsigned* bMin,
            aMin[2] < bMax[2] && bMin[2] < aMax[2];
 }
 
+// The same, every comparison made.
+bool overlapsEvenly(const unsigned* aMin, const unsigned* aMax, const unsigned* bMin,
+                    const unsigned* bMax) {
+    return (aMin[0] < bMax[0]) & (bMin[0] < aMax[0]) & (aMin[1] < bMax[1]) &
+           (bMin[1] < aMax[1]) & (aMin[2] < bMax[2]) & (bMin[2] < aMax[2]);
+}
+
 template <class T>
 void swapRemove(std::vector<T*>& items, uint32_t T::*index, T& item) {
     T* last = items.back();
@@ -276,15 +283,38 @@ void BulletGrid::calculateOverlappingPairs(btDispatcher* dispatcher) {
     for (uint32_t i = 0; i < count; ++i) {
         Proxy& p = *moved_[i];
         const Hot self = hot_[p.index];
-        eachNeighbour(p, [&](uint32_t qi) {
-            const Hot& h = hot_[qi];
-            if (h.moved < i || !overlaps(self.min, self.max, h.min, h.max)) return;
+        const auto begins = [&](uint32_t qi) {
             Proxy& q = *proxies_[qi];
             if (p.paired && q.paired &&
                 overlaps(p.pairedMin, p.pairedMax, q.pairedMin, q.pairedMax))
                 return;
             if (pairs_.needsBroadphaseCollision(&p, &q)) pairs_.addOverlappingPair(&p, &q);
-        });
+        };
+        if (p.large != kNone || !isSmall(p.listed)) {
+            eachNeighbour(p, [&](uint32_t qi) {
+                const Hot& h = hot_[qi];
+                if (h.moved > i && overlaps(self.min, self.max, h.min, h.max)) begins(qi);
+            });
+            continue;
+        }
+        // A drop's look, some thirty boxes a step, with one branch a box: most are passed over,
+        // and which ones is as good as random, so every test is made and the answers combined.
+        const Range& r = p.listed;
+        for (unsigned y = r.y0; y <= r.y1; ++y)
+            for (unsigned x = r.x0; x <= r.x1; ++x)
+                for (const uint32_t qi : cells_[p.slots[(y - r.y0) * 2 + (x - r.x0)]]) {
+                    const Hot& h = hot_[qi];
+                    // Past the boxes that moved before it, and itself (at i).
+                    const bool meets = (h.moved > i) &
+                                       (std::max<unsigned>(r.x0, h.listedX0) == x) &
+                                       (std::max<unsigned>(r.y0, h.listedY0) == y) &
+                                       overlapsEvenly(self.min, self.max, h.min, h.max);
+                    if (meets) begins(qi);
+                }
+        for (Proxy* q : large_) {
+            const Hot& h = hot_[q->index];
+            if (h.moved > i && overlaps(self.min, self.max, h.min, h.max)) begins(q->index);
+        }
     }
 
     for (Proxy* p : moved_) {
