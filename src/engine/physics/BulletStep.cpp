@@ -29,7 +29,7 @@ void Physics3D::World::step(float seconds) {
     syncBeforeStep();
     // The bodies built since the last step go into the sweep together, here rather than inside
     // Bullet's step, so that the step's time stays Bullet's own.
-    broadphase.settle(&dispatcher);
+    if (sweep) sweep->settle(&dispatcher);
     ++stepCount;
     moved.clear();
     const auto start = std::chrono::steady_clock::now();

@@ -82,6 +82,13 @@ void installManifoldNews() {
 
 }  // namespace
 
+std::unique_ptr<btBroadphaseInterface> Physics3D::World::makeBroadphase(Physics3D::Settings::Broadphase kind) {
+    const btVector3 low(-kWorldHalfSize, -kWorldHalfSize, -kWorldHalfSize);
+    const btVector3 high(kWorldHalfSize, kWorldHalfSize, kWorldHalfSize);
+    if (kind == Physics3D::Settings::Broadphase::sweep) return std::make_unique<BulletSweep>(low, high, kMaxObjects);
+    return std::make_unique<BulletGrid>(low, high, kGridCell);
+}
+
 Physics3D::World::World(const Physics3D::Settings& s) : settings(s) {
     boxSphere.m_swapped = true;
     dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
@@ -183,7 +190,7 @@ void Physics3D::World::wakeAround(const btCollisionObject& object, const btTrans
         high.setMax(toHigh);
     }
     WakeNeighbours wake(*this, object);
-    broadphase.aabbTest(low, high, wake);
+    broadphase->aabbTest(low, high, wake);
 }
 
 bool Physics3D::World::hasRoom(const GameObject& object) {

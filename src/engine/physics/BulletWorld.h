@@ -17,6 +17,7 @@
 #include "engine/physics/BulletContactSolver.h"
 #include "engine/physics/BulletDispatcher.h"
 #include "engine/physics/BulletDynamicsWorld.h"
+#include "engine/physics/BulletGrid.h"
 #include "engine/physics/BulletSweep.h"
 #include "engine/physics/PairTracker.h"
 #include "engine/physics/Physics3D.h"
@@ -176,8 +177,8 @@ struct BulletEvent {
 
 struct Physics3D::World {
     // The broadphase's extent (bodies beyond it still collide, less efficiently) and how many
-    // collision objects it holds at once: the sweep allocates them all up front (about 140 bytes
-    // each); a level of 2000 drops holds some 2100.
+    // collision objects the world holds at once: the sweep allocates them all up front (about 140
+    // bytes each); a level of 2000 drops holds some 2100.
     static constexpr btScalar kWorldHalfSize = 1000.0f;
     static constexpr unsigned kMaxObjects = 16384;
 
@@ -219,15 +220,19 @@ struct Physics3D::World {
     BulletBallContact::CreateFunc ballBall;
     // Bullet's, asking for the next pairs' records while it tests one (BulletDispatcher.h).
     BulletDispatcher dispatcher{&configuration};
-    // Sweep and prune on exact bounds. Bullet's default tree pads every box, which at 2000 drops
-    // made 1.8 x the pairs, each one a contact record that the solver and the contact scan walk.
-    // No ray accelerator: rays are rare (taps), and it would cost every moving body an update.
-    // A new box goes in without Bullet's stride-by-stride walk (BulletSweep.h).
-    BulletSweep broadphase{btVector3(-kWorldHalfSize, -kWorldHalfSize, -kWorldHalfSize),
-                           btVector3(kWorldHalfSize, kWorldHalfSize, kWorldHalfSize), kMaxObjects};
+    // Either broadphase works on exact bounds: Bullet's default tree pads every box, which at
+    // 2000 drops made 1.8 x the pairs, each one a contact record that the solver and the contact
+    // scan walk. The sweep (BulletSweep.h) has no ray accelerator: rays are rare (taps), and it
+    // would cost every moving body an update. The grid's cells (BulletGrid.h) are about twice a
+    // drop (0.24 across, 0.28 with its contact margin): a drop is listed in one to four of them
+    // and meets the few drops listed there; 0.3 to 1.0 ran a 2000-drop pile slower.
+    static constexpr btScalar kGridCell = 0.5f;
+    std::unique_ptr<btBroadphaseInterface> broadphase = makeBroadphase(settings.broadphase);
+    // The broadphase when it is the sweep, whose new boxes go in together before each step.
+    BulletSweep* sweep = dynamic_cast<BulletSweep*>(broadphase.get());
     // Bullet's solver, less the friction rows of slippery contacts (BulletContactSolver.h).
     BulletContactSolver solver;
-    BulletDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+    BulletDynamicsWorld dynamics{&dispatcher, broadphase.get(), &solver, &configuration};
 
     std::vector<Rigidbody::Native*> bodies;
     // Bodies game code touched since the last step, and every kinematic body (a few pins).
@@ -267,6 +272,7 @@ struct Physics3D::World {
     btManifoldArray manifoldScratch;
 
 private:
+    static std::unique_ptr<btBroadphaseInterface> makeBroadphase(Physics3D::Settings::Broadphase kind);
     // False, with a message naming the object, when the broadphase is full.
     bool hasRoom(const GameObject& object);
     void markDirty(Collider& collider);

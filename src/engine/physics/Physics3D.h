@@ -199,6 +199,15 @@ public:
         float settleSeconds = 1.0f;
         // Bodies that fall below this height are destroyed: they can no longer matter.
         float killHeight = -50.0f;
+        // How the world finds the boxes that touch: a sweep and prune over the whole world, or a
+        // grid over the play plane, whose work follows what moved. Both find the same pairs in
+        // another order, so the piles move otherwise. The grid pours a 5000-drop pile in half
+        // the sweep's time (Bullet's step 8.0 against 15.6 ms), but costs drops appearing and a
+        // settling or trembling pile that stays awake 7 to 18 % more, and level 4's three stars
+        // hang on the sweep's very trajectory (it ends at 95 to 98 % on the grid); until that
+        // level has room to spare, the sweep stays.
+        enum class Broadphase { sweep, grid };
+        Broadphase broadphase = Broadphase::sweep;
     };
 
     explicit Physics3D(Settings settings);
