@@ -201,13 +201,13 @@ public:
         float killHeight = -50.0f;
         // How the world finds the boxes that touch: a sweep and prune over the whole world, or a
         // grid over the play plane, whose work follows what moved. Both find the same pairs in
-        // another order, so the piles move otherwise. The grid pours a 5000-drop pile in half
-        // the sweep's time (Bullet's step 8.0 against 15.6 ms), but costs drops appearing and a
-        // settling or trembling pile that stays awake 7 to 18 % more, and level 4's three stars
-        // hang on the sweep's very trajectory (it ends at 95 to 98 % on the grid); until that
-        // level has room to spare, the sweep stays.
+        // another order, so the piles move otherwise. A sweep sorts each axis over the whole
+        // level, so a pile pouring past another passes every edge of it: the grid pours a
+        // 5000-drop pile in less than half the sweep's time (Bullet's step 6.6 against 16.6 ms),
+        // for a settling or trembling pile that costs up to a tenth more. Every level passes the
+        // checker on either.
         enum class Broadphase { sweep, grid };
-        Broadphase broadphase = Broadphase::sweep;
+        Broadphase broadphase = Broadphase::grid;
     };
 
     explicit Physics3D(Settings settings);
