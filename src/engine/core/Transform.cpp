@@ -61,7 +61,10 @@ glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
 
 void Transform::setLocalPoseQuietly(const glm::vec3& p, const glm::quat& q, const ObjectWatch& quiet) {
     localPosition_ = p;
-    localRotation_ = glm::normalize(q);
+    // The physics hands back unit rotations, mostly ones that have not turned at all (a drop's):
+    // when the length is exactly one, normalising would give back the very same bits, so the
+    // square root and the division are spared.
+    localRotation_ = glm::dot(q, q) == 1.0f ? q : glm::normalize(q);
     if (watches_ != &quiet || quiet.next_ || followersBelow_) tellMoved(&quiet);
 }
 
