@@ -1,0 +1,88 @@
+// After each step: the poses Bullet gave the awake bodies written back to their transforms, and
+// the stillness that lets a pile fall asleep measured.
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/BulletWorld.h"
+
+namespace engine {
+
+void Physics3D::World::syncAfterStep() {
+    const float killHeight = settings.killHeight;
+    // Drops share a parent (their container): its inverse is worked out once, not per drop.
+    const Transform* parent = nullptr;
+    glm::mat4 parentInverse(1.0f);
+    glm::quat parentRotationInverse(1.0f, 0.0f, 0.0f, 0.0f);
+    for (Rigidbody::Native* n : moved) {
+        const btTransform& pose = n->body->getWorldTransform();
+        for (Collider* trigger : n->triggers) {
+            Collider::Native& tn = *trigger->native();
+            tn.object->setWorldTransform(pose * tn.local);
+        }
+        const glm::vec3 position = bullet::toGlm(pose.getOrigin());
+        const glm::quat rotation = bullet::toGlm(pose.getRotation());
+        Transform& t = *n->transform;
+        if (const Transform* p = t.parent()) {
+            if (p != parent) {
+                parent = p;
+                parentInverse = p->worldToLocal();
+                parentRotationInverse = glm::inverse(p->rotation());
+            }
+            t.setLocalPoseQuietly(glm::vec3(parentInverse * glm::vec4(position, 1.0f)),
+                                  parentRotationInverse * rotation, *n);
+        } else {
+            t.setLocalPoseQuietly(position, rotation, *n);
+        }
+        // A body with children may be the parent of the next one: it has just moved.
+        if (t.gameObject().childCount() > 0) parent = nullptr;
+        n->writtenPosition = t.localPosition();
+        n->writtenRotation = t.localRotation();
+        if (position.y < killHeight) Engine::current().destroy(n->owner->gameObject());
+    }
+}
+
+void Physics3D::World::markSettledBodies(float seconds) {
+    // A body woken in this step by something it touched going or moving disturbs all it
+    // touches: the stillness of its whole island is measured afresh. Otherwise the woken drop
+    // falls, its still neighbours stay marked as settled and their island, once it parts from
+    // the drop, sleeps where it hangs.
+    wokenIslands.clear();
+    for (Rigidbody::Native* n : moved) {
+        if (n->woken && n->body->getIslandTag() >= 0) wokenIslands.push_back(n->body->getIslandTag());
+        n->woken = false;
+    }
+    if (!wokenIslands.empty()) {
+        std::sort(wokenIslands.begin(), wokenIslands.end());
+        for (Rigidbody::Native* n : moved) {
+            const int island = n->body->getIslandTag();
+            if (island >= 0 && std::binary_search(wokenIslands.begin(), wokenIslands.end(), island)) n->stillSeconds = -1.0f;
+        }
+    }
+    for (Rigidbody::Native* n : moved) {
+        btRigidBody* body = n->body.get();
+        // Awake after this step, so this is its velocity before the next unless code sets another.
+        n->noteVelocityBefore(stepCount + 1, body->getLinearVelocity());
+        // Awake again after a sleep: measure stillness afresh.
+        if (n->settledInStep + 1 != stepCount) n->stillSeconds = -1.0f;
+        n->settledInStep = stepCount;
+        const btTransform& pose = body->getWorldTransform();
+        btScalar strayed = (pose.getOrigin() - n->settleAnchor.getOrigin()).length();
+        if (n->turnLever > 0.0f)
+            strayed += pose.getRotation().angleShortestPath(n->settleAnchor.getRotation()) * n->turnLever;
+        if (n->stillSeconds < 0.0f || strayed > settings.settleTolerance * n->boundingRadius) {
+            n->settleAnchor = pose;
+            n->stillSeconds = 0.0f;
+            continue;
+        }
+        n->stillSeconds += seconds;
+        // Bullet puts an island to sleep at its next step when no body in it is fully awake;
+        // it sets the state back itself if the body should not sleep by its own rule.
+        if (n->stillSeconds >= settings.settleSeconds && body->getActivationState() == ACTIVE_TAG)
+            body->setActivationState(WANTS_DEACTIVATION);
+    }
+}
+
+}  // namespace engine
