@@ -122,6 +122,12 @@ struct Rigidbody::Native : ObjectWatch {
     float boundingRadius = 0.0f;
     // How far a turn of one radian moves the body's surface: nothing for a ball about its centre.
     float turnLever = 0.0f;
+    // The local rotation last written back, and the orientation and parent rotation (inverted)
+    // it was worked out from; it stands for as long as neither changes.
+    btMatrix3x3 turnBasis;
+    glm::quat turnParentInverse{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat turnLocal{1.0f, 0.0f, 0.0f, 0.0f};
+    bool turnKnown = false;
     size_t slot = SIZE_MAX;  // index in World::bodies
     uint64_t settledInStep = 0;  // the last step in which its stillness was measured
     // Woken since the last step by something it touched going or moving: its stillness, and

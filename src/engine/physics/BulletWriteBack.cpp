@@ -2,6 +2,7 @@
 // the stillness that lets a pile fall asleep measured.
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -9,6 +10,18 @@
 #include "engine/physics/BulletWorld.h"
 
 namespace engine {
+namespace {
+
+// Bit for bit, so that a rotation worked out again would be the very same one.
+bool sameBasis(const btMatrix3x3& a, const btMatrix3x3& b) {
+    for (int row = 0; row < 3; ++row)
+        if (std::memcmp(&a[row], &b[row], 3 * sizeof(btScalar)) != 0) return false;
+    return true;
+}
+
+bool sameBits(const glm::quat& a, const glm::quat& b) { return std::memcmp(&a, &b, sizeof(glm::quat)) == 0; }
+
+}  // namespace
 
 void Physics3D::World::syncAfterStep() {
     const float killHeight = settings.killHeight;
@@ -16,30 +29,42 @@ void Physics3D::World::syncAfterStep() {
     const Transform* parent = nullptr;
     glm::mat4 parentInverse(1.0f);
     glm::quat parentRotationInverse(1.0f, 0.0f, 0.0f, 0.0f);
+    const glm::quat noTurn(1.0f, 0.0f, 0.0f, 0.0f);
+    // The settle check's first look, taken here while each body is at hand anyway.
+    wokenIslands.clear();
     for (Rigidbody::Native* n : moved) {
-        const btTransform& pose = n->body->getWorldTransform();
+        btRigidBody& body = *n->body;
+        const btTransform& pose = body.getWorldTransform();
         for (Collider* trigger : n->triggers) {
             Collider::Native& tn = *trigger->native();
             tn.object->setWorldTransform(pose * tn.local);
         }
         const glm::vec3 position = bullet::toGlm(pose.getOrigin());
-        const glm::quat rotation = bullet::toGlm(pose.getRotation());
         Transform& t = *n->transform;
-        if (const Transform* p = t.parent()) {
-            if (p != parent) {
-                parent = p;
-                parentInverse = p->worldToLocal();
-                parentRotationInverse = glm::inverse(p->rotation());
-            }
-            t.setLocalPoseQuietly(glm::vec3(parentInverse * glm::vec4(position, 1.0f)),
-                                  parentRotationInverse * rotation, *n);
-        } else {
-            t.setLocalPoseQuietly(position, rotation, *n);
+        const Transform* p = t.parent();
+        if (p && p != parent) {
+            parent = p;
+            parentInverse = p->worldToLocal();
+            parentRotationInverse = glm::inverse(p->rotation());
         }
+        const glm::quat& turnUnder = p ? parentRotationInverse : noTurn;
+        // Most bodies keep their orientation over a step (a drop is never turned): the same
+        // orientation under the same parent gives the same local rotation, so it is worked out
+        // only when one of them changed.
+        if (!n->turnKnown || !sameBasis(pose.getBasis(), n->turnBasis) || !sameBits(turnUnder, n->turnParentInverse)) {
+            n->turnBasis = pose.getBasis();
+            n->turnParentInverse = turnUnder;
+            const glm::quat rotation = bullet::toGlm(pose.getRotation());
+            n->turnLocal = p ? turnUnder * rotation : rotation;
+            n->turnKnown = true;
+        }
+        t.setLocalPoseQuietly(p ? glm::vec3(parentInverse * glm::vec4(position, 1.0f)) : position, n->turnLocal, *n);
         // A body with children may be the parent of the next one: it has just moved.
         if (t.gameObject().childCount() > 0) parent = nullptr;
         n->writtenPosition = t.localPosition();
         n->writtenRotation = t.localRotation();
+        if (n->woken && body.getIslandTag() >= 0) wokenIslands.push_back(body.getIslandTag());
+        n->woken = false;
         if (position.y < killHeight) Engine::current().destroy(n->owner->gameObject());
     }
 }
@@ -49,11 +74,7 @@ void Physics3D::World::markSettledBodies(float seconds) {
     // touches: the stillness of its whole island is measured afresh. Otherwise the woken drop
     // falls, its still neighbours stay marked as settled and their island, once it parts from
     // the drop, sleeps where it hangs.
-    wokenIslands.clear();
-    for (Rigidbody::Native* n : moved) {
-        if (n->woken && n->body->getIslandTag() >= 0) wokenIslands.push_back(n->body->getIslandTag());
-        n->woken = false;
-    }
+    // The islands of the bodies woken were gathered by the write-back just before.
     if (!wokenIslands.empty()) {
         std::sort(wokenIslands.begin(), wokenIslands.end());
         for (Rigidbody::Native* n : moved) {
