@@ -8,11 +8,6 @@
 
 namespace engine {
 
-Transform* Transform::parent() const {
-    GameObject* p = owner_.parent();
-    return p ? &p->transform() : nullptr;
-}
-
 glm::mat4 Transform::localMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
     m *= glm::mat4_cast(localRotation_);
@@ -95,6 +90,9 @@ void Transform::addFollowers(Transform* from, int count) {
 }
 
 void Transform::parentChanged(Transform* oldParent, Transform* newParent) {
+    parent_ = newParent;
+    if (oldParent) --oldParent->childCount_;
+    if (newParent) ++newParent->childCount_;
     const int followers = static_cast<int>(followersInTree());
     if (followers == 0) return;
     addFollowers(oldParent, -followers);

@@ -20,9 +20,14 @@ class GameObject;
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     GameObject& gameObject() const { return owner_; }
-    Transform* parent() const;
+    // Kept here as the object tree changes, so that walking up the transforms (the physics
+    // writing back every awake body's pose) reads nothing but transforms.
+    Transform* parent() const { return parent_; }
+    bool hasChildren() const { return childCount_ > 0; }
 
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
@@ -85,13 +90,16 @@ private:
     void tellMoved(const ObjectWatch* quiet);
     static void addFollowers(Transform* from, int count);
 
-    GameObject& owner_;
+    // What the write-back after each physics step reads and writes comes first, together.
+    Transform* parent_ = nullptr;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localScale_{1.0f};
     ObjectWatch* watches_ = nullptr;
-    unsigned followersHere_ = 0;   // watches of this transform that follow parents
-    unsigned followersBelow_ = 0;  // the same, summed over every object below
+    unsigned followersBelow_ = 0;  // watches below that follow parents, summed over every object
+    unsigned childCount_ = 0;
+    glm::vec3 localScale_{1.0f};
+    unsigned followersHere_ = 0;  // watches of this transform that follow parents
+    GameObject& owner_;
 };
 
 }  // namespace engine

@@ -21,6 +21,10 @@ bool sameBasis(const btMatrix3x3& a, const btMatrix3x3& b) {
 
 bool sameBits(const glm::quat& a, const glm::quat& b) { return std::memcmp(&a, &b, sizeof(glm::quat)) == 0; }
 
+// How many bodies ahead of the one written back its record, then its transform, are asked for.
+constexpr size_t kAheadRecord = 8;
+constexpr size_t kAheadTransform = 4;
+
 }  // namespace
 
 void Physics3D::World::syncAfterStep() {
@@ -32,7 +36,14 @@ void Physics3D::World::syncAfterStep() {
     const glm::quat noTurn(1.0f, 0.0f, 0.0f, 0.0f);
     // The settle check's first look, taken here while each body is at hand anyway.
     wokenIslands.clear();
-    for (Rigidbody::Native* n : moved) {
+    const size_t count = moved.size();
+    for (size_t i = 0; i < count; ++i) {
+        // The bodies come in Bullet's order, their records and objects spread over the heap:
+        // the transforms a few bodies on are asked for early, as are the records further on
+        // that point to them.
+        if (i + kAheadRecord < count) __builtin_prefetch(moved[i + kAheadRecord]);
+        if (i + kAheadTransform < count) __builtin_prefetch(moved[i + kAheadTransform]->transform);
+        Rigidbody::Native* n = moved[i];
         btRigidBody& body = *n->body;
         const btTransform& pose = body.getWorldTransform();
         for (Collider* trigger : n->triggers) {
@@ -60,7 +71,7 @@ void Physics3D::World::syncAfterStep() {
         }
         t.setLocalPoseQuietly(p ? glm::vec3(parentInverse * glm::vec4(position, 1.0f)) : position, n->turnLocal, *n);
         // A body with children may be the parent of the next one: it has just moved.
-        if (t.gameObject().childCount() > 0) parent = nullptr;
+        if (t.hasChildren()) parent = nullptr;
         n->writtenPosition = t.localPosition();
         n->writtenRotation = t.localRotation();
         if (n->woken && body.getIslandTag() >= 0) wokenIslands.push_back(body.getIslandTag());
