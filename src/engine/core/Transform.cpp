@@ -54,15 +54,6 @@ glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
     return glm::vec3(worldToLocal() * glm::vec4(world, 1.0f));
 }
 
-void Transform::setLocalPoseQuietly(const glm::vec3& p, const glm::quat& q, const ObjectWatch& quiet) {
-    localPosition_ = p;
-    // The physics hands back unit rotations, mostly ones that have not turned at all (a drop's):
-    // when the length is exactly one, normalising would give back the very same bits, so the
-    // square root and the division are spared.
-    localRotation_ = glm::dot(q, q) == 1.0f ? q : glm::normalize(q);
-    if (watches_ != &quiet || quiet.next_ || followersBelow_) tellMoved(&quiet);
-}
-
 void Transform::addWatch(ObjectWatch& watch) {
     watch.next_ = watches_;
     watches_ = &watch;

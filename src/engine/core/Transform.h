@@ -52,7 +52,15 @@ public:
     // Sets the local pose as setLocalPosition and setLocalRotation do, telling every watch but
     // `quiet`: the watch that is itself the source of the pose (the physics writing back a body
     // it moved) need not hear of it.
-    void setLocalPoseQuietly(const glm::vec3& p, const glm::quat& q, const ObjectWatch& quiet);
+    // Here, so that the write-back of thousands of bodies a step makes no call per body.
+    void setLocalPoseQuietly(const glm::vec3& p, const glm::quat& q, const ObjectWatch& quiet) {
+        localPosition_ = p;
+        // The physics hands back unit rotations, mostly ones that have not turned at all (a
+        // drop's): when the length is exactly one, normalising would give back the very same
+        // bits, so the square root and the division are spared.
+        localRotation_ = glm::dot(q, q) == 1.0f ? q : glm::normalize(q);
+        if (watches_ != &quiet || quiet.next_ || followersBelow_) tellMoved(&quiet);
+    }
 
     glm::vec3 position() const;
     void setPosition(const glm::vec3& world);
