@@ -124,3 +124,35 @@ TEST_F(TransformWatchTest, AMovedSubtreeIsToldOfItsNewParentsMovesOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A transform keeps its parent and whether it has children as the tree changes, so code walking
+// up transforms (the physics writing back poses) need not ask the objects.
+TEST_F(TransformWatchTest, ATransformFollowsTheTreeItsObjectIsIn) {
+    auto parentOf = [](const GameObject* o) { return o->transform().parent(); };
+    EXPECT_EQ(parentOf(leaf), &mid->transform());
+    EXPECT_EQ(parentOf(root), nullptr);
+    EXPECT_TRUE(mid->transform().hasChildren());
+    EXPECT_FALSE(leaf->transform().hasChildren());
+
+    leaf->setParent(other, true);
+    EXPECT_EQ(parentOf(leaf), &other->transform());
+    EXPECT_FALSE(mid->transform().hasChildren());
+    EXPECT_TRUE(other->transform().hasChildren());
+
+    leaf->setParent(nullptr, true);
+    EXPECT_EQ(parentOf(leaf), nullptr);
+    EXPECT_FALSE(other->transform().hasChildren());
+
+    GameObject& copy = world->engine().instantiate(*mid, root);
+    EXPECT_EQ(parentOf(&copy), &root->transform());
+    world->engine().destroy(copy);
+    world->frames(1);
+    EXPECT_TRUE(root->transform().hasChildren());  // Mid is still there
+    mid->setParent(other, false);
+    EXPECT_FALSE(root->transform().hasChildren());
+    leaf->setParent(mid, true);  // back where the fixture's teardown finds it
+}
+
+}  // namespace
