@@ -155,4 +155,40 @@ TEST_F(TransformWatchTest, ATransformFollowsTheTreeItsObjectIsIn) {
     leaf->setParent(mid, true);  // back where the fixture's teardown finds it
 }
 
+// World matrices are kept until something at or above the transform changes; every kind of
+// change has to reach the transforms below.
+TEST_F(TransformWatchTest, KeptWorldMatricesFollowEveryChangeAbove) {
+    leaf->transform().setLocalPosition({1, 0, 0});
+    struct Case {
+        const char* what;
+        void (*act)(TransformWatchTest& t);
+        glm::vec3 leafAt;
+    };
+    const std::vector<Case> cases = {
+        {"the root moves", [](TransformWatchTest& t) { t.root->transform().setLocalPosition({0, 2, 0}); }, {1, 2, 0}},
+        {"the middle turns", [](TransformWatchTest& t) { t.mid->transform().setLocalEulerAngles({0, 0, 90}); },
+         {0, 3, 0}},
+        {"the root grows", [](TransformWatchTest& t) { t.root->transform().setLocalScale({2, 2, 2}); }, {0, 4, 0}},
+        {"the leaf is written back quietly", [](TransformWatchTest& t) {
+             t.leaf->transform().setLocalPoseQuietly({2, 0, 0}, glm::quat(1, 0, 0, 0), t.follower);
+         },
+         {0, 6, 0}},
+        {"the middle moves under another parent", [](TransformWatchTest& t) { t.mid->setParent(t.other, false); },
+         {0, 2, 0}},
+        {"the new parent moves", [](TransformWatchTest& t) { t.other->transform().setPosition({5, 0, 0}); },
+         {5, 2, 0}},
+        {"the leaf is placed in the world", [](TransformWatchTest& t) { t.leaf->transform().setPosition({1, 1, 1}); },
+         {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        (void)leaf->transform().position();  // the matrices above are worked out and kept
+        c.act(*this);
+        const glm::vec3 at = leaf->transform().position();
+        EXPECT_NEAR(glm::distance(at, c.leafAt), 0.0f, 1e-5f) << at.x << ", " << at.y << ", " << at.z;
+        EXPECT_NEAR(glm::distance(leaf->transform().inverseTransformPoint(at), glm::vec3(0.0f)), 0.0f, 1e-5f);
+    }
+    mid->setParent(root, false);
+}
+
 }  // namespace

@@ -14,9 +14,27 @@ glm::mat4 Transform::localMatrix() const {
     return glm::scale(m, localScale_);
 }
 
-glm::mat4 Transform::localToWorld() const {
-    const Transform* p = parent();
-    return p ? p->localToWorld() * localMatrix() : localMatrix();
+const glm::mat4& Transform::localToWorld() const {
+    if (!worldKnown_) {
+        world_ = parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+        worldKnown_ = true;
+    }
+    return world_;
+}
+
+const glm::mat4& Transform::worldToLocal() const {
+    if (!inverseKnown_ || !worldKnown_) {
+        worldInverse_ = glm::inverse(localToWorld());
+        inverseKnown_ = true;
+    }
+    return worldInverse_;
+}
+
+void Transform::forgetWorldBelow() {
+    worldKnown_ = false;
+    inverseKnown_ = false;
+    if (childCount_ == 0) return;
+    for (const auto& child : owner_.children()) child->transform().forgetWorld();
 }
 
 glm::vec3 Transform::position() const {
@@ -82,6 +100,7 @@ void Transform::addFollowers(Transform* from, int count) {
 
 void Transform::parentChanged(Transform* oldParent, Transform* newParent) {
     parent_ = newParent;
+    forgetWorld();
     if (oldParent) --oldParent->childCount_;
     if (newParent) ++newParent->childCount_;
     const int followers = static_cast<int>(followersInTree());

@@ -59,6 +59,7 @@ public:
         // drop's): when the length is exactly one, normalising would give back the very same
         // bits, so the square root and the division are spared.
         localRotation_ = glm::dot(q, q) == 1.0f ? q : glm::normalize(q);
+        forgetWorld();
         if (watches_ != &quiet || quiet.next_ || followersBelow_) tellMoved(&quiet);
     }
 
@@ -71,8 +72,11 @@ public:
     glm::vec3 lossyScale() const;
 
     glm::mat4 localMatrix() const;
-    glm::mat4 localToWorld() const;
-    glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+    // Kept once worked out, until this transform or one above it changes: a batch of drops made
+    // in one container, and the bodies built for them, ask for the container's again and again.
+    // What is kept is what working it out again would give, bit for bit.
+    const glm::mat4& localToWorld() const;
+    const glm::mat4& worldToLocal() const;
     glm::vec3 transformPoint(const glm::vec3& local) const;
     glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 transformDirection(const glm::vec3& local) const { return rotation() * local; }
@@ -93,8 +97,15 @@ public:
 
 private:
     void changed() {
+        forgetWorld();
         if (watches_ || followersBelow_) tellMoved(nullptr);
     }
+    // Drops the kept world matrices here and below. Below a transform whose matrix is not kept,
+    // none is (each is worked out from its parent's), so the walk stops there.
+    void forgetWorld() {
+        if (worldKnown_) forgetWorldBelow();
+    }
+    void forgetWorldBelow();
     void tellMoved(const ObjectWatch* quiet);
     static void addFollowers(Transform* from, int count);
 
@@ -105,9 +116,13 @@ private:
     ObjectWatch* watches_ = nullptr;
     unsigned followersBelow_ = 0;  // watches below that follow parents, summed over every object
     unsigned childCount_ = 0;
+    mutable bool worldKnown_ = false;
+    mutable bool inverseKnown_ = false;
     glm::vec3 localScale_{1.0f};
     unsigned followersHere_ = 0;  // watches of this transform that follow parents
     GameObject& owner_;
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::mat4 worldInverse_{1.0f};
 };
 
 }  // namespace engine
