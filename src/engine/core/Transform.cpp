@@ -14,7 +14,7 @@ glm::mat4 Transform::localMatrix() const {
     return glm::scale(m, localScale_);
 }
 
-const glm::mat4& Transform::localToWorld() const {
+glm::mat4 Transform::localToWorld() const {
     if (!worldKnown_) {
         world_ = parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
         worldKnown_ = true;
@@ -22,7 +22,7 @@ const glm::mat4& Transform::localToWorld() const {
     return world_;
 }
 
-const glm::mat4& Transform::worldToLocal() const {
+glm::mat4 Transform::worldToLocal() const {
     if (!inverseKnown_ || !worldKnown_) {
         worldInverse_ = glm::inverse(localToWorld());
         inverseKnown_ = true;
@@ -33,6 +33,7 @@ const glm::mat4& Transform::worldToLocal() const {
 void Transform::forgetWorldBelow() {
     worldKnown_ = false;
     inverseKnown_ = false;
+    rotationKnown_ = false;
     if (childCount_ == 0) return;
     for (const auto& child : owner_.children()) child->transform().forgetWorld();
 }
@@ -49,8 +50,11 @@ void Transform::setPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? p->rotation() * localRotation_ : localRotation_;
+    if (!rotationKnown_) {
+        worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        rotationKnown_ = true;
+    }
+    return worldRotation_;
 }
 
 void Transform::setRotation(const glm::quat& world) {

@@ -65,6 +65,7 @@ public:
 
     glm::vec3 position() const;
     void setPosition(const glm::vec3& world);
+    // Kept like the world matrix.
     glm::quat rotation() const;
     void setRotation(const glm::quat& world);
     glm::vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
@@ -75,8 +76,8 @@ public:
     // Kept once worked out, until this transform or one above it changes: a batch of drops made
     // in one container, and the bodies built for them, ask for the container's again and again.
     // What is kept is what working it out again would give, bit for bit.
-    const glm::mat4& localToWorld() const;
-    const glm::mat4& worldToLocal() const;
+    glm::mat4 localToWorld() const;
+    glm::mat4 worldToLocal() const;
     glm::vec3 transformPoint(const glm::vec3& local) const;
     glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 transformDirection(const glm::vec3& local) const { return rotation() * local; }
@@ -100,10 +101,10 @@ private:
         forgetWorld();
         if (watches_ || followersBelow_) tellMoved(nullptr);
     }
-    // Drops the kept world matrices here and below. Below a transform whose matrix is not kept,
-    // none is (each is worked out from its parent's), so the walk stops there.
+    // Drops the kept world matrices and rotations here and below. Below a transform that keeps
+    // neither, none keeps any (each is worked out from its parent's), so the walk stops there.
     void forgetWorld() {
-        if (worldKnown_) forgetWorldBelow();
+        if (worldKnown_ || rotationKnown_) forgetWorldBelow();
     }
     void forgetWorldBelow();
     void tellMoved(const ObjectWatch* quiet);
@@ -118,9 +119,11 @@ private:
     unsigned childCount_ = 0;
     mutable bool worldKnown_ = false;
     mutable bool inverseKnown_ = false;
+    mutable bool rotationKnown_ = false;
     glm::vec3 localScale_{1.0f};
     unsigned followersHere_ = 0;  // watches of this transform that follow parents
     GameObject& owner_;
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::mat4 world_{1.0f};
     mutable glm::mat4 worldInverse_{1.0f};
 };
