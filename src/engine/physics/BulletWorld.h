@@ -282,7 +282,7 @@ private:
     bool hasRoom(const GameObject& object);
     void markDirty(Collider& collider);
     void markDirty(Rigidbody::Native& body);
-    void markLiveCollidersDirty(const GameObject& object);
+    void markLiveCollidersDirty(const GameObject& object, const Rigidbody& body);
     void resolve(Collider::Native& collider);
     void detachFromBody(Collider::Native& collider);
     void removeStandalone(Collider::Native& collider);
