@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,6 +122,81 @@ TEST_F(TransformWatchTest, AMovedSubtreeIsToldOfItsNewParentsMovesOnly) {
     EXPECT_EQ(other->transform().followersInTree(), 0u);
     leaf->transform().addWatch(follower);
     EXPECT_EQ(other->transform().followersInTree(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A transform keeps its parent and whether it has children as the tree changes, so code walking
+// up transforms (the physics writing back poses) need not ask the objects.
+TEST_F(TransformWatchTest, ATransformFollowsTheTreeItsObjectIsIn) {
+    auto parentOf = [](const GameObject* o) { return o->transform().parent(); };
+    EXPECT_EQ(parentOf(leaf), &mid->transform());
+    EXPECT_EQ(parentOf(root), nullptr);
+    EXPECT_TRUE(mid->transform().hasChildren());
+    EXPECT_FALSE(leaf->transform().hasChildren());
+
+    leaf->setParent(other, true);
+    EXPECT_EQ(parentOf(leaf), &other->transform());
+    EXPECT_FALSE(mid->transform().hasChildren());
+    EXPECT_TRUE(other->transform().hasChildren());
+
+    leaf->setParent(nullptr, true);
+    EXPECT_EQ(parentOf(leaf), nullptr);
+    EXPECT_FALSE(other->transform().hasChildren());
+
+    GameObject& copy = world->engine().instantiate(*mid, root);
+    EXPECT_EQ(parentOf(&copy), &root->transform());
+    world->engine().destroy(copy);
+    world->frames(1);
+    EXPECT_TRUE(root->transform().hasChildren());  // Mid is still there
+    mid->setParent(other, false);
+    EXPECT_FALSE(root->transform().hasChildren());
+    leaf->setParent(mid, true);  // back where the fixture's teardown finds it
+}
+
+// World matrices are kept until something at or above the transform changes; every kind of
+// change has to reach the transforms below.
+TEST_F(TransformWatchTest, KeptWorldMatricesFollowEveryChangeAbove) {
+    leaf->transform().setLocalPosition({1, 0, 0});
+    struct Case {
+        const char* what;
+        void (*act)(TransformWatchTest& t);
+        glm::vec3 leafAt;
+        float leafTurn;  // degrees about z
+    };
+    const std::vector<Case> cases = {
+        {"the root moves", [](TransformWatchTest& t) { t.root->transform().setLocalPosition({0, 2, 0}); }, {1, 2, 0}, 0},
+        {"the middle turns", [](TransformWatchTest& t) { t.mid->transform().setLocalEulerAngles({0, 0, 90}); },
+         {0, 3, 0}, 90},
+        {"the root grows", [](TransformWatchTest& t) { t.root->transform().setLocalScale({2, 2, 2}); }, {0, 4, 0}, 90},
+        {"the leaf is written back quietly", [](TransformWatchTest& t) {
+             t.leaf->transform().setLocalPoseQuietly({2, 0, 0}, glm::quat(1, 0, 0, 0), t.follower);
+         },
+         {0, 6, 0}, 90},
+        {"the middle moves under another parent", [](TransformWatchTest& t) { t.mid->setParent(t.other, false); },
+         {0, 2, 0}, 90},
+        {"the new parent moves", [](TransformWatchTest& t) { t.other->transform().setPosition({5, 0, 0}); },
+         {5, 2, 0}, 90},
+        {"the leaf is placed in the world", [](TransformWatchTest& t) { t.leaf->transform().setPosition({1, 1, 1}); },
+         {1, 1, 1}, 90},
+        {"the new parent turns", [](TransformWatchTest& t) { t.other->transform().setEulerAngles({0, 0, 90}); },
+         {4, -4, 1}, 180},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The matrices and rotations above are worked out and kept.
+        (void)leaf->transform().position();
+        (void)leaf->transform().rotation();
+        c.act(*this);
+        const glm::vec3 at = leaf->transform().position();
+        EXPECT_NEAR(glm::distance(at, c.leafAt), 0.0f, 1e-5f) << at.x << ", " << at.y << ", " << at.z;
+        EXPECT_NEAR(glm::length(leaf->transform().inverseTransformPoint(at)), 0.0f, 1e-5f);
+        const glm::quat expected = glm::angleAxis(glm::radians(c.leafTurn), glm::vec3(0, 0, 1));
+        EXPECT_NEAR(std::abs(glm::dot(leaf->transform().rotation(), expected)), 1.0f, 1e-6f);
+    }
+    mid->setParent(root, false);
 }
 
 }  // namespace

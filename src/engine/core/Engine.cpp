@@ -49,6 +49,11 @@ Engine& Engine::current() {
 
 bool Engine::exists() { return g_current != nullptr; }
 
+size_t Engine::nextLiveListIndex() {
+    static size_t next = 0;
+    return next++;
+}
+
 void Engine::frame(float deltaSeconds) {
     if (application_.covered()) {
         stillFrame(deltaSeconds);
@@ -268,10 +273,13 @@ std::unique_ptr<GameObject> Engine::cloneTree(const GameObject& original, CopyCo
     copy->transform().setLocalPosition(original.transform().localPosition());
     copy->transform().setLocalRotation(original.transform().localRotation());
     copy->transform().setLocalScale(original.transform().localScale());
+    copy->components_.reserve(original.components().size());
+    copy->children_.reserve(original.childCount());
     for (const auto& c : original.components()) {
         const ComponentType* type = c->componentType();
         if (!type) continue;  // only described components can be copied
         std::unique_ptr<Component> made = type->create();
+        made->type_ = type;
         made->setEnabled(c->enabled());
         map.add(*c, *made);
         pairs.emplace_back(c.get(), made.get());

@@ -82,9 +82,13 @@ public:
     const std::filesystem::path& assetsDir() const { return assetsDir_; }
 
     // The live members of one component class in this engine (engine/render/LiveList.h).
+    // Asked for by every renderer that goes live (a drop each), so a class finds its list by a
+    // number of its own rather than through a map.
     template <class T>
     std::vector<T*>& liveList() {
-        std::shared_ptr<void>& slot = liveLists_[std::type_index(typeid(T))];
+        const size_t index = liveListIndex<T>();
+        if (index >= liveLists_.size()) liveLists_.resize(index + 1);
+        std::shared_ptr<void>& slot = liveLists_[index];
         if (!slot) slot = std::make_shared<std::vector<T*>>();
         return *static_cast<std::vector<T*>*>(slot.get());
     }
@@ -176,7 +180,14 @@ private:
     float fixedAccumulator_ = 0.0f;
     std::function<void(float)> frameObserver_;
     Engine* previous_ = nullptr;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> liveLists_;
+    // By the number each class with a live list is given when it first asks for one.
+    static size_t nextLiveListIndex();
+    template <class T>
+    static size_t liveListIndex() {
+        static const size_t index = nextLiveListIndex();
+        return index;
+    }
+    std::vector<std::shared_ptr<void>> liveLists_;
     // Last so that scenes go first when the engine shuts down.
     SceneManager scenes_;
 };

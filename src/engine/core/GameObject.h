@@ -101,15 +101,16 @@ private:
     std::unique_ptr<GameObject> detach();
     void removeComponent(Component& component);
 
+    // The transform first: the physics writes back thousands of them each step.
+    Transform transform_{*this};
+    GameObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Scene* scene_ = nullptr;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
-    Transform transform_{*this};
-    GameObject* parent_ = nullptr;
-    Scene* scene_ = nullptr;
-    std::vector<std::unique_ptr<GameObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
 };
 
 // Shows or hides the object a reference names; nothing happens when it names none (scene data

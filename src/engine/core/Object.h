@@ -21,15 +21,22 @@ public:
 };
 
 // Base of everything that lives in a scene. Each object owns a token that is cleared when the
-// object dies, so references held elsewhere read as empty instead of dangling.
+// object dies, so references held elsewhere read as empty instead of dangling. The token is made
+// when the first reference asks for it: most components of a drop (its renderer, its marker) are
+// never referred to, and a drop is made by the thousand.
 class Object {
 public:
-    Object() : token_(std::make_shared<Object*>(this)) {}
-    virtual ~Object() { *token_ = nullptr; }
+    Object() = default;
+    virtual ~Object() {
+        if (token_) *token_ = nullptr;
+    }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    const std::shared_ptr<Object*>& lifeToken() const { return token_; }
+    const std::shared_ptr<Object*>& lifeToken() const {
+        if (!token_) token_ = std::make_shared<Object*>(const_cast<Object*>(this));
+        return token_;
+    }
     // True once destruction has been asked for; the object goes at the end of the frame.
     bool destroyPending() const { return destroyPending_; }
 
@@ -39,7 +46,7 @@ protected:
     bool destroyPending_ = false;
 
 private:
-    std::shared_ptr<Object*> token_;
+    mutable std::shared_ptr<Object*> token_;
 };
 
 // A reference to an object that becomes empty when the object is destroyed.

@@ -8,11 +8,6 @@
 
 namespace engine {
 
-Transform* Transform::parent() const {
-    GameObject* p = owner_.parent();
-    return p ? &p->transform() : nullptr;
-}
-
 glm::mat4 Transform::localMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
     m *= glm::mat4_cast(localRotation_);
@@ -20,8 +15,27 @@ glm::mat4 Transform::localMatrix() const {
 }
 
 glm::mat4 Transform::localToWorld() const {
-    const Transform* p = parent();
-    return p ? p->localToWorld() * localMatrix() : localMatrix();
+    if (!worldKnown_) {
+        world_ = parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+        worldKnown_ = true;
+    }
+    return world_;
+}
+
+glm::mat4 Transform::worldToLocal() const {
+    if (!inverseKnown_ || !worldKnown_) {
+        worldInverse_ = glm::inverse(localToWorld());
+        inverseKnown_ = true;
+    }
+    return worldInverse_;
+}
+
+void Transform::forgetWorldBelow() {
+    worldKnown_ = false;
+    inverseKnown_ = false;
+    rotationKnown_ = false;
+    if (childCount_ == 0) return;
+    for (const auto& child : owner_.children()) child->transform().forgetWorld();
 }
 
 glm::vec3 Transform::position() const {
@@ -36,8 +50,11 @@ void Transform::setPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? p->rotation() * localRotation_ : localRotation_;
+    if (!rotationKnown_) {
+        worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        rotationKnown_ = true;
+    }
+    return worldRotation_;
 }
 
 void Transform::setRotation(const glm::quat& world) {
@@ -57,12 +74,6 @@ glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
     return glm::vec3(worldToLocal() * glm::vec4(world, 1.0f));
-}
-
-void Transform::setLocalPoseQuietly(const glm::vec3& p, const glm::quat& q, const ObjectWatch& quiet) {
-    localPosition_ = p;
-    localRotation_ = glm::normalize(q);
-    if (watches_ != &quiet || quiet.next_ || followersBelow_) tellMoved(&quiet);
 }
 
 void Transform::addWatch(ObjectWatch& watch) {
@@ -92,6 +103,10 @@ void Transform::addFollowers(Transform* from, int count) {
 }
 
 void Transform::parentChanged(Transform* oldParent, Transform* newParent) {
+    parent_ = newParent;
+    forgetWorld();
+    if (oldParent) --oldParent->childCount_;
+    if (newParent) ++newParent->childCount_;
     const int followers = static_cast<int>(followersInTree());
     if (followers == 0) return;
     addFollowers(oldParent, -followers);

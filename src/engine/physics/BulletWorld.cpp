@@ -211,9 +211,18 @@ void Physics3D::World::addBody(Rigidbody& owner) {
     owner.setNative(n);
     markDirty(*n);
     // Colliders here and below may belong to this body now.
-    std::vector<Collider*> below;
-    owner.gameObject().getComponentsInChildren(below);
-    for (Collider* c : below) markDirty(*c);
+    markLiveCollidersDirty(owner.gameObject(), owner);
+}
+
+void Physics3D::World::markLiveCollidersDirty(const GameObject& object, const Rigidbody& body) {
+    if (!object.activeInHierarchy()) return;
+    // Only a collider with a record has anything to rebuild, and only a live one has a record: a
+    // new drop's collider goes live just after its body, so none of its components is asked
+    // what it is (a cast that compares type names).
+    for (const auto& c : object.components())
+        if (c->isLive() && c.get() != &body)
+            if (auto* collider = dynamic_cast<Collider*>(c.get())) markDirty(*collider);
+    for (const auto& child : object.children()) markLiveCollidersDirty(*child, body);
 }
 
 void Physics3D::World::removeBody(Rigidbody& owner) {

@@ -93,21 +93,26 @@ struct Rigidbody::Native : ObjectWatch {
     // Registers the watch for a body that is now kinematic or not.
     void watchAs(bool kinematic);
 
-    Physics3D::World* world = nullptr;
-    Rigidbody* owner = nullptr;
+    // What the write-back after each step reads, then what the settle check reads, each group
+    // together: both walk every awake body, and a record spread over more lines of memory than
+    // it needs costs a wait on each.
+    std::unique_ptr<btRigidBody> body;  // null until built
     Transform* transform = nullptr;
-    BodySettings applied;
-    std::unique_ptr<btRigidBody> body;             // null until built
-    std::unique_ptr<BodyMotion> motion;
-    std::unique_ptr<btCompoundShape> compound;
-    // Solid colliders in the body's shape, in the compound's child order.
-    std::vector<Collider*> parts;
     // Triggers on the body's object or children: their ghosts follow the body.
     std::vector<Collider*> triggers;
     // The local pose the physics last gave the transform; anything else is a teleport.
     glm::vec3 writtenPosition{0.0f};
     glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    btTransform kinematicPose = btTransform::getIdentity();
+    // Woken since the last step by something it touched going or moving: its stillness, and
+    // that of everything in its island, is measured afresh.
+    bool woken = false;
+    bool turnKnown = false;
+    // The local rotation last written back, and the orientation and parent rotation (inverted)
+    // it was worked out from; it stands for as long as neither changes.
+    glm::quat turnParentInverse{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat turnLocal{1.0f, 0.0f, 0.0f, 0.0f};
+    btMatrix3x3 turnBasis;
+
     // The velocity before each of the next two steps, by the step's parity: a step's events read
     // its own while the end of the step notes the next one's. A body asleep before a step has none.
     struct VelocityBefore {
@@ -119,15 +124,21 @@ struct Rigidbody::Native : ObjectWatch {
     // Where the body was when it last moved more than the settle tolerance, and for how long
     // it has stayed near there.
     btTransform settleAnchor = btTransform::getIdentity();
+    uint64_t settledInStep = 0;  // the last step in which its stillness was measured
     float stillSeconds = -1.0f;  // below 0: take a new anchor at the next step
     float boundingRadius = 0.0f;
     // How far a turn of one radian moves the body's surface: nothing for a ball about its centre.
     float turnLever = 0.0f;
+
+    Physics3D::World* world = nullptr;
+    Rigidbody* owner = nullptr;
+    BodySettings applied;
+    std::unique_ptr<BodyMotion> motion;
+    std::unique_ptr<btCompoundShape> compound;
+    // Solid colliders in the body's shape, in the compound's child order.
+    std::vector<Collider*> parts;
+    btTransform kinematicPose = btTransform::getIdentity();
     size_t slot = SIZE_MAX;  // index in World::bodies
-    uint64_t settledInStep = 0;  // the last step in which its stillness was measured
-    // Woken since the last step by something it touched going or moving: its stillness, and
-    // that of everything in its island, is measured afresh.
-    bool woken = false;
     bool dirty = false;
     bool touched = false;  // in World::touchedBodies
 };
@@ -277,6 +288,7 @@ private:
     bool hasRoom(const GameObject& object);
     void markDirty(Collider& collider);
     void markDirty(Rigidbody::Native& body);
+    void markLiveCollidersDirty(const GameObject& object, const Rigidbody& body);
     void resolve(Collider::Native& collider);
     void detachFromBody(Collider::Native& collider);
     void removeStandalone(Collider::Native& collider);

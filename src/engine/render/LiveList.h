@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -15,9 +16,12 @@ template <class T>
 class LiveList {
 public:
     static std::vector<T*>& items() { return Engine::current().liveList<T>(); }
+    // Called as a component goes live, which it does only from not live: it is not in the list.
+    // (A search for it first cost a walk over every drop each time one appeared.)
     static void add(T* item) {
         auto& list = items();
-        if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+        assert(std::find(list.begin(), list.end(), item) == list.end());
+        list.push_back(item);
     }
     // Like a component leaving its engine, nothing is done once no engine runs.
     static void remove(T* item) {

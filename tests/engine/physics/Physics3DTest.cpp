@@ -330,6 +330,52 @@ TEST_F(Physics3DTest, ABallWhoseTurnIsUnseenRollsAsOneThatTurnsButKeepsItsOrient
     EXPECT_EQ(unseen.facing, glm::quat(1, 0, 0, 0));
 }
 
+// The write-back works a body's local rotation out again only when its orientation or its
+// parent's rotation changed; each of those must still reach the transform.
+TEST_F(Physics3DTest, TheWriteBackFollowsEveryChangeOfOrientation) {
+    struct Case {
+        const char* what;
+        const char* body;  // Rigidbody fields
+        void (*act)(GameObject& holder, GameObject& ball);
+        glm::quat world;  // the ball's world rotation afterwards
+    };
+    const glm::quat turned = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 0, 1));
+    const std::vector<Case> cases = {
+        {"its holder turns while the ball keeps its orientation", R"(, "turnUnseen": true)",
+         [](GameObject& holder, GameObject&) { holder.transform().setEulerAngles({0, 0, 30}); }, glm::quat(1, 0, 0, 0)},
+        {"game code turns the ball", R"(, "turnUnseen": true)",
+         [](GameObject&, GameObject& ball) { ball.transform().setEulerAngles({0, 0, 30}); }, turned},
+        {"its holder moves away and back", "",
+         [](GameObject& holder, GameObject&) {
+             holder.transform().setEulerAngles({0, 0, 30});
+             engine::Engine::current().runFrames(1);
+             holder.transform().setEulerAngles({0, 0, 0});
+         },
+         glm::quat(1, 0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(scene(R"({"name": "Holder", "children": [)" +
+                   ball("Ball", {0, 0.5f, 0}, 0.5f, std::string(R"(, "lockToPlane": true)") + c.body) + "]}"));
+        GameObject& holder = object("Holder");
+        GameObject& ball = object("Holder/Ball");
+        frames(5);
+        c.act(holder, ball);
+        frames(2);
+        const glm::quat now = ball.transform().rotation();
+        EXPECT_NEAR(glm::angle(glm::inverse(c.world) * now), 0.0f, 1e-3f)
+            << "world rotation " << glm::degrees(glm::angle(now)) << " degrees";
+    }
+    // A ball that spins is given its new orientation step after step.
+    load(scene(ball("Spinner", {0, 2, 0}, 0.5f, R"(, "useGravity": false)")));
+    object("Spinner").getComponent<Rigidbody>()->setAngularVelocity({0, 0, 2});
+    frames(1);
+    const glm::quat first = object("Spinner").transform().rotation();
+    frames(1);
+    const glm::quat second = object("Spinner").transform().rotation();
+    EXPECT_NEAR(glm::angle(glm::inverse(first) * second), 2.0f / 60.0f, 1e-3f);
+}
+
 TEST_F(Physics3DTest, OnlyABallsTurnCanBeUnseen) {
     // A spinning box's contacts depend on how it faces, so it turns whatever it is marked.
     struct Case {
