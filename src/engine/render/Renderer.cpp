@@ -300,7 +300,7 @@ void Renderer::drawScene(Camera& camera, const RenderTexture& target) {
                 it->material = material;
             }
             it->drops.emplace_back(glm::vec3(model[3]), radius);
-            const Rigidbody* body = r->gameObject().getComponent<Rigidbody>();
+            const Rigidbody* body = r->body();
             it->velocities.push_back(body ? body->velocity() : glm::vec3(0.0f));
             continue;
         }

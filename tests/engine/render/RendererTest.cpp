@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SchemaBuilder.h"
+#include "engine/physics/Physics3D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Material.h"
@@ -91,6 +92,35 @@ TEST(RendererTest, LiquidDropsGoTogetherPerMaterialBetweenSolidsAndGlass) {
     EXPECT_LT(liquids[0]->velocities.back().y, -1.0f);
     EXPECT_EQ(w.renderer->lastFrame().liquidDrops, 71u);
     EXPECT_EQ(w.renderer->lastFrame().meshInstances, 2u);
+}
+
+// A drop's motion is read from the body on its object, also when the body comes or goes after the
+// drop was first drawn.
+TEST(RendererTest, ADropDrawsTheMotionOfTheBodyItHasNow) {
+    RecordedWorld w("{\"objects\": [" + camera() + R"(,
+        {"name": "Drop", "scale": [0.3, 0.3, 0.3], "components": [
+            {"type": "MeshRenderer", "mesh": "Sphere", "material": "materials/Water"}]}]})",
+                    kMaterials);
+    auto velocity = [&] {
+        w.device().calls.clear();
+        w.world->frames(1);
+        const auto liquids = w.device().of("liquid");
+        return liquids.size() == 1 && liquids[0]->velocities.size() == 1 ? liquids[0]->velocities[0]
+                                                                          : glm::vec3(-99.0f);
+    };
+    EXPECT_EQ(velocity(), glm::vec3(0.0f));
+    engine::GameObject& drop = w.object("Drop");
+    auto& body = drop.addComponent<engine::Rigidbody>();
+    body.setUseGravity(false);
+    body.setVelocity({2.0f, 0.0f, 0.0f});
+    EXPECT_NEAR(velocity().x, 2.0f, 0.1f);
+    w.engine().destroy(body);
+    EXPECT_EQ(velocity(), glm::vec3(0.0f)) << "the frame after the body was asked to go";
+    EXPECT_EQ(velocity(), glm::vec3(0.0f)) << "once it is gone";
+    auto& again = drop.addComponent<engine::Rigidbody>();
+    again.setUseGravity(false);
+    again.setVelocity({0.0f, 3.0f, 0.0f});
+    EXPECT_NEAR(velocity().y, 3.0f, 0.1f) << "a new body";
 }
 
 TEST(RendererTest, TransparentMeshesDrawAfterOpaqueOnesFromBackToFront) {

@@ -8,6 +8,7 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/gl/CellRects.h"
 #include "engine/render/gl/GlShaders.h"
 
 namespace engine::gl {
@@ -94,6 +95,7 @@ private:
     std::array<unsigned, kPatternCount> surfacePrograms_{};
     unsigned surfaceVao_ = 0, surfaceVertices_ = 0;
     std::vector<uint8_t> cells_;
+    std::vector<CellRect> rects_;
     std::vector<glm::vec3> cover_;
     // Each drop's sprite as four corners in the world, (-1, -1), (1, -1), (-1, 1), (1, 1) across it.
     std::vector<glm::vec3> corners_;
