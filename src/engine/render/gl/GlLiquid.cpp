@@ -71,6 +71,7 @@ LiquidPass::Field& LiquidPass::nextField(int width, int height) {
     field.width = width;
     field.height = height;
     field.written = {};
+    field.corners.clear();
     return field;
 }
 
@@ -183,6 +184,9 @@ void LiquidPass::useSurface(const Material& material, const Field& field, const 
 }
 
 void LiquidPass::splatField(Field& field, const glm::mat4& viewProjection) {
+    if (field.viewProjection == viewProjection && field.corners == corners_) return;
+    field.viewProjection = viewProjection;
+    field.corners = corners_;
     const int w = field.width, h = field.height;
     auto toPixels = [&](const glm::vec3& world) {
         const glm::vec4 clip = viewProjection * glm::vec4(world, 1.0f);

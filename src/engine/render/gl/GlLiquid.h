@@ -73,6 +73,10 @@ private:
         unsigned texture = 0;
         int width = 0, height = 0;
         PixelRect written;  // where the picture may be other than zero
+        // The sprites and view it was last summed from: a pile at rest sums to the same picture
+        // every frame, which is then neither summed nor sent again.
+        std::vector<glm::vec3> corners;
+        glm::mat4 viewProjection{0.0f};
     };
     // The next unused field picture of this frame, `width` x `height`, all zero outside `written`.
     Field& nextField(int width, int height);
