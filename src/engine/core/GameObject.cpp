@@ -150,6 +150,7 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
     components_.push_back(std::move(component));
+    ++componentChanges_;
     transform_.tellWatches(ObjectWatch::Change::components);
     if (inLiveScene(*this) && activeInHierarchy()) {
         Engine& engine = Engine::current();
@@ -169,6 +170,7 @@ void GameObject::removeComponent(Component& component) {
                            [&](const auto& c) { return c.get() == &component; });
     if (it == components_.end()) return;
     components_.erase(it);
+    ++componentChanges_;
     transform_.tellWatches(ObjectWatch::Change::components);
 }
 

@@ -84,6 +84,9 @@ public:
         for (const auto& child : children_) child->getComponentsInChildren(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Counts the components added to the object or removed from it: a component that keeps a
+    // sibling it looked up knows by this when to look again.
+    unsigned componentChanges() const { return componentChanges_; }
 
 private:
     friend class Engine;
@@ -111,6 +114,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    unsigned componentChanges_ = 0;
 };
 
 // Shows or hides the object a reference names; nothing happens when it names none (scene data

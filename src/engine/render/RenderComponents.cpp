@@ -1,4 +1,6 @@
+#include "engine/core/GameObject.h"
 #include "engine/core/SchemaBuilder.h"
+#include "engine/physics/Physics3D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LiveList.h"
@@ -21,6 +23,15 @@ std::span<const EnumEntry<PrimitiveMesh>> enumEntries(PrimitiveMesh) { return kM
 
 void MeshRenderer::describe(SchemaBuilder<MeshRenderer>& s) {
     s.field("mesh", &MeshRenderer::mesh).field("material", &MeshRenderer::material);
+}
+
+const Rigidbody* MeshRenderer::body() const {
+    const GameObject& object = gameObject();
+    if (bodyLookedUp_ != object.componentChanges() || (body_ && body_->destroyPending())) {
+        body_ = object.getComponent<Rigidbody>();
+        bodyLookedUp_ = object.componentChanges();
+    }
+    return body_;
 }
 
 const std::vector<MeshRenderer*>& MeshRenderer::live() { return LiveList<MeshRenderer>::items(); }

@@ -284,10 +284,19 @@ void Renderer::drawScene(Camera& camera, const RenderTexture& target) {
     std::vector<Transparent>& transparent = scratch.transparent;
     transparent.clear();
     Batch* last = nullptr;
+    // Drops come in long runs under one parent: its place in the world is worked out once a run,
+    // not once a drop.
+    const Transform* lastParent = nullptr;
+    glm::mat4 parentToWorld(1.0f);
     for (const MeshRenderer* r : MeshRenderer::live()) {
         const Material* material = r->material.get();
         if (!material || !drawnBy(camera, r->gameObject())) continue;
-        const glm::mat4 model = r->transform().localToWorld();
+        const Transform* parent = r->transform().parent();
+        if (parent && parent != lastParent) {
+            lastParent = parent;
+            parentToWorld = parent->localToWorld();
+        }
+        const glm::mat4 model = parent ? parentToWorld * r->transform().localMatrix() : r->transform().localMatrix();
         if (isLiquid(*material)) {
             // A drop is a sphere of diameter 1 before scaling.
             const float radius = 0.5f * std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
@@ -300,7 +309,7 @@ void Renderer::drawScene(Camera& camera, const RenderTexture& target) {
                 it->material = material;
             }
             it->drops.emplace_back(glm::vec3(model[3]), radius);
-            const Rigidbody* body = r->gameObject().getComponent<Rigidbody>();
+            const Rigidbody* body = r->body();
             it->velocities.push_back(body ? body->velocity() : glm::vec3(0.0f));
             continue;
         }

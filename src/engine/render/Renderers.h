@@ -18,6 +18,7 @@
 namespace engine {
 
 class Material;
+class Rigidbody;
 template <class T>
 class SchemaBuilder;
 
@@ -33,11 +34,19 @@ public:
 
     // The renderers that are live now (enabled, on shown objects).
     static const std::vector<MeshRenderer*>& live();
+    // The body on the same object, whose motion a liquid drop draws out behind it: looked up
+    // again only after the object's components change, so a frame of thousands of drops looks
+    // up none.
+    const Rigidbody* body() const;
 
     static void describe(SchemaBuilder<MeshRenderer>& s);
     ~MeshRenderer() override;
     void onEnable() override;
     void onDisable() override;
+
+private:
+    mutable const Rigidbody* body_ = nullptr;
+    mutable unsigned bodyLookedUp_ = ~0u;  // the object's component changes at the last look-up
 };
 
 // A fading ribbon behind a moving object: the object's path over the last `time` seconds,

@@ -260,6 +260,34 @@ TEST(OffscreenRenderTest, LiquidsDrawApartAndAMovedPileLeavesNoTrace) {
     EXPECT_TRUE(dark(at(*after, middle.x, middle.y)));
 }
 
+// A pile at rest draws the same frame after frame, and follows the camera when only the camera
+// moves.
+TEST(OffscreenRenderTest, AStillPileRedrawsTheSameAndFollowsAMovingCamera) {
+    std::string pile;
+    for (int i = 0; i < 9; ++i)
+        pile += R"(, {"name": "W)" + std::to_string(i) + R"(", "position": [)" + std::to_string(-1.8f + (i % 3) * 0.3f) +
+                ", " + std::to_string(-0.3f + (i / 3) * 0.3f) +
+                R"(, 0], "scale": [0.4, 0.4, 0.4], "components": [{"type": "MeshRenderer", "mesh": "Sphere", "material": "materials/Water"}]})";
+    GlWorld gl(R"({"objects": [
+        {"name": "Camera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 3, "backgroundColor": [0, 0, 0, 1]}]})" +
+                   pile + "]}",
+               kMaterials, {200, 200});
+    auto water = [](Rgba p) { return p.b > 150 && p.b > p.r + 80; };
+    auto dark = [](Rgba p) { return p.r < 10 && p.g < 10 && p.b < 10; };
+    const glm::ivec2 left = pixelOf(gl.world, {-1.5f, 0, 0});
+    const auto first = gl.shoot();
+    EXPECT_TRUE(water(at(*first, left.x, left.y)));
+    EXPECT_TRUE(first->pixels() == gl.shoot()->pixels()) << "the next frame of the same pile";
+    // The camera moves left by 3: the pile shows 3 units further right.
+    auto& camera = gl.world.object("Camera").transform();
+    camera.setPosition(camera.position() - glm::vec3(3.0f, 0, 0));
+    const auto moved = gl.shoot();
+    const glm::ivec2 now = pixelOf(gl.world, {-1.5f, 0, 0});
+    EXPECT_TRUE(dark(at(*moved, left.x, left.y))) << "nothing left where the pile was";
+    EXPECT_TRUE(water(at(*moved, now.x, now.y)));
+}
+
 // Readying the liquids a level is about to show draws nothing: the frame it happens in and the
 // later frame in which the liquid appears are the same, to the bit, as without it.
 TEST(OffscreenRenderTest, ReadyingALiquidChangesNoPixel) {

@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SchemaBuilder.h"
+#include "engine/physics/Physics3D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Material.h"
@@ -91,6 +93,67 @@ TEST(RendererTest, LiquidDropsGoTogetherPerMaterialBetweenSolidsAndGlass) {
     EXPECT_LT(liquids[0]->velocities.back().y, -1.0f);
     EXPECT_EQ(w.renderer->lastFrame().liquidDrops, 71u);
     EXPECT_EQ(w.renderer->lastFrame().meshInstances, 2u);
+}
+
+// A drop's motion is read from the body on its object, also when the body comes or goes after the
+// drop was first drawn.
+TEST(RendererTest, ADropDrawsTheMotionOfTheBodyItHasNow) {
+    RecordedWorld w("{\"objects\": [" + camera() + R"(,
+        {"name": "Drop", "scale": [0.3, 0.3, 0.3], "components": [
+            {"type": "MeshRenderer", "mesh": "Sphere", "material": "materials/Water"}]}]})",
+                    kMaterials);
+    auto velocity = [&] {
+        w.device().calls.clear();
+        w.world->frames(1);
+        const auto liquids = w.device().of("liquid");
+        return liquids.size() == 1 && liquids[0]->velocities.size() == 1 ? liquids[0]->velocities[0]
+                                                                          : glm::vec3(-99.0f);
+    };
+    EXPECT_EQ(velocity(), glm::vec3(0.0f));
+    engine::GameObject& drop = w.object("Drop");
+    auto& body = drop.addComponent<engine::Rigidbody>();
+    body.setUseGravity(false);
+    body.setVelocity({2.0f, 0.0f, 0.0f});
+    EXPECT_NEAR(velocity().x, 2.0f, 0.1f);
+    w.engine().destroy(body);
+    EXPECT_EQ(velocity(), glm::vec3(0.0f)) << "the frame after the body was asked to go";
+    EXPECT_EQ(velocity(), glm::vec3(0.0f)) << "once it is gone";
+    auto& again = drop.addComponent<engine::Rigidbody>();
+    again.setUseGravity(false);
+    again.setVelocity({0.0f, 3.0f, 0.0f});
+    EXPECT_NEAR(velocity().y, 3.0f, 0.1f) << "a new body";
+}
+
+// Renderers under different parents, one at the root and one two levels down, each drawn where
+// its own chain of parents puts it.
+TEST(RendererTest, EachRendererIsDrawnWhereItsParentsPutIt) {
+    auto cube = [](const char* name, const char* at) {
+        return std::string(R"({"name": ")") + name + R"(", "position": )" + at +
+               R"(, "components": [{"type": "MeshRenderer", "mesh": "Cube", "material": "materials/Red"}])";
+    };
+    RecordedWorld w("{\"objects\": [" + camera() + R"(,
+        {"name": "A", "position": [1, 0, 0], "scale": [2, 2, 2], "children": [)" + cube("A1", "[1, 0, 0]") + "}, " +
+                        cube("A2", "[0, 1, 0]") + R"(, "children": [)" + cube("A2a", "[0, 0, 1]") + R"(}]}]},
+        {"name": "B", "position": [0, 5, 0], "rotation": [0, 0, 90], "children": [)" + cube("B1", "[1, 0, 0]") + R"(}]},
+        )" + cube("Root", "[0, 0, 3]") + "}, " + R"(
+        {"name": "A3Parent", "position": [1, 0, 0], "scale": [2, 2, 2], "children": [)" + cube("A3", "[0, 0, 0]") + "}]}]}",
+                    kMaterials);
+    w.world->frames(1);
+    std::vector<glm::vec3> drawn;
+    for (const auto* c : w.device().of("meshes"))
+        for (const auto& m : c->models) drawn.emplace_back(m[3]);
+    std::vector<glm::vec3> expected;
+    for (const char* name : {"A/A1", "A/A2", "A/A2/A2a", "B/B1", "Root", "A3Parent/A3"})
+        expected.push_back(w.object(name).transform().position());
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (const glm::vec3& e : expected) {
+        const bool found = std::any_of(drawn.begin(), drawn.end(), [&](glm::vec3 d) { return glm::distance(d, e) < 1e-4f; });
+        EXPECT_TRUE(found) << "nothing drawn at " << e.x << ", " << e.y << ", " << e.z;
+    }
+    // The world places the chains give: A1 at 1 + 2 * 1 across, B1 turned up by B, A2a scaled by A.
+    EXPECT_NEAR(expected[0].x, 3.0f, 1e-4f);
+    EXPECT_NEAR(expected[3].y, 6.0f, 1e-4f);
+    EXPECT_NEAR(expected[2].z, 2.0f, 1e-4f);
 }
 
 TEST(RendererTest, TransparentMeshesDrawAfterOpaqueOnesFromBackToFront) {

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/render/Material.h"
+#include "engine/render/gl/CellRects.h"
 #include "engine/render/gl/Gl.h"
 #include "engine/render/gl/GlShaders.h"
 
@@ -70,6 +71,7 @@ LiquidPass::Field& LiquidPass::nextField(int width, int height) {
     field.width = width;
     field.height = height;
     field.written = {};
+    field.corners.clear();
     return field;
 }
 
@@ -182,6 +184,9 @@ void LiquidPass::useSurface(const Material& material, const Field& field, const 
 }
 
 void LiquidPass::splatField(Field& field, const glm::mat4& viewProjection) {
+    if (field.viewProjection == viewProjection && field.corners == corners_) return;
+    field.viewProjection = viewProjection;
+    field.corners = corners_;
     const int w = field.width, h = field.height;
     auto toPixels = [&](const glm::vec3& world) {
         const glm::vec4 clip = viewProjection * glm::vec4(world, 1.0f);
@@ -307,9 +312,9 @@ void LiquidPass::writeFieldBytes(int w, int h) {
 
 void LiquidPass::coverSprites(float minR, float minU, float maxR, float maxU, glm::vec3 right, glm::vec3 up,
                               glm::vec3 plane, float margin) {
-    // Cells of a grid over the sprites' rectangle, marked where a sprite reaches; each row's runs
-    // of marked cells become one quad. A stream across the screen costs its own area, not the
-    // area of the rectangle around it.
+    // Cells of a grid over the sprites' rectangle, marked where a sprite reaches; the marked cells
+    // become a few quads. A stream across the screen costs its own area, not the area of the
+    // rectangle around it.
     // A cell as wide as the widest sprite, so a sprite marks four cells or few more.
     float largest = 0.0f;
     for (size_t i = 0; i + 3 < corners_.size(); i += 4)
@@ -335,21 +340,15 @@ void LiquidPass::coverSprites(float minR, float minU, float maxR, float maxU, gl
         for (int cy = cy0; cy <= cy1; ++cy)
             for (int cx = cx0; cx <= cx1; ++cx) cells_[static_cast<size_t>(cy * nx + cx)] = 1;
     }
+    cellRects(cells_, nx, ny, rects_);
     cover_.clear();
     auto at = [&](float x, float y) { return plane + right * x + up * y; };
-    for (int cy = 0; cy < ny; ++cy)
-        for (int cx = 0; cx < nx;) {
-            if (!cells_[static_cast<size_t>(cy * nx + cx)]) {
-                ++cx;
-                continue;
-            }
-            const int start = cx;
-            while (cx < nx && cells_[static_cast<size_t>(cy * nx + cx)]) ++cx;
-            const float x0 = minR + cell * start, x1 = std::min(maxR, minR + cell * cx);
-            const float y0 = minU + cell * cy, y1 = std::min(maxU, minU + cell * (cy + 1));
-            const glm::vec3 a = at(x0, y0), b = at(x1, y0), c = at(x1, y1), d = at(x0, y1);
-            cover_.insert(cover_.end(), {a, b, c, a, c, d});
-        }
+    for (const CellRect& r : rects_) {
+        const float x0 = minR + cell * static_cast<float>(r.x0), x1 = std::min(maxR, minR + cell * static_cast<float>(r.x1));
+        const float y0 = minU + cell * static_cast<float>(r.y0), y1 = std::min(maxU, minU + cell * static_cast<float>(r.y1));
+        const glm::vec3 a = at(x0, y0), b = at(x1, y0), c = at(x1, y1), d = at(x0, y1);
+        cover_.insert(cover_.end(), {a, b, c, a, c, d});
+    }
 }
 
 }  // namespace engine::gl

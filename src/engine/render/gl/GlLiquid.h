@@ -8,6 +8,7 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/gl/CellRects.h"
 #include "engine/render/gl/GlShaders.h"
 
 namespace engine::gl {
@@ -72,6 +73,10 @@ private:
         unsigned texture = 0;
         int width = 0, height = 0;
         PixelRect written;  // where the picture may be other than zero
+        // The sprites and view it was last summed from: a pile at rest sums to the same picture
+        // every frame, which is then neither summed nor sent again.
+        std::vector<glm::vec3> corners;
+        glm::mat4 viewProjection{0.0f};
     };
     // The next unused field picture of this frame, `width` x `height`, all zero outside `written`.
     Field& nextField(int width, int height);
@@ -94,6 +99,7 @@ private:
     std::array<unsigned, kPatternCount> surfacePrograms_{};
     unsigned surfaceVao_ = 0, surfaceVertices_ = 0;
     std::vector<uint8_t> cells_;
+    std::vector<CellRect> rects_;
     std::vector<glm::vec3> cover_;
     // Each drop's sprite as four corners in the world, (-1, -1), (1, -1), (-1, 1), (1, 1) across it.
     std::vector<glm::vec3> corners_;
