@@ -97,7 +97,8 @@ void run(int drops, platform::GlWindow& window) {
     const double appearing = drops / 4.0 / 60.0;
     report(drops, "settling", play(engine, window, [&](int) {
                const double t = engine.clock().time();
-               return t > appearing + 10.0 || (t > appearing + 0.5 && bench_level::pileAsleep(engine));
+               return t > appearing + 10.0 ||
+                      (t > appearing + 0.5 && bench_level::pileAsleep(engine));
            }, true));
     report(drops, "resting", play(engine, window, [](int frames) { return frames >= 180; }));
     const size_t escaped = bench_level::count(engine, [](glm::vec3 p) {

@@ -167,22 +167,52 @@ TEST_F(TransformWatchTest, KeptWorldMatricesFollowEveryChangeAbove) {
         float leafTurn;  // degrees about z
     };
     const std::vector<Case> cases = {
-        {"the root moves", [](TransformWatchTest& t) { t.root->transform().setLocalPosition({0, 2, 0}); }, {1, 2, 0}, 0},
-        {"the middle turns", [](TransformWatchTest& t) { t.mid->transform().setLocalEulerAngles({0, 0, 90}); },
-         {0, 3, 0}, 90},
-        {"the root grows", [](TransformWatchTest& t) { t.root->transform().setLocalScale({2, 2, 2}); }, {0, 4, 0}, 90},
-        {"the leaf is written back quietly", [](TransformWatchTest& t) {
+        {"the root moves",
+         [](TransformWatchTest& t) {
+             t.root->transform().setLocalPosition({0, 2, 0});
+         },
+         {1, 2, 0},
+         0},
+        {"the middle turns",
+         [](TransformWatchTest& t) {
+             t.mid->transform().setLocalEulerAngles({0, 0, 90});
+         },
+         {0, 3, 0},
+         90},
+        {"the root grows",
+         [](TransformWatchTest& t) {
+             t.root->transform().setLocalScale({2, 2, 2});
+         },
+         {0, 4, 0},
+         90},
+        {"the leaf is written back quietly",
+         [](TransformWatchTest& t) {
              t.leaf->transform().setLocalPoseQuietly({2, 0, 0}, glm::quat(1, 0, 0, 0), t.follower);
          },
-         {0, 6, 0}, 90},
-        {"the middle moves under another parent", [](TransformWatchTest& t) { t.mid->setParent(t.other, false); },
-         {0, 2, 0}, 90},
-        {"the new parent moves", [](TransformWatchTest& t) { t.other->transform().setPosition({5, 0, 0}); },
-         {5, 2, 0}, 90},
-        {"the leaf is placed in the world", [](TransformWatchTest& t) { t.leaf->transform().setPosition({1, 1, 1}); },
-         {1, 1, 1}, 90},
-        {"the new parent turns", [](TransformWatchTest& t) { t.other->transform().setEulerAngles({0, 0, 90}); },
-         {4, -4, 1}, 180},
+         {0, 6, 0},
+         90},
+        {"the middle moves under another parent",
+         [](TransformWatchTest& t) { t.mid->setParent(t.other, false); },
+         {0, 2, 0},
+         90},
+        {"the new parent moves",
+         [](TransformWatchTest& t) {
+             t.other->transform().setPosition({5, 0, 0});
+         },
+         {5, 2, 0},
+         90},
+        {"the leaf is placed in the world",
+         [](TransformWatchTest& t) {
+             t.leaf->transform().setPosition({1, 1, 1});
+         },
+         {1, 1, 1},
+         90},
+        {"the new parent turns",
+         [](TransformWatchTest& t) {
+             t.other->transform().setEulerAngles({0, 0, 90});
+         },
+         {4, -4, 1},
+         180},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -191,7 +221,8 @@ TEST_F(TransformWatchTest, KeptWorldMatricesFollowEveryChangeAbove) {
         (void)leaf->transform().rotation();
         c.act(*this);
         const glm::vec3 at = leaf->transform().position();
-        EXPECT_NEAR(glm::distance(at, c.leafAt), 0.0f, 1e-5f) << at.x << ", " << at.y << ", " << at.z;
+        EXPECT_NEAR(glm::distance(at, c.leafAt), 0.0f, 1e-5f)
+            << at.x << ", " << at.y << ", " << at.z;
         EXPECT_NEAR(glm::length(leaf->transform().inverseTransformPoint(at)), 0.0f, 1e-5f);
         const glm::quat expected = glm::angleAxis(glm::radians(c.leafTurn), glm::vec3(0, 0, 1));
         EXPECT_NEAR(std::abs(glm::dot(leaf->transform().rotation(), expected)), 1.0f, 1e-6f);

@@ -12,7 +12,8 @@
 namespace engine {
 
 BulletBallContact::BulletBallContact(const btCollisionAlgorithmConstructionInfo& info,
-                                     const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b)
+                                     const btCollisionObjectWrapper* a,
+                                     const btCollisionObjectWrapper* b)
     : btActivatingCollisionAlgorithm(info, a, b) {}
 
 BulletBallContact::~BulletBallContact() {
@@ -23,8 +24,9 @@ void BulletBallContact::getAllContactManifolds(btManifoldArray& manifolds) {
     if (manifold_) manifolds.push_back(manifold_);
 }
 
-void BulletBallContact::processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
-                                         const btDispatcherInfo&, btManifoldResult* result) {
+void BulletBallContact::processCollision(const btCollisionObjectWrapper* a,
+                                         const btCollisionObjectWrapper* b, const btDispatcherInfo&,
+                                         btManifoldResult* result) {
     const btScalar radiusA = static_cast<const btSphereShape*>(a->getCollisionShape())->getRadius();
     const btScalar radiusB = static_cast<const btSphereShape*>(b->getCollisionShape())->getRadius();
     const btVector3 apart = a->getWorldTransform().getOrigin() - b->getWorldTransform().getOrigin();
@@ -37,7 +39,8 @@ void BulletBallContact::processCollision(const btCollisionObjectWrapper* a, cons
         if (manifold_ && manifold_->getNumContacts() > 0) manifold_->clearManifold();
         return;
     }
-    if (!manifold_) manifold_ = m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject());
+    if (!manifold_)
+        manifold_ = m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject());
     result->setPersistentManifold(manifold_);
     const btVector3 normalOnB = length > SIMD_EPSILON ? apart / length : btVector3(1, 0, 0);
     const btVector3 onB = b->getWorldTransform().getOrigin() + normalOnB * radiusB;

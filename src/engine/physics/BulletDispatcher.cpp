@@ -38,25 +38,29 @@ BulletDispatcher::BulletDispatcher(btCollisionConfiguration* configuration)
     setNearCallback(&BulletDispatcher::nearCallback);
 }
 
-btPersistentManifold* BulletDispatcher::getNewManifold(const btCollisionObject* a, const btCollisionObject* b) {
+btPersistentManifold* BulletDispatcher::getNewManifold(const btCollisionObject* a,
+                                                       const btCollisionObject* b) {
     m_persistentManifoldPoolAllocator = manifoldPools_.withRoom(m_persistentManifoldPoolAllocator);
     return btCollisionDispatcher::getNewManifold(a, b);
 }
 
 void BulletDispatcher::releaseManifold(btPersistentManifold* manifold) {
-    m_persistentManifoldPoolAllocator = manifoldPools_.owner(manifold, m_persistentManifoldPoolAllocator);
+    m_persistentManifoldPoolAllocator =
+        manifoldPools_.owner(manifold, m_persistentManifoldPoolAllocator);
     btCollisionDispatcher::releaseManifold(manifold);
 }
 
 void* BulletDispatcher::allocateCollisionAlgorithm(int size) {
     // An algorithm bigger than the pool's records (none of Bullet's or ours) goes to the heap.
     if (size <= m_collisionAlgorithmPoolAllocator->getElementSize())
-        m_collisionAlgorithmPoolAllocator = algorithmPools_.withRoom(m_collisionAlgorithmPoolAllocator);
+        m_collisionAlgorithmPoolAllocator =
+            algorithmPools_.withRoom(m_collisionAlgorithmPoolAllocator);
     return btCollisionDispatcher::allocateCollisionAlgorithm(size);
 }
 
 void BulletDispatcher::freeCollisionAlgorithm(void* memory) {
-    m_collisionAlgorithmPoolAllocator = algorithmPools_.owner(memory, m_collisionAlgorithmPoolAllocator);
+    m_collisionAlgorithmPoolAllocator =
+        algorithmPools_.owner(memory, m_collisionAlgorithmPoolAllocator);
     btCollisionDispatcher::freeCollisionAlgorithm(memory);
 }
 

@@ -27,7 +27,8 @@ public:
                                    btDispatcher* dispatcher) override;
 
     // Bullet's, each from a pool of the chain (BulletPoolChain.h) instead of the heap.
-    btPersistentManifold* getNewManifold(const btCollisionObject* a, const btCollisionObject* b) override;
+    btPersistentManifold* getNewManifold(const btCollisionObject* a,
+                                         const btCollisionObject* b) override;
     void releaseManifold(btPersistentManifold* manifold) override;
     void* allocateCollisionAlgorithm(int size) override;
     void freeCollisionAlgorithm(void* memory) override;

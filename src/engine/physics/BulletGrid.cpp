@@ -27,8 +27,8 @@ bool overlaps(const unsigned* aMin, const unsigned* aMax, const unsigned* bMin,
 // The same, every comparison made.
 bool overlapsEvenly(const unsigned* aMin, const unsigned* aMax, const unsigned* bMin,
                     const unsigned* bMax) {
-    return (aMin[0] < bMax[0]) & (bMin[0] < aMax[0]) & (aMin[1] < bMax[1]) &
-           (bMin[1] < aMax[1]) & (aMin[2] < bMax[2]) & (bMin[2] < aMax[2]);
+    return (aMin[0] < bMax[0]) & (bMin[0] < aMax[0]) & (aMin[1] < bMax[1]) & (bMin[1] < aMax[1]) &
+           (aMin[2] < bMax[2]) & (bMin[2] < aMax[2]);
 }
 
 template <class T>
@@ -305,8 +305,7 @@ void BulletGrid::calculateOverlappingPairs(btDispatcher* dispatcher) {
                 for (const uint32_t qi : cells_[p.slots[(y - r.y0) * 2 + (x - r.x0)]]) {
                     const Hot& h = hot_[qi];
                     // Past the boxes that moved before it, and itself (at i).
-                    const bool meets = (h.moved > i) &
-                                       (std::max<unsigned>(r.x0, h.listedX0) == x) &
+                    const bool meets = (h.moved > i) & (std::max<unsigned>(r.x0, h.listedX0) == x) &
                                        (std::max<unsigned>(r.y0, h.listedY0) == y) &
                                        overlapsEvenly(self.min, self.max, h.min, h.max);
                     if (meets) begins(qi);

@@ -26,7 +26,8 @@ public:
         if (first_->getFreeCount() > 0) return first_;
         for (const auto& pool : added_)
             if (pool->getFreeCount() > 0) return pool.get();
-        added_.push_back(std::make_unique<btPoolAllocator>(first_->getElementSize(), first_->getMaxCount()));
+        added_.push_back(
+            std::make_unique<btPoolAllocator>(first_->getElementSize(), first_->getMaxCount()));
         return added_.back().get();
     }
     // The pool `memory` came from, or `inUse` when none of the chain's did.

@@ -68,7 +68,8 @@ std::unique_ptr<btCollisionShape> cylinder(const Round& r, int axis) {
     }
 }
 
-std::unique_ptr<btCollisionShape> sphereShape(const SphereCollider& sphere, const glm::vec3& scale) {
+std::unique_ptr<btCollisionShape> sphereShape(const SphereCollider& sphere,
+                                              const glm::vec3& scale) {
     const float widest = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
     return std::make_unique<btSphereShape>(atLeast(sphere.radius * widest));
 }
@@ -79,12 +80,14 @@ std::unique_ptr<btCollisionShape> makeBulletShape(const Collider& collider) {
     const glm::vec3 scale = collider.transform().lossyScale();
     // A drop's ball, by far the most common, is told apart by its exact type first: a failed cast
     // compares type names.
-    if (typeid(collider) == typeid(SphereCollider)) return sphereShape(static_cast<const SphereCollider&>(collider), scale);
+    if (typeid(collider) == typeid(SphereCollider))
+        return sphereShape(static_cast<const SphereCollider&>(collider), scale);
     if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
         const glm::vec3 s = box->size * scale * 0.5f;
         return std::make_unique<btBoxShape>(btVector3(atLeast(s.x), atLeast(s.y), atLeast(s.z)));
     }
-    if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) return sphereShape(*sphere, scale);
+    if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider))
+        return sphereShape(*sphere, scale);
     if (const auto* c = dynamic_cast<const CapsuleCollider*>(&collider)) {
         const int axis = checkedAxis(collider, c->direction);
         return capsule(scaledRound(c->radius, c->height, axis, scale), axis);

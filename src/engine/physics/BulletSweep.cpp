@@ -98,7 +98,8 @@ void BulletSweep::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatche
     // Bullet's removeHandle, less the edges: its pairs go now, its edges with the others gone
     // before the sweep is next used (dropGone).
     Handle* h = static_cast<Handle*>(proxy);
-    if (!m_pairCache->hasDeferredRemoval()) m_pairCache->removeOverlappingPairsContainingProxy(h, dispatcher);
+    if (!m_pairCache->hasDeferredRemoval())
+        m_pairCache->removeOverlappingPairsContainingProxy(h, dispatcher);
     for (int axis = 0; axis < 3; ++axis) {
         gone_[axis].push_back(h->m_minEdges[axis]);
         gone_[axis].push_back(h->m_maxEdges[axis]);
@@ -126,7 +127,8 @@ void BulletSweep::dropGone() {
                 continue;
             }
             edges[to] = edges[from];
-            if (from != oldTop) renumber(getHandle(edges[to].m_handle), axis, edges[to].IsMax(), to);
+            if (from != oldTop)
+                renumber(getHandle(edges[to].m_handle), axis, edges[to].IsMax(), to);
             ++to;
         }
         m_pHandles[0].m_maxEdges[axis] = newTop;

@@ -82,10 +82,12 @@ void installManifoldNews() {
 
 }  // namespace
 
-std::unique_ptr<btBroadphaseInterface> Physics3D::World::makeBroadphase(Physics3D::Settings::Broadphase kind) {
+std::unique_ptr<btBroadphaseInterface> Physics3D::World::makeBroadphase(
+    Physics3D::Settings::Broadphase kind) {
     const btVector3 low(-kWorldHalfSize, -kWorldHalfSize, -kWorldHalfSize);
     const btVector3 high(kWorldHalfSize, kWorldHalfSize, kWorldHalfSize);
-    if (kind == Physics3D::Settings::Broadphase::sweep) return std::make_unique<BulletSweep>(low, high, kMaxObjects);
+    if (kind == Physics3D::Settings::Broadphase::sweep)
+        return std::make_unique<BulletSweep>(low, high, kMaxObjects);
     return std::make_unique<BulletGrid>(low, high, kGridCell);
 }
 

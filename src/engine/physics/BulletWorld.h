@@ -283,7 +283,8 @@ struct Physics3D::World {
     btManifoldArray manifoldScratch;
 
 private:
-    static std::unique_ptr<btBroadphaseInterface> makeBroadphase(Physics3D::Settings::Broadphase kind);
+    static std::unique_ptr<btBroadphaseInterface> makeBroadphase(
+        Physics3D::Settings::Broadphase kind);
     // False, with a message naming the object, when the broadphase is full.
     bool hasRoom(const GameObject& object);
     void markDirty(Collider& collider);

@@ -19,7 +19,9 @@ bool sameBasis(const btMatrix3x3& a, const btMatrix3x3& b) {
     return true;
 }
 
-bool sameBits(const glm::quat& a, const glm::quat& b) { return std::memcmp(&a, &b, sizeof(glm::quat)) == 0; }
+bool sameBits(const glm::quat& a, const glm::quat& b) {
+    return std::memcmp(&a, &b, sizeof(glm::quat)) == 0;
+}
 
 // How many bodies ahead of the one written back its record, then its transform, are asked for.
 constexpr size_t kAheadRecord = 8;
@@ -62,14 +64,16 @@ void Physics3D::World::syncAfterStep() {
         // Most bodies keep their orientation over a step (a drop is never turned): the same
         // orientation under the same parent gives the same local rotation, so it is worked out
         // only when one of them changed.
-        if (!n->turnKnown || !sameBasis(pose.getBasis(), n->turnBasis) || !sameBits(turnUnder, n->turnParentInverse)) {
+        if (!n->turnKnown || !sameBasis(pose.getBasis(), n->turnBasis) ||
+            !sameBits(turnUnder, n->turnParentInverse)) {
             n->turnBasis = pose.getBasis();
             n->turnParentInverse = turnUnder;
             const glm::quat rotation = bullet::toGlm(pose.getRotation());
             n->turnLocal = p ? turnUnder * rotation : rotation;
             n->turnKnown = true;
         }
-        t.setLocalPoseQuietly(p ? glm::vec3(parentInverse * glm::vec4(position, 1.0f)) : position, n->turnLocal, *n);
+        t.setLocalPoseQuietly(p ? glm::vec3(parentInverse * glm::vec4(position, 1.0f)) : position,
+                              n->turnLocal, *n);
         // A body with children may be the parent of the next one: it has just moved.
         if (t.hasChildren()) parent = nullptr;
         n->writtenPosition = t.localPosition();
@@ -90,7 +94,8 @@ void Physics3D::World::markSettledBodies(float seconds) {
         std::sort(wokenIslands.begin(), wokenIslands.end());
         for (Rigidbody::Native* n : moved) {
             const int island = n->body->getIslandTag();
-            if (island >= 0 && std::binary_search(wokenIslands.begin(), wokenIslands.end(), island)) n->stillSeconds = -1.0f;
+            if (island >= 0 && std::binary_search(wokenIslands.begin(), wokenIslands.end(), island))
+                n->stillSeconds = -1.0f;
         }
     }
     for (Rigidbody::Native* n : moved) {
@@ -103,7 +108,8 @@ void Physics3D::World::markSettledBodies(float seconds) {
         const btTransform& pose = body->getWorldTransform();
         btScalar strayed = (pose.getOrigin() - n->settleAnchor.getOrigin()).length();
         if (n->turnLever > 0.0f)
-            strayed += pose.getRotation().angleShortestPath(n->settleAnchor.getRotation()) * n->turnLever;
+            strayed +=
+                pose.getRotation().angleShortestPath(n->settleAnchor.getRotation()) * n->turnLever;
         if (n->stillSeconds < 0.0f || strayed > settings.settleTolerance * n->boundingRadius) {
             n->settleAnchor = pose;
             n->stillSeconds = 0.0f;

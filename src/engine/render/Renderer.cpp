@@ -296,7 +296,8 @@ void Renderer::drawScene(Camera& camera, const RenderTexture& target) {
             lastParent = parent;
             parentToWorld = parent->localToWorld();
         }
-        const glm::mat4 model = parent ? parentToWorld * r->transform().localMatrix() : r->transform().localMatrix();
+        const glm::mat4 model =
+            parent ? parentToWorld * r->transform().localMatrix() : r->transform().localMatrix();
         if (isLiquid(*material)) {
             // A drop is a sphere of diameter 1 before scaling.
             const float radius = 0.5f * std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),

@@ -51,14 +51,17 @@ TEST_F(DispatcherPoolsTest, ContactRecordsPastTheFirstPoolComeFromMorePoolsAndAr
     std::shuffle(made.begin(), made.end(), std::mt19937(5));
     for (size_t i = 0; i < made.size() / 2; ++i) dispatcher_.releaseManifold(made[i]);
     made.erase(made.begin(), made.begin() + static_cast<long>(made.size() / 2));
-    for (btPersistentManifold* m : made) EXPECT_EQ(dispatcher_.getManifoldByIndexInternal(m->m_index1a), m);
-    while (static_cast<int>(made.size()) < kRecords) made.push_back(dispatcher_.getNewManifold(&a_, &b_));
+    for (btPersistentManifold* m : made)
+        EXPECT_EQ(dispatcher_.getManifoldByIndexInternal(m->m_index1a), m);
+    while (static_cast<int>(made.size()) < kRecords)
+        made.push_back(dispatcher_.getNewManifold(&a_, &b_));
     EXPECT_EQ(dispatcher_.manifoldPools(), 3u);
     for (btPersistentManifold* m : made) dispatcher_.releaseManifold(m);
     EXPECT_EQ(dispatcher_.getNumManifolds(), 0);
 }
 
-TEST_F(DispatcherPoolsTest, AlgorithmsPastTheFirstPoolComeFromMorePoolsAndOversizedOnesFromTheHeap) {
+TEST_F(DispatcherPoolsTest,
+       AlgorithmsPastTheFirstPoolComeFromMorePoolsAndOversizedOnesFromTheHeap) {
     const int size = 64;
     std::vector<void*> made;
     for (int i = 0; i < kRecords; ++i) {

@@ -194,22 +194,22 @@ TEST(BulletSweepTest, BoxesTakenOutInARowAmongNewOnesMatchBulletsOwn) {
             if (random() % 4 == 0) newDrop();
         }
         switch (step % 4) {
-        case 0:  // the next step moves what is left
-            for (size_t i = 1; i < boxes.size(); i += 3) {
-                const btVector3 fall(0.0f, -0.07f, 0.0f);
-                boxes[i].min += fall;
-                boxes[i].max += fall;
-                sweeps.move(i, boxes[i]);
-            }
-            break;
-        case 1:
-            sweeps.findPairs();
-            break;
-        case 2:
-            sweeps.query({btVector3(-1, -1, -1), btVector3(1, 1, 1)});
-            break;
-        default:  // new drops come in their turn
-            for (int k = 0; k < out; ++k) newDrop();
+            case 0:  // the next step moves what is left
+                for (size_t i = 1; i < boxes.size(); i += 3) {
+                    const btVector3 fall(0.0f, -0.07f, 0.0f);
+                    boxes[i].min += fall;
+                    boxes[i].max += fall;
+                    sweeps.move(i, boxes[i]);
+                }
+                break;
+            case 1:
+                sweeps.findPairs();
+                break;
+            case 2:
+                sweeps.query({btVector3(-1, -1, -1), btVector3(1, 1, 1)});
+                break;
+            default:  // new drops come in their turn
+                for (int k = 0; k < out; ++k) newDrop();
         }
         sweeps.expectSame("step " + std::to_string(step));
     }

@@ -342,9 +342,15 @@ TEST_F(Physics3DTest, TheWriteBackFollowsEveryChangeOfOrientation) {
     const glm::quat turned = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 0, 1));
     const std::vector<Case> cases = {
         {"its holder turns while the ball keeps its orientation", R"(, "turnUnseen": true)",
-         [](GameObject& holder, GameObject&) { holder.transform().setEulerAngles({0, 0, 30}); }, glm::quat(1, 0, 0, 0)},
+         [](GameObject& holder, GameObject&) {
+             holder.transform().setEulerAngles({0, 0, 30});
+         },
+         glm::quat(1, 0, 0, 0)},
         {"game code turns the ball", R"(, "turnUnseen": true)",
-         [](GameObject&, GameObject& ball) { ball.transform().setEulerAngles({0, 0, 30}); }, turned},
+         [](GameObject&, GameObject& ball) {
+             ball.transform().setEulerAngles({0, 0, 30});
+         },
+         turned},
         {"its holder moves away and back", "",
          [](GameObject& holder, GameObject&) {
              holder.transform().setEulerAngles({0, 0, 30});
@@ -355,8 +361,10 @@ TEST_F(Physics3DTest, TheWriteBackFollowsEveryChangeOfOrientation) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        load(scene(R"({"name": "Holder", "children": [)" +
-                   ball("Ball", {0, 0.5f, 0}, 0.5f, std::string(R"(, "lockToPlane": true)") + c.body) + "]}"));
+        load(scene(
+            R"({"name": "Holder", "children": [)" +
+            ball("Ball", {0, 0.5f, 0}, 0.5f, std::string(R"(, "lockToPlane": true)") + c.body) +
+            "]}"));
         GameObject& holder = object("Holder");
         GameObject& ball = object("Holder/Ball");
         frames(5);

@@ -31,14 +31,16 @@ TEST_P(CellRectsTest, CoverEachMarkedCellOnceAndNoOther) {
 
     std::vector<int> covered(cells.size(), 0);
     for (const CellRect& r : rects) {
-        ASSERT_TRUE(r.x0 >= 0 && r.x0 < r.x1 && r.x1 <= nx && r.y0 >= 0 && r.y0 < r.y1 && r.y1 <= ny)
+        ASSERT_TRUE(r.x0 >= 0 && r.x0 < r.x1 && r.x1 <= nx && r.y0 >= 0 && r.y0 < r.y1 &&
+                    r.y1 <= ny)
             << r.x0 << "," << r.y0 << " to " << r.x1 << "," << r.y1;
         for (int y = r.y0; y < r.y1; ++y)
             for (int x = r.x0; x < r.x1; ++x) ++covered[static_cast<size_t>(y * nx + x)];
     }
     for (int y = 0; y < ny; ++y)
         for (int x = 0; x < nx; ++x)
-            EXPECT_EQ(covered[static_cast<size_t>(y * nx + x)], cells[static_cast<size_t>(y * nx + x)])
+            EXPECT_EQ(covered[static_cast<size_t>(y * nx + x)],
+                      cells[static_cast<size_t>(y * nx + x)])
                 << "cell " << x << "," << y;
     EXPECT_EQ(rects.size(), grid.rects);
 }

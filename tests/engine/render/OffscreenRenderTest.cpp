@@ -265,9 +265,10 @@ TEST(OffscreenRenderTest, LiquidsDrawApartAndAMovedPileLeavesNoTrace) {
 TEST(OffscreenRenderTest, AStillPileRedrawsTheSameAndFollowsAMovingCamera) {
     std::string pile;
     for (int i = 0; i < 9; ++i)
-        pile += R"(, {"name": "W)" + std::to_string(i) + R"(", "position": [)" + std::to_string(-1.8f + (i % 3) * 0.3f) +
-                ", " + std::to_string(-0.3f + (i / 3) * 0.3f) +
-                R"(, 0], "scale": [0.4, 0.4, 0.4], "components": [{"type": "MeshRenderer", "mesh": "Sphere", "material": "materials/Water"}]})";
+        pile +=
+            R"(, {"name": "W)" + std::to_string(i) + R"(", "position": [)" +
+            std::to_string(-1.8f + (i % 3) * 0.3f) + ", " + std::to_string(-0.3f + (i / 3) * 0.3f) +
+            R"(, 0], "scale": [0.4, 0.4, 0.4], "components": [{"type": "MeshRenderer", "mesh": "Sphere", "material": "materials/Water"}]})";
     GlWorld gl(R"({"objects": [
         {"name": "Camera", "position": [0, 0, -10],
          "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 3, "backgroundColor": [0, 0, 0, 1]}]})" +

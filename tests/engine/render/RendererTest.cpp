@@ -107,7 +107,7 @@ TEST(RendererTest, ADropDrawsTheMotionOfTheBodyItHasNow) {
         w.world->frames(1);
         const auto liquids = w.device().of("liquid");
         return liquids.size() == 1 && liquids[0]->velocities.size() == 1 ? liquids[0]->velocities[0]
-                                                                          : glm::vec3(-99.0f);
+                                                                         : glm::vec3(-99.0f);
     };
     EXPECT_EQ(velocity(), glm::vec3(0.0f));
     engine::GameObject& drop = w.object("Drop");
@@ -132,11 +132,15 @@ TEST(RendererTest, EachRendererIsDrawnWhereItsParentsPutIt) {
                R"(, "components": [{"type": "MeshRenderer", "mesh": "Cube", "material": "materials/Red"}])";
     };
     RecordedWorld w("{\"objects\": [" + camera() + R"(,
-        {"name": "A", "position": [1, 0, 0], "scale": [2, 2, 2], "children": [)" + cube("A1", "[1, 0, 0]") + "}, " +
-                        cube("A2", "[0, 1, 0]") + R"(, "children": [)" + cube("A2a", "[0, 0, 1]") + R"(}]}]},
-        {"name": "B", "position": [0, 5, 0], "rotation": [0, 0, 90], "children": [)" + cube("B1", "[1, 0, 0]") + R"(}]},
-        )" + cube("Root", "[0, 0, 3]") + "}, " + R"(
-        {"name": "A3Parent", "position": [1, 0, 0], "scale": [2, 2, 2], "children": [)" + cube("A3", "[0, 0, 0]") + "}]}]}",
+        {"name": "A", "position": [1, 0, 0], "scale": [2, 2, 2], "children": [)" +
+                        cube("A1", "[1, 0, 0]") + "}, " + cube("A2", "[0, 1, 0]") +
+                        R"(, "children": [)" + cube("A2a", "[0, 0, 1]") + R"(}]}]},
+        {"name": "B", "position": [0, 5, 0], "rotation": [0, 0, 90], "children": [)" +
+                        cube("B1", "[1, 0, 0]") + R"(}]},
+        )" + cube("Root", "[0, 0, 3]") +
+                        "}, " + R"(
+        {"name": "A3Parent", "position": [1, 0, 0], "scale": [2, 2, 2], "children": [)" +
+                        cube("A3", "[0, 0, 0]") + "}]}]}",
                     kMaterials);
     w.world->frames(1);
     std::vector<glm::vec3> drawn;
@@ -147,7 +151,8 @@ TEST(RendererTest, EachRendererIsDrawnWhereItsParentsPutIt) {
         expected.push_back(w.object(name).transform().position());
     ASSERT_EQ(drawn.size(), expected.size());
     for (const glm::vec3& e : expected) {
-        const bool found = std::any_of(drawn.begin(), drawn.end(), [&](glm::vec3 d) { return glm::distance(d, e) < 1e-4f; });
+        const bool found = std::any_of(drawn.begin(), drawn.end(),
+                                       [&](glm::vec3 d) { return glm::distance(d, e) < 1e-4f; });
         EXPECT_TRUE(found) << "nothing drawn at " << e.x << ", " << e.y << ", " << e.z;
     }
     // The world places the chains give: A1 at 1 + 2 * 1 across, B1 turned up by B, A2a scaled by A.

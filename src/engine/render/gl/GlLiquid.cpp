@@ -344,8 +344,10 @@ void LiquidPass::coverSprites(float minR, float minU, float maxR, float maxU, gl
     cover_.clear();
     auto at = [&](float x, float y) { return plane + right * x + up * y; };
     for (const CellRect& r : rects_) {
-        const float x0 = minR + cell * static_cast<float>(r.x0), x1 = std::min(maxR, minR + cell * static_cast<float>(r.x1));
-        const float y0 = minU + cell * static_cast<float>(r.y0), y1 = std::min(maxU, minU + cell * static_cast<float>(r.y1));
+        const float x0 = minR + cell * static_cast<float>(r.x0),
+                    x1 = std::min(maxR, minR + cell * static_cast<float>(r.x1));
+        const float y0 = minU + cell * static_cast<float>(r.y0),
+                    y1 = std::min(maxU, minU + cell * static_cast<float>(r.y1));
         const glm::vec3 a = at(x0, y0), b = at(x1, y0), c = at(x1, y1), d = at(x0, y1);
         cover_.insert(cover_.end(), {a, b, c, a, c, d});
     }
